@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "loan/worksheet.h"
+#include "shell/configuration_file.h"
+
+namespace qm {
+
+// Program-wide state: the console, the colour scheme, the shared tables, the company details,
+// the worksheets and the editor state. Every screen takes it by reference.
+struct App {
+  explicit App(Terminal& terminal, std::vector<std::string> arguments = {})
+      : console(terminal, std::move(arguments)) {}
+
+  Console console;
+
+  // Colour scheme
+  std::array<int, 16> colorMap{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  int16_t monochrome = 0;
+  int displayKind = 0;
+  int16_t savedNumLock = 0;
+  int16_t savedCapsLock = 0;
+
+  // Shared tables
+  std::string productName;
+  std::string releaseText;
+  std::string titleLine;
+  std::string todayShort;
+  std::string configFileName;
+  std::array<std::string, 13> monthNames;
+  std::array<std::string, 4> mainMenuItems;
+  std::array<std::string, 5> frequencyNames;
+  std::array<std::string, 6> reportMenuItems;
+  int16_t menuChoice = 0;
+
+  // Company details and the configuration record they came from
+  std::string companyName;
+  std::string companyAddress;
+  std::string companyCity;
+  std::string companyPhone;
+  ConfigurationFile configFile;
+  // What went wrong with the configuration file, shown on the title screen; empty when nothing.
+  std::string configProblem;
+
+  // Editor and list state
+  int16_t fieldWidth = 0;
+  int16_t numericOnly = 0;
+  int16_t fieldExit = 0;
+  int16_t editorActive = 0;
+  int16_t clockKey = 0;
+  std::string frequencySuffix;
+
+  LoanWorksheet worksheet;
+
+  // Logical colour i as a foreground on black, and background b with foreground f.
+  int Color(int i) const { return colorMap[static_cast<size_t>(i & 15)]; }
+  int Color(int b, int f) const { return Color(b) * 16 + Color(f); }
+};
+
+}  // namespace qm

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "console/cell_screen.h"
+#include "console/terminal.h"
+
+namespace qm {
+
+// Thrown by the key waits when the program is asked to end (a signal, Ctrl+C); only the
+// program loop catches it, and ends through the exit.
+struct QuitRequest {};
+
+struct LockKeys {
+  bool numLock = false;
+  bool capsLock = false;
+};
+
+// The console operations over the cell screen and the terminal. The terminal sees the screen
+// only when the program is about to wait.
+class Console {
+ public:
+  explicit Console(Terminal& terminal, std::vector<std::string> arguments = {});
+
+  CellScreen& Screen() {
+    dirty_ = true;
+    return screen_;
+  }
+  const CellScreen& Screen() const { return screen_; }
+  Terminal& GetTerminal() { return terminal_; }
+
+  // Cell output
+  void PrintAt(std::string_view text, int row, int column, int attribute);
+  void FillWindow(int top, int left, int bottom, int right, int attribute, uint8_t character);
+  void DrawFrame(int top, int left, int bottom, int right, int style, int attribute);
+  std::vector<uint8_t> SaveWindow(int top, int left, int bottom, int right) const;
+  void RestoreWindow(int top, int left, int bottom, int right, const std::vector<uint8_t>& buffer);
+  void SetColors(int foreground, int background, int border = 0);
+  void ClearScreen();
+  void SetTextMode();
+
+  // Cursor
+  void MoveCursor(int row, int column);
+  int CursorRow() const { return screen_.cursor.row; }
+  int CursorColumn() const { return screen_.cursor.column; }
+  void ShowCursor();
+  void HideCursor();
+  void SetCursorShape(int firstLine, int lastLine);
+  std::pair<int, int> GetCursorShape() const;
+
+  // Keyboard
+  std::string ReadKey();          // never waits
+  std::string ReadKeyBlocking();  // waits; an extended key is returned as NUL
+  // Waits for a key at most until the deadline; empty when none came.
+  std::string WaitForKey(std::optional<MonoTime> deadline);
+  LockKeys ReadLockKeys() const { return locks_; }
+  void SetNumLock(int state);
+  void SetCapsLock(int state);
+
+  // Machine, time and sound
+  int ReadDisplayKind() { return terminal_.DisplayKind(); }
+  void WaitTicks(int count);
+  void PlayTune(std::string_view tune);
+  void Beep();
+  bool TuneInBackground() const { return tuneBackground_; }
+  std::string TodayText();
+  std::string TimeText();
+  float SecondsSinceMidnight();
+  LocalTime LocalNow() { return terminal_.LocalNow(); }
+  MonoTime Now() { return terminal_.Now(); }
+  std::string CommandTail() const;
+
+  // Sends the screen to the terminal if it changed since it was last sent.
+  void Present();
+
+ private:
+  MonoTime TickTime(int64_t tick) const;
+  int64_t TickAt(MonoTime time) const;
+
+  Terminal& terminal_;
+  CellScreen screen_;
+  std::vector<std::string> arguments_;
+  LockKeys locks_;
+  bool tuneBackground_ = false;
+  bool dirty_ = true;
+  MonoTime tickEpoch_;
+};
+
+}  // namespace qm

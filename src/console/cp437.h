@@ -1,0 +1,24 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace qm {
+
+// Unicode code point of each code page 437 byte. 0x00 is drawn as a blank; 0x01-0x1F and 0x7F
+// are the IBM graphic glyphs, so no control byte ever reaches the terminal.
+extern const std::array<char32_t, 256> kCp437ToUnicode;
+
+inline char32_t Cp437ToUnicode(uint8_t byte) {
+  return kCp437ToUnicode[byte];
+}
+
+// The code page 437 byte for a typed character, if it has one (0x00 is never returned).
+std::optional<uint8_t> UnicodeToCp437(char32_t codePoint);
+
+// UTF-8 encoding of one code point, appended to out.
+void AppendUtf8(std::string& out, char32_t codePoint);
+
+}  // namespace qm

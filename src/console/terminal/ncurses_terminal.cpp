@@ -1,0 +1,454 @@
+#include "console/terminal/ncurses_terminal.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "console/cp437.h"
+
+namespace qm {
+
+namespace {
+
+// Signal handlers can only reach static state: the self-pipe that wakes the key wait, the
+// flags, and what a crash handler must write to put the terminal back.
+int wakePipe[2] = {-1, -1};
+volatile sig_atomic_t quitRequested = 0;
+volatile sig_atomic_t resizeRequested = 0;
+struct termios savedTermios;
+bool termiosSaved = false;
+char crashRestore[256];
+size_t crashRestoreLength = 0;
+
+void Wake() {
+  if (wakePipe[1] >= 0) {
+    char byte = 1;
+    ssize_t ignored = write(wakePipe[1], &byte, 1);
+    (void)ignored;
+  }
+}
+
+void OnQuitSignal(int) {
+  int saved = errno;
+  quitRequested = 1;
+  Wake();
+  errno = saved;
+}
+
+void OnResizeSignal(int) {
+  int saved = errno;
+  resizeRequested = 1;
+  Wake();
+  errno = saved;
+}
+
+void OnCrashSignal(int signal) {
+  if (crashRestoreLength > 0) {
+    ssize_t ignored = write(STDOUT_FILENO, crashRestore, crashRestoreLength);
+    (void)ignored;
+  }
+  if (termiosSaved) tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
+  // The handler was installed with SA_RESETHAND: raising again ends the program as before.
+  raise(signal);
+}
+
+constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+void InstallHandler(int signal, void (*handler)(int), int flags) {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  sigaction(signal, &action, nullptr);
+}
+
+std::string Capability(const char* name) {
+  char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+  return value;
+}
+
+void AppendCrashRestore(const std::string& text) {
+  if (crashRestoreLength + text.size() >= sizeof crashRestore) return;
+  std::memcpy(crashRestore + crashRestoreLength, text.data(), text.size());
+  crashRestoreLength += text.size();
+}
+
+void WriteRaw(const std::string& text) {
+  if (text.empty()) return;
+  std::fflush(stdout);
+  std::fputs(text.c_str(), stdout);
+  std::fflush(stdout);
+}
+
+// Terminals that send Alt+key as Esc and the key only when asked to (xterm's metaSendsEscape).
+constexpr const char* kMetaSendsEscapeOn = "\033[?1036h";
+constexpr const char* kMetaSendsEscapeOff = "\033[?1036l";
+
+MonoTime MonotonicNow() {
+  struct timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<MonoTime>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+int MillisecondsUntil(MonoTime deadline) {
+  MonoTime left = deadline - MonotonicNow();
+  if (left <= 0) return 0;
+  MonoTime ms = (left + 999'999) / 1'000'000;
+  return ms > 60'000 ? 60'000 : static_cast<int>(ms);
+}
+
+// Glyphs for a terminal whose character set is not UTF-8.
+chtype NarrowGlyph(uint8_t byte) {
+  switch (byte) {
+    case 196:
+    case 205:
+      return ACS_HLINE;
+    case 179:
+    case 186:
+      return ACS_VLINE;
+    case 218:
+    case 201:
+    case 213:
+    case 214:
+      return ACS_ULCORNER;
+    case 191:
+    case 187:
+    case 184:
+    case 183:
+      return ACS_URCORNER;
+    case 192:
+    case 200:
+    case 212:
+    case 211:
+      return ACS_LLCORNER;
+    case 217:
+    case 188:
+    case 190:
+    case 189:
+      return ACS_LRCORNER;
+    case 24:
+      return ACS_UARROW;
+    case 25:
+      return ACS_DARROW;
+    case 26:
+      return ACS_RARROW;
+    case 27:
+      return ACS_LARROW;
+    case 219:
+    case 178:
+      return ACS_BLOCK;
+    case 176:
+    case 177:
+      return ACS_CKBOARD;
+    case 0:
+      return ' ';
+    default:
+      return byte >= 32 && byte < 127 ? byte : '?';
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(std::string& error) {
+  std::setlocale(LC_ALL, "");
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    error = "standard input and output must be a terminal";
+    return nullptr;
+  }
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    error = "TERM is not set";
+    return nullptr;
+  }
+  std::unique_ptr<NcursesTerminal> t(new NcursesTerminal());
+  if (tcgetattr(STDIN_FILENO, &savedTermios) == 0) termiosSaved = true;
+  if (pipe(wakePipe) != 0) {
+    error = std::string("cannot create a pipe: ") + std::strerror(errno);
+    return nullptr;
+  }
+  for (int fd : wakePipe) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+  if (const char* delay = std::getenv("ESCDELAY"); delay != nullptr && *delay != '\0') {
+    int value = std::atoi(delay);
+    t->escapeDelayMs_ = value < 1 ? 1 : value > 1000 ? 1000 : value;
+  }
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) {
+    error = std::string("cannot use the terminal type \"") + term + "\"";
+    return nullptr;
+  }
+  set_term(screen);
+  t->active_ = true;
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  leaveok(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+  t->utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+
+  const char* noColor = std::getenv("NO_COLOR");
+  t->noColor_ = noColor != nullptr && *noColor != '\0';
+  if (has_colors() && !t->noColor_) {
+    start_color();
+    if (COLORS >= 16 && COLOR_PAIRS >= 129) {
+      t->colorMode_ = ColorMode::Sixteen;
+    } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+      t->colorMode_ = ColorMode::Eight;
+      assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    }
+    for (int pair = 1; pair < PairCount(t->colorMode_); ++pair) {
+      PairColors colors = ColorsOfPair(pair, t->colorMode_);
+      init_pair(static_cast<short>(pair), static_cast<short>(colors.foreground),
+                static_cast<short>(colors.background));
+    }
+  }
+
+  static constexpr const char* kKeyCapabilities[] = {
+      "kcuu1", "kcud1", "kcub1", "kcuf1", "khome", "kend", "kpp", "knp", "kich1", "kdch1", "kf1",
+      "kf2",   "kf3",   "kf4",   "kf5",   "kf6",   "kf7",  "kf8", "kf9", "kf10",  "kf11",  "kf12"};
+  for (const char* name : kKeyCapabilities) t->keyTable_.AddCapability(name, Capability(name));
+
+  t->setCursorStyle_ = Capability("Ss");
+  t->resetCursorStyle_ = Capability("Se");
+  crashRestoreLength = 0;
+  AppendCrashRestore(Capability("sgr0"));
+  AppendCrashRestore(Capability("cnorm"));
+  AppendCrashRestore(t->resetCursorStyle_);
+  AppendCrashRestore(Capability("rmkx"));
+  AppendCrashRestore(Capability("rmcup"));
+  AppendCrashRestore(kMetaSendsEscapeOff);
+
+  signal(SIGPIPE, SIG_IGN);
+  for (int s : kQuitSignals) InstallHandler(s, OnQuitSignal, 0);
+  InstallHandler(SIGWINCH, OnResizeSignal, 0);
+  for (int s : kCrashSignals) InstallHandler(s, OnCrashSignal, SA_RESETHAND | SA_NODEFER);
+
+  WriteRaw(kMetaSendsEscapeOn);
+  return t;
+}
+
+NcursesTerminal::~NcursesTerminal() {
+  Restore();
+}
+
+void NcursesTerminal::Restore() {
+  if (!active_) return;
+  active_ = false;
+  for (int s : kQuitSignals) InstallHandler(s, SIG_DFL, 0);
+  for (int s : kCrashSignals) InstallHandler(s, SIG_DFL, 0);
+  InstallHandler(SIGWINCH, SIG_DFL, 0);
+  attrset(A_NORMAL);
+  curs_set(1);
+  refresh();
+  if (cursorShape_ >= 0) WriteRaw(resetCursorStyle_);
+  WriteRaw(kMetaSendsEscapeOff);
+  endwin();
+  if (termiosSaved) tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
+  for (int& fd : wakePipe) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+}
+
+void NcursesTerminal::Present(const CellScreen& screen) {
+  frame_ = screen;
+  Draw(screen, !framePresent_);
+  framePresent_ = true;
+}
+
+void NcursesTerminal::Draw(const CellScreen& screen, bool full) {
+  if (LINES < CellScreen::kRows || COLS < CellScreen::kColumns) {
+    if (!tooSmall_) {
+      erase();
+      attrset(A_NORMAL);
+      mvaddstr(0, 0, "QUILLMASTER needs a terminal of at least 80 x 25.");
+      curs_set(0);
+      refresh();
+      tooSmall_ = true;
+    }
+    return;
+  }
+  if (tooSmall_) {
+    erase();
+    tooSmall_ = false;
+    full = true;
+  }
+  for (int r = 1; r <= CellScreen::kRows; ++r) {
+    for (int c = 1; c <= CellScreen::kColumns; ++c) {
+      const Cell& cell = screen.At(r, c);
+      if (!full && cell == shown_.At(r, c)) continue;
+      CursesStyle style = StyleOfAttribute(cell.attribute, colorMode_);
+      attr_t attrs = A_NORMAL;
+      if (style.bold) attrs |= A_BOLD;
+      if (style.reverse) attrs |= A_REVERSE;
+      if (style.blink) attrs |= A_BLINK;
+      if (utf8_) {
+        wchar_t text[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.character)), L'\0'};
+        cchar_t glyph;
+        setcchar(&glyph, text, attrs, static_cast<short>(style.pair), nullptr);
+        mvadd_wch(r - 1, c - 1, &glyph);
+      } else {
+        mvaddch(r - 1, c - 1, NarrowGlyph(cell.character) | attrs | COLOR_PAIR(style.pair));
+      }
+    }
+  }
+  shown_ = screen;
+  const Cursor& cursor = screen.cursor;
+  const bool underline = cursor.lastLine - cursor.firstLine <= 3;
+  if (cursor.visible) {
+    move(cursor.row - 1, cursor.column - 1);
+    if (setCursorStyle_.empty()) {
+      curs_set(underline ? 1 : 2);
+    } else {
+      curs_set(1);
+    }
+  } else {
+    curs_set(0);
+  }
+  refresh();
+  if (cursor.visible && !setCursorStyle_.empty()) {
+    // DECSCUSR: 4 steady underline, 2 steady block.
+    int shape = underline ? 4 : 2;
+    if (shape != cursorShape_) {
+      WriteRaw(tparm(const_cast<char*>(setCursorStyle_.c_str()), shape, 0, 0, 0, 0, 0, 0, 0, 0));
+      cursorShape_ = shape;
+    }
+  }
+}
+
+void NcursesTerminal::HandleResize() {
+  resizeRequested = 0;
+  struct winsize size;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    resizeterm(size.ws_row, size.ws_col);
+  }
+  clearok(curscr, TRUE);
+  tooSmall_ = false;
+  erase();
+  Draw(frame_, true);
+}
+
+void NcursesTerminal::WaitReadable(bool withInput, int timeoutMs, bool& inputReady) {
+  struct pollfd fds[2];
+  int count = 0;
+  fds[count++] = {wakePipe[0], POLLIN, 0};
+  if (withInput) fds[count++] = {STDIN_FILENO, POLLIN, 0};
+  inputReady = false;
+  int ready = poll(fds, static_cast<nfds_t>(count), timeoutMs);
+  if (ready <= 0) return;
+  if (fds[0].revents & POLLIN) {
+    char drain[64];
+    while (read(wakePipe[0], drain, sizeof drain) > 0) {
+    }
+  }
+  if (withInput && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) inputReady = true;
+}
+
+bool NcursesTerminal::ReadInput() {
+  char buffer[512];
+  ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+  if (n > 0) {
+    if (input_.size() < 65536) input_.append(buffer, static_cast<size_t>(n));
+    return true;
+  }
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+  return false;  // end of input or an error: the terminal is gone
+}
+
+InputEvent NcursesTerminal::WaitForInput(std::optional<MonoTime> deadline) {
+  for (;;) {
+    if (quitRequested) {
+      quitRequested = 0;
+      return InputEvent{InputEvent::Kind::Quit, {}};
+    }
+    if (resizeRequested) HandleResize();
+    while (!input_.empty()) {
+      DecodedKey decoded = DecodeKey(input_, false, keyTable_, utf8_);
+      if (decoded.kind == DecodedKey::Kind::Incomplete) {
+        bool ready = false;
+        WaitReadable(true, escapeDelayMs_, ready);
+        if (ready) {
+          if (!ReadInput()) return InputEvent{InputEvent::Kind::Quit, {}};
+          continue;
+        }
+        if (quitRequested || resizeRequested) break;
+        decoded = DecodeKey(input_, true, keyTable_, utf8_);
+      }
+      input_.erase(0, decoded.consumed);
+      if (decoded.kind == DecodedKey::Kind::Key)
+        return InputEvent{InputEvent::Kind::Key, decoded.key};
+      if (decoded.kind == DecodedKey::Kind::Interrupt)
+        return InputEvent{InputEvent::Kind::Quit, {}};
+    }
+    if (quitRequested || resizeRequested) continue;
+    int timeout = deadline ? MillisecondsUntil(*deadline) : -1;
+    bool ready = false;
+    WaitReadable(true, timeout, ready);
+    if (ready) {
+      if (!ReadInput()) return InputEvent{InputEvent::Kind::Quit, {}};
+    } else if (!quitRequested && !resizeRequested && deadline && MonotonicNow() >= *deadline) {
+      return {};
+    }
+  }
+}
+
+InputEvent NcursesTerminal::Sleep(MonoTime deadline) {
+  for (;;) {
+    if (quitRequested) {
+      quitRequested = 0;
+      return InputEvent{InputEvent::Kind::Quit, {}};
+    }
+    if (resizeRequested) HandleResize();
+    int timeout = MillisecondsUntil(deadline);
+    if (timeout <= 0) return {};
+    bool ignored = false;
+    WaitReadable(false, timeout, ignored);
+  }
+}
+
+MonoTime NcursesTerminal::Now() {
+  return MonotonicNow();
+}
+
+LocalTime NcursesTerminal::LocalNow() {
+  struct timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  struct tm local;
+  localtime_r(&ts.tv_sec, &local);
+  return LocalTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                   local.tm_min,         local.tm_sec,     ts.tv_nsec};
+}
+
+void NcursesTerminal::Bell() {
+  beep();
+}
+
+void NcursesTerminal::PlayTune(std::string_view, bool) {
+  beep();
+}
+
+int NcursesTerminal::DisplayKind() {
+  return colorMode_ == ColorMode::None ? 0x30 : 0x20;
+}
+
+}  // namespace qm

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "console/key_decoder.h"
+#include "console/terminal.h"
+#include "console/terminal/attribute_style.h"
+
+namespace qm {
+
+// The real terminal through ncursesw: cells drawn as their Unicode glyphs in the PC colours,
+// keys read from standard input and decoded here, signals and resizes handled, and the terminal
+// put back as it was when this object goes (or the program crashes).
+class NcursesTerminal : public Terminal {
+ public:
+  // Takes over the terminal; nullptr and a reason when that is not possible.
+  static std::unique_ptr<NcursesTerminal> Open(std::string& error);
+  ~NcursesTerminal() override;
+  NcursesTerminal(const NcursesTerminal&) = delete;
+  NcursesTerminal& operator=(const NcursesTerminal&) = delete;
+
+  void Present(const CellScreen& screen) override;
+  InputEvent WaitForInput(std::optional<MonoTime> deadline) override;
+  InputEvent Sleep(MonoTime deadline) override;
+  MonoTime Now() override;
+  LocalTime LocalNow() override;
+  void Bell() override;
+  void PlayTune(std::string_view tune, bool background) override;
+  int DisplayKind() override;
+
+  // Puts the terminal back; safe to call more than once.
+  void Restore();
+
+ private:
+  NcursesTerminal() = default;
+  void Draw(const CellScreen& screen, bool full);
+  void HandleResize();
+  bool ReadInput();  // false when the terminal is gone
+  void WaitReadable(bool withInput, int timeoutMs, bool& inputReady);
+
+  KeySequenceTable keyTable_;
+  std::string input_;
+  ColorMode colorMode_ = ColorMode::None;
+  bool noColor_ = false;
+  bool utf8_ = true;
+  bool active_ = false;
+  bool tooSmall_ = false;
+  bool framePresent_ = false;
+  int escapeDelayMs_ = 25;
+  int cursorShape_ = -1;  // DECSCUSR value last sent
+  std::string setCursorStyle_;
+  std::string resetCursorStyle_;
+  CellScreen frame_;
+  CellScreen shown_;
+};
+
+}  // namespace qm

@@ -1,0 +1,50 @@
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "console/terminal/ncurses_terminal.h"
+#include "shell/program_loop.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: quillmaster [/M | /B]\n"
+    "       quillmaster --help | --version\n"
+    "\n"
+    "A full-screen loan and depreciation calculator for an 80 x 25 terminal.\n"
+    "  /M, /B     start in the monochrome scheme (anywhere in the arguments, any case)\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"
+    "\n"
+    "The company details are kept in QUILLMST.CFG in the current directory.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  for (const std::string& argument : arguments) {
+    if (argument == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (argument == "--version") {
+      std::puts("QUILLMASTER 6.00");
+      return 0;
+    }
+  }
+  std::string error;
+  auto terminal = qm::NcursesTerminal::Open(error);
+  if (!terminal) {
+    std::fprintf(stderr, "quillmaster: %s\n", error.c_str());
+    return 1;
+  }
+  int status = 0;
+  {
+    qm::App app(*terminal, arguments);
+    status = qm::RunApp(app);
+  }
+  terminal->Restore();
+  return status;
+}

@@ -1,0 +1,35 @@
+#include "shell/color_scheme.h"
+
+#include <array>
+
+#include "app/app.h"
+
+namespace qm {
+
+namespace {
+constexpr std::array<int, 16> kMonochromeMap = {0, 0, 7, 7, 7, 7, 7, 7, 7, 15, 7, 7, 15, 7, 15, 15};
+}  // namespace
+
+void ChooseColorScheme(App& app) {
+  app.monochrome = 0;
+  app.displayKind = 0;
+  for (int i = 0; i < 16; ++i) app.colorMap[static_cast<size_t>(i)] = i;
+  SetUpScreen(app);
+}
+
+void ChooseMonochromeScheme(App& app) {
+  app.monochrome = -1;
+  app.displayKind = 0x30;
+  app.colorMap = kMonochromeMap;
+  SetUpScreen(app);
+}
+
+void SetUpScreen(App& app) {
+  app.console.SetColors(app.Color(9), app.Color(0), app.Color(0));
+  app.console.ClearScreen();
+  app.clockKey = 0;
+  app.console.DrawFrame(1, 2, 3, 79, 2, app.Color(9));
+  app.console.DrawFrame(5, 2, 23, 79, 2, app.Color(9));
+}
+
+}  // namespace qm

@@ -1,0 +1,46 @@
+#include "shell/configuration.h"
+
+#include "app/app.h"
+
+namespace qm {
+
+void SetDefaultCompanyDetails(App& app) {
+  app.companyName = "Y O U R   C O M P A N Y   N A M E   H E R E";
+  app.companyAddress = "STREET ADDRESS";
+  app.companyCity = "CITY, STATE  ZIP";
+  app.companyPhone = "TELEPHONE";
+}
+
+void ReadConfiguration(App& app) {
+  std::string problem = ReadConfigurationFile(app.configFileName, app.configFile);
+  app.configProblem = problem.empty() ? std::string() : app.configFileName + " " + problem;
+  if (!problem.empty() && app.configFile.length == 0) {
+    // Nothing could be read: keep what we have, or the defaults on a first read.
+    if (app.companyName.empty()) SetDefaultCompanyDetails(app);
+    return;
+  }
+  const ConfigurationRecord& record = app.configFile.record;
+  if (record.marker != kRecordMarker) {
+    SetDefaultCompanyDetails(app);
+    WriteConfiguration(app);
+    return;
+  }
+  app.companyName = record.name;
+  app.companyAddress = record.address;
+  app.companyCity = record.city;
+  app.companyPhone = record.phone;
+}
+
+bool WriteConfiguration(App& app) {
+  ConfigurationRecord& record = app.configFile.record;
+  record.name = app.companyName;
+  record.address = app.companyAddress;
+  record.city = app.companyCity;
+  record.phone = app.companyPhone;
+  std::string problem = WriteConfigurationFile(app.configFile);
+  if (problem.empty()) return true;
+  app.configProblem = app.configFileName + " " + problem;
+  return false;
+}
+
+}  // namespace qm

@@ -1,0 +1,231 @@
+#include "shell/configuration_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "console/cell_screen.h"
+
+namespace qm {
+
+namespace {
+
+struct Field {
+  std::size_t offset, length;
+};
+constexpr Field kName{1, 56}, kAddress{57, 60}, kCity{117, 60}, kPhone{177, 24};
+constexpr std::size_t kReservedOffset = 201;
+constexpr std::size_t kSpareOffset = 205;
+constexpr std::size_t kLargestFile = 16 * 1024 * 1024;
+
+std::string Reason(int error) {
+  return std::strerror(error);
+}
+
+std::string ReadField(const std::string& record, Field field) {
+  return std::string(TrimBlanks(std::string_view(record).substr(field.offset, field.length)));
+}
+
+void WriteField(std::string& record, Field field, const std::string& text) {
+  std::string padded = text.substr(0, field.length);
+  padded.resize(field.length, ' ');
+  record.replace(field.offset, field.length, padded);
+}
+
+bool WriteAll(int fd, std::string_view bytes, int& error) {
+  while (!bytes.empty()) {
+    ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// The file a save must replace: the target of a symbolic link, else the path itself.
+std::string SaveTarget(const std::string& path) {
+  struct stat link;
+  if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
+  char resolved[PATH_MAX];
+  if (realpath(path.c_str(), resolved) != nullptr) return resolved;
+  ssize_t n = readlink(path.c_str(), resolved, sizeof resolved - 1);
+  if (n <= 0) return path;
+  std::string target(resolved, static_cast<std::size_t>(n));
+  std::size_t slash = path.rfind('/');
+  if (target[0] != '/' && slash != std::string::npos) target = path.substr(0, slash + 1) + target;
+  return target;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+}  // namespace
+
+ConfigurationRecord ParseRecord(std::string_view bytes) {
+  std::string record(bytes.substr(0, kRecordLength));
+  record.resize(kRecordLength, '\0');
+  ConfigurationRecord r;
+  r.marker = static_cast<uint8_t>(record[0]);
+  r.name = ReadField(record, kName);
+  r.address = ReadField(record, kAddress);
+  r.city = ReadField(record, kCity);
+  r.phone = ReadField(record, kPhone);
+  r.reserved = 0;
+  for (int i = 3; i >= 0; --i) {
+    r.reserved = (r.reserved << 8) |
+                 static_cast<uint8_t>(record[kReservedOffset + static_cast<std::size_t>(i)]);
+  }
+  for (std::size_t i = 0; i < r.spare.size(); ++i) {
+    r.spare[i] = static_cast<uint8_t>(record[kSpareOffset + i]);
+  }
+  return r;
+}
+
+std::string SerializeRecord(const ConfigurationRecord& r) {
+  std::string record(kRecordLength, '\0');
+  record[0] = static_cast<char>(kRecordMarker);
+  WriteField(record, kName, r.name);
+  WriteField(record, kAddress, r.address);
+  WriteField(record, kCity, r.city);
+  WriteField(record, kPhone, r.phone);
+  for (std::size_t i = 0; i < 4; ++i) {
+    record[kReservedOffset + i] = static_cast<char>((r.reserved >> (8 * i)) & 0xFF);
+  }
+  for (std::size_t i = 0; i < r.spare.size(); ++i) {
+    record[kSpareOffset + i] = static_cast<char>(r.spare[i]);
+  }
+  return record;
+}
+
+std::string ReadConfigurationFile(const std::string& path, ConfigurationFile& file) {
+  file = ConfigurationFile{};
+  file.path = path;
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return {};
+    file.exists = true;
+    return "cannot be read (" + Reason(errno) + ")";
+  }
+  file.exists = true;
+  struct stat info;
+  if (fstat(fd, &info) != 0) {
+    int error = errno;
+    close(fd);
+    return "cannot be read (" + Reason(error) + ")";
+  }
+  if (S_ISDIR(info.st_mode)) {
+    close(fd);
+    return "is a directory";
+  }
+  if (!S_ISREG(info.st_mode)) {
+    close(fd);
+    return "is not a regular file";
+  }
+  if (static_cast<std::size_t>(info.st_size) > kLargestFile) {
+    close(fd);
+    return "is too large to be a configuration file";
+  }
+  std::string contents;
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int error = errno;
+      close(fd);
+      return "cannot be read (" + Reason(error) + ")";
+    }
+    if (n == 0) break;
+    contents.append(buffer, static_cast<std::size_t>(n));
+    if (contents.size() > kLargestFile) {
+      close(fd);
+      return "is too large to be a configuration file";
+    }
+  }
+  close(fd);
+  file.length = contents.size();
+  file.record = ParseRecord(contents);
+  if (contents.size() > kRecordLength) file.tail = contents.substr(kRecordLength);
+  if (file.record.marker == kRecordMarker && contents.size() < kRecordLength) {
+    return "is incomplete (" + std::to_string(contents.size()) + " of 256 bytes)";
+  }
+  return {};
+}
+
+std::string WriteConfigurationFile(ConfigurationFile& file) {
+  const std::string bytes = SerializeRecord(file.record) + file.tail;
+  const std::string target = SaveTarget(file.path);
+  struct stat info;
+  bool exists = stat(target.c_str(), &info) == 0;
+  if (exists && S_ISDIR(info.st_mode)) return "cannot be saved: it is a directory";
+  if (exists && (access(target.c_str(), W_OK) != 0 || (info.st_mode & 0222) == 0)) {
+    return "cannot be saved: it is read-only";
+  }
+  int error = 0;
+  if (exists && !S_ISREG(info.st_mode)) {
+    // A device or pipe cannot be replaced; write into it.
+    int fd = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return "cannot be saved (" + Reason(errno) + ")";
+    bool ok = WriteAll(fd, bytes, error);
+    if (close(fd) != 0 && ok) {
+      ok = false;
+      error = errno;
+    }
+    return ok ? std::string() : "cannot be saved (" + Reason(error) + ")";
+  }
+  std::string temporary = DirectoryOf(target) + "/.QUILLMST.CFG.XXXXXX";
+  int fd = mkstemp(temporary.data());
+  if (fd < 0) return "cannot be saved (" + Reason(errno) + ")";
+  mode_t mode;
+  if (exists) {
+    mode = info.st_mode & 07777;
+  } else {
+    mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  bool ok = WriteAll(fd, bytes, error);
+  if (ok && fsync(fd) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && fchmod(fd, mode) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && rename(temporary.c_str(), target.c_str()) != 0) {
+    ok = false;
+    error = errno;
+  }
+  if (!ok) {
+    unlink(temporary.c_str());
+    return "cannot be saved (" + Reason(error) + ")";
+  }
+  int dir = open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  file.exists = true;
+  file.length = bytes.size();
+  file.record.marker = kRecordMarker;
+  return {};
+}
+
+}  // namespace qm

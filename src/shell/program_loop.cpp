@@ -1,0 +1,42 @@
+#include "shell/program_loop.h"
+
+#include "app/app.h"
+#include "shell/main_menu.h"
+#include "shell/startup.h"
+#include "shell/title_screen.h"
+
+namespace qm {
+
+namespace {
+
+Next RunScreen(App& app, Next screen) {
+  switch (screen) {
+    case Next::TitleScreen:
+      return RunTitleScreen(app);
+    case Next::FreshMainMenu:
+      return RunFreshMainMenu(app);
+    case Next::ReturningMainMenu:
+      return RunReturningMainMenu(app);
+    case Next::Dispatch:
+      return RunDispatch(app);
+    case Next::Exit:
+      return Next::Exit;
+  }
+  return Next::Exit;
+}
+
+}  // namespace
+
+int RunApp(App& app) {
+  try {
+    StartUp(app);
+    Next next = Next::TitleScreen;
+    while (next != Next::Exit) next = RunScreen(app, next);
+  } catch (const QuitRequest&) {
+    // A signal or Ctrl+C: leave through the exit like the menus do.
+  }
+  ExitProgram(app);
+  return 0;
+}
+
+}  // namespace qm

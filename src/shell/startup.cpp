@@ -1,0 +1,68 @@
+#include "shell/startup.h"
+
+#include "app/app.h"
+#include "shell/color_scheme.h"
+#include "shell/configuration.h"
+
+namespace qm {
+
+bool WantsMonochrome(std::string_view tail) {
+  for (std::size_t i = 0; i + 1 < tail.size(); ++i) {
+    if (tail[i] == '/' && (tail[i + 1] == 'M' || tail[i + 1] == 'B')) return true;
+  }
+  return false;
+}
+
+namespace {
+
+void FillTables(App& app) {
+  static constexpr std::string_view kMonths = "Jan,Feb,Mar,Apr,May,Jun,Jul,Aug,Sep,Oct,Nov,Dec";
+  app.monthNames[0].clear();
+  for (std::size_t i = 0; i < 12; ++i)
+    app.monthNames[i + 1] = std::string(kMonths.substr(i * 4, 3));
+  app.mainMenuItems = {"Calculate a specific loan", "Compare different loan values",
+                       "Determine depreciation values", "Exit " + app.productName + " (tm)"};
+  app.frequencyNames = {"MONTHLY", "WEEKLY", "BI-WEEKLY", "SEMI-MONTHLY", "YEARLY"};
+  app.reportMenuItems = {"Display the report",  "Print the report",     "Re-enter the figures",
+                         "Return to Main Menu", "Calculate the payoff", app.mainMenuItems[3]};
+}
+
+}  // namespace
+
+void StartUp(App& app) {
+  Console& console = app.console;
+  const LockKeys locks = console.ReadLockKeys();
+  app.savedNumLock = locks.numLock ? -1 : 0;
+  app.savedCapsLock = locks.capsLock ? -1 : 0;
+  console.SetCapsLock(-1);
+
+  app.displayKind = console.ReadDisplayKind();
+  if (WantsMonochrome(console.CommandTail())) app.displayKind = 0x30;
+  console.SetTextMode();
+
+  const std::string today = console.TodayText();
+  app.todayShort = today.substr(0, 6) + today.substr(8, 2);
+  app.releaseText = "6.00";
+  app.productName = "QUILLMASTER";
+  app.titleLine = app.productName + " (tm)   Release " + app.releaseText;
+  app.configFileName = "QUILLMST.CFG";
+
+  ReadConfiguration(app);
+  FillTables(app);
+
+  if (app.displayKind == 0x30) {
+    ChooseMonochromeScheme(app);
+  } else {
+    ChooseColorScheme(app);
+  }
+}
+
+void ExitProgram(App& app) {
+  app.console.SetColors(7, 0);
+  app.console.ClearScreen();
+  app.console.SetCapsLock(app.savedCapsLock);
+  app.console.SetNumLock(app.savedNumLock);
+  app.console.Present();
+}
+
+}  // namespace qm

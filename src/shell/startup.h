@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qm {
+
+struct App;
+
+// Whether the command tail asks for the monochrome scheme: "/M" or "/B" anywhere in it.
+bool WantsMonochrome(std::string_view commandTail);
+// Prepares the tables, the lock keys, the display kind, the configuration file and the scheme,
+// leaving the set-up screen for the title.
+void StartUp(App& app);
+// The exit: light grey on black, a cleared screen, the lock keys as they were found.
+void ExitProgram(App& app);
+
+}  // namespace qm

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "app/next.h"
+
+namespace qm {
+
+struct App;
+
+// The title texts on the set-up screen.
+void ShowTitleScreen(App& app);
+// Circles the arrows round the inner frame until a key comes, and returns it.
+std::string TitleWait(App& app);
+// The title screen and its keys: Enter, Esc and Alt+F10.
+Next RunTitleScreen(App& app);
+
+}  // namespace qm

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "console/terminal.h"
+
+namespace qm {
+
+struct App;
+
+// The clock's 8-character text for a time of day: "12:05 am", " 9:05 am", "01:45 pm".
+std::string ClockText(int hour, int minute);
+// Draws the date and the time on row 2 when the hour plus minute differs from clockKey.
+void ShowClock(App& app);
+// When a key wait must wake to redraw the clock: just after the next minute begins, at most a
+// second away.
+MonoTime NextClockDeadline(App& app);
+
+}  // namespace qm

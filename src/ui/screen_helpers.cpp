@@ -1,0 +1,50 @@
+#include "ui/screen_helpers.h"
+
+#include <cmath>
+
+#include "app/app.h"
+#include "ui/clock.h"
+
+namespace qm {
+
+void ClearWorkArea(App& app) {
+  app.console.FillWindow(6, 3, 22, 78, 0, ' ');
+  app.console.FillWindow(24, 3, 25, 78, 0, ' ');
+}
+
+int CenteredColumn(std::string_view text) {
+  const float half = static_cast<float>(text.size()) / 2.0f;
+  return static_cast<int>(std::floor(41.0f - half));
+}
+
+void ShowCentered(App& app, bool clear, int row, std::string_view text, int attribute) {
+  app.console.HideCursor();
+  if (clear) {
+    if (row == 2) {
+      app.console.PrintAt(std::string(58, ' '), row, 12, attribute);
+    } else {
+      app.console.PrintAt(std::string(74, ' '), row, 4, attribute);
+    }
+  }
+  app.console.PrintAt(text, row, CenteredColumn(text), attribute);
+}
+
+void WaitKey(App& app, std::string& key) {
+  while (!app.console.ReadKey().empty()) {
+  }
+  key.clear();
+  while (key.empty()) {
+    ShowClock(app);
+    key = app.console.WaitForKey(NextClockDeadline(app));
+  }
+  ShowClock(app);
+}
+
+void ShowProgressFrame(App& app) {
+  const int attribute = app.Color(15);
+  app.console.DrawFrame(19, 14, 21, 67, 1, attribute);
+  const std::string line(10, '\xC4');
+  app.console.PrintAt("25%" + line + "50%" + line + "75%", 19, 27, attribute);
+}
+
+}  // namespace qm

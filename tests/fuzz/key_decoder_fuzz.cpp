@@ -1,0 +1,49 @@
+// libFuzzer target: any byte stream decodes into keys without crashing, with progress on every
+// step and only well-formed key strings.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "console/key_decoder.h"
+
+namespace {
+
+qm::KeySequenceTable MakeTable() {
+  qm::KeySequenceTable table;
+  table.AddCapability("kcuu1", "\033OA");
+  table.AddCapability("khome", "\033[1~");
+  table.AddCapability("kf1", "\033OP");
+  table.AddCapability("kf10", "\033[21~");
+  return table;
+}
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const qm::KeySequenceTable table = MakeTable();
+  if (size == 0) return 0;
+  const bool utf8 = (data[0] & 1) != 0;
+  std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  while (!bytes.empty()) {
+    qm::DecodedKey decoded = qm::DecodeKey(bytes, false, table, utf8);
+    if (decoded.kind == qm::DecodedKey::Kind::Incomplete) {
+      decoded = qm::DecodeKey(bytes, true, table, utf8);
+      Check(decoded.kind != qm::DecodedKey::Kind::Incomplete);
+    }
+    Check(decoded.consumed >= 1 && decoded.consumed <= bytes.size());
+    if (decoded.kind == qm::DecodedKey::Kind::Key) {
+      Check(decoded.key.size() == 1 || decoded.key.size() == 2);
+      if (decoded.key.size() == 2) Check(decoded.key[0] == '\0' && decoded.key[1] != '\0');
+      if (decoded.key.size() == 1) Check(decoded.key[0] != '\0' && decoded.key[0] != '\x03');
+    } else {
+      Check(decoded.key.empty());
+    }
+    bytes.remove_prefix(decoded.consumed);
+  }
+  return 0;
+}

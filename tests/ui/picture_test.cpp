@@ -1,0 +1,282 @@
+#include "ui/picture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "console/cell_screen.h"
+#include "ui/number_text.h"
+
+namespace qm {
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+TEST(FormatPictureTest, RendersTheTextDigitsThroughThePicture) {
+  struct Case {
+    std::string text;
+    const char* picture;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {NumberText(1234.565), "###########.##", "       1234.57"},
+      // The text's digits decide, not the stored 2.67499995... or 2.67499999...
+      {NumberText(2.675f), "#.##", "2.68"},
+      {NumberText(2.675), "#.##", "2.68"},
+      {NumberText(1.005), "###.##", "  1.01"},
+      {NumberText(0.996), "#.##", "1.00"},
+      {NumberText(0.5), "###.##", "  0.50"},
+      {NumberText(0.125), "#.##", "0.13"},
+      {NumberText(-1234567.891), "#########,.##", "-1,234,567.89"},
+      {NumberText(12345678.0), "#########,.##", "12,345,678.00"},
+      {NumberText(999.996), "#,###.##", "1,000.00"},
+      // 999999.995 through the carry, and a new digit that needs its own comma.
+      {NumberText(999999.995), "#########,.##", " 1,000,000.00"},
+      {NumberText(150000.0), "$$#########,.##", "    $150,000.00"},
+      {NumberText(-1234.56), "$$#########,.##", "     -$1,234.56"},
+      {NumberText(360), "####,", "  360"},
+      {NumberText(1234), "####,", "1,234"},
+      {NumberText(-5), "####,", "   -5"},
+      {NumberText(0), "####,", "    0"},
+      // The sign comes from the text, even when the digits round to zero.
+      {NumberText(-0.001), "###.##", " -0.00"},
+      {NumberText(1.5), "+##.##", " +1.50"},
+      {NumberText(0.0), "+##.##", " +0.00"},
+      {NumberText(-1.5), "+##.##", " -1.50"},
+      {NumberText(12.5), "**#####.##", "*****12.50"},
+      {NumberText(12.5), "**$####.##", "****$12.50"},
+      {NumberText(-12.5), "**$####.##", "***-$12.50"},
+      {NumberText(12.5), "+$$###.##", "  +$12.50"},
+      // Two commas switch grouping off; each is still a cell.
+      {NumberText(1234567.0), "##,####,##.##", "   1234567.00"},
+      // No point: the first fraction digit rounds.
+      {NumberText(2.5), "####", "   3"},
+      {NumberText(-2.5), "####", "  -3"},
+      {NumberText(1234.4), "#####", " 1234"},
+      {NumberText(0.5), "######", "     1"},
+      // Zero and values below 1: a 0 only where the picture has integer positions.
+      {NumberText(0.0), "###.##", "  0.00"},
+      {NumberText(0.0), ".##", ".00"},
+      {NumberText(0.5), ".##", ".50"},
+      {NumberText(0.996), ".##", "%00"},
+      // Exponent texts render as the plain value they stand for.
+      {NumberText(1.0e16), "####################", "   10000000000000000"},
+      {NumberText(12345678.0f), "#########,.##", "12,345,680.00"},
+      {NumberText(static_cast<double>(0.01f)), "#.##", "0.01"},
+      {NumberText(1.0e-17), "#.##", "0.00"},
+      {NumberText(-1.0e-17), "##.##", "-0.00"},
+      {" 1.5E+02", "###.##", "150.00"},
+      {" 00012.5", "###.##", " 12.50"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << '"' << c.text << "\" through \"" << c.picture << '"');
+    EXPECT_EQ(FormatPicture(c.text, c.picture), c.expected);
+  }
+}
+
+TEST(FormatPictureTest, MarksOverflowAndUnreadableInput) {
+  struct Case {
+    std::string text;
+    const char* picture;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {NumberText(12345), "####", "%345"},
+      {NumberText(123456789.0), "#########,.##", "%3,456,789.00"},
+      {NumberText(999.5), "###", "%00"},
+      {NumberText(-5), "#", "%"},
+      {NumberText(1.0e300), "###,.##", "%000.00"},
+      {NumberText(5), "", ""},
+      // Pictures are the program's own constants; a foreign character is refused.
+      {NumberText(5), "##x", "%%%"},
+      {NumberText(5), "#.#.#", "%%%%%"},
+      {NumberText(5), "$$$##", "%%%%%"},
+      {NumberText(kInfinity), "###.##", "%%%%%%"},
+      {"", "####", "%%%%"},
+      {" .", "####", "%%%%"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << '"' << c.text << "\" through \"" << c.picture << '"');
+    EXPECT_EQ(FormatPicture(c.text, c.picture), c.expected);
+  }
+}
+
+TEST(RoundToCentsTest, RoundsHalfAwayFromZeroOnTheSixteenDigitText) {
+  struct Case {
+    double value;
+    double expected;
+  };
+  const Case cases[] = {
+      {12345678901.004, 12345678901.00},
+      {99999999999.994, 99999999999.99},
+      {1.005, 1.01},
+      {2.675, 2.68},
+      {-2.675, -2.68},
+      {0.125, 0.13},
+      {1234.565, 1234.57},
+      {static_cast<double>(0.01f), 0.01},
+      {-1234567890.5, -1234567890.5},
+      {1.0e-20, 0.0},
+      {-0.001, 0.0},
+      // Beyond the picture's eleven integer cells (ten with a sign) the result is 0.
+      {123456789012.0, 0.0},
+      {99999999999.995, 0.0},
+      {-12345678901.0, 0.0},
+      {1.0e17, 0.0},
+      {kInfinity, 0.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.value);
+    EXPECT_EQ(RoundToCents(c.value), c.expected);
+  }
+}
+
+TEST(FormatReportPictureTest, RoundsTheStoredValueIntoTheField) {
+  struct Case {
+    double value;
+    const char* picture;
+    Precision precision;
+    const char* expected;
+  };
+  const Precision d = Precision::Double;
+  const Case cases[] = {
+      {0.5, "            ##.##", d, "             0.50"},
+      {1234567.891, "   ###,###,###.##", d, "     1,234,567.89"},
+      {1234.0, "            #,###", d, "            1,234"},
+      {1234567.0, "##,###,###", d, " 1,234,567"},
+      {360.0, "       ####   ", d, "        360   "},
+      {5.5, "$###.## CR", d, "$  5.50 CR"},
+      {8.25, "##.##.", d, " 8.25."},
+      // The stored digits decide: single 2.675 is 2.67499995..., double 2.67499999...
+      {static_cast<double>(2.675f), "#.##", d, "2.67"},
+      {2.675, "#.##", d, "2.67"},
+      {1.005, "#.##", d, "1.00"},
+      // An exact half rounds away from zero.
+      {0.125, "#.##", d, "0.13"},
+      {2.5, "#", d, "3"},
+      {-2.5, "##", d, "-3"},
+      // The sign takes a position; a 0 before the point only when one is left over.
+      {-5.0, "####", d, "  -5"},
+      {-0.5, "#.##", d, "-.50"},
+      {-0.5, "##.##", d, "-0.50"},
+      {0.5, ".##", d, ".50"},
+      {-0.001, "##.##", d, "-0.00"},
+      {0.2, "####", d, "   0"},
+      {-0.2, "####", d, "  -0"},
+      {-0.2, "#", d, "%-0"},
+      // Up to four positions short: '%' and the number in full.
+      {123456.0, "####", d, "%123456"},
+      {12345.0, "            #,###", d, "            %12,345"},
+      {99.996, "##.##", d, "%100.00"},
+      {12345.0, "#", d, "%12345"},
+      // More than four short: '%' and the exponent form.
+      {123456.0, "#", d, "%1.23456D+05"},
+      {123456.0, "#", Precision::Single, "%1.23456E+05"},
+      {-1234567.0, "##", d, "%-1.234567D+06"},
+      {1.0e20, "   ###,###.##", d, "   %1D+20"},
+      {kInfinity, "####", d, "%INF"},
+      {-kInfinity, "####", d, "%-INF"},
+      {42.0, "TOTAL", d, "TOTAL"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.value << " through \"" << c.picture << '"');
+    EXPECT_EQ(FormatReportPicture(c.value, c.picture, c.precision), c.expected);
+  }
+}
+
+// Cells in reading order from a linear screen offset, as text and as attribute marks:
+// 'L' the label attribute, 'N' the number attribute, '.' the cell's original attribute.
+struct CellRun {
+  std::string text;
+  std::string marks;
+};
+
+constexpr uint8_t kBackground = 0x07;
+constexpr uint8_t kLabel = 0x1F;
+constexpr uint8_t kNumber = 0x4E;
+
+CellRun ReadCells(const CellScreen& screen, int offset, size_t count) {
+  CellRun run;
+  for (size_t i = 0; i < count; ++i, ++offset) {
+    const Cell& cell =
+        screen.At(offset / CellScreen::kColumns + 1, offset % CellScreen::kColumns + 1);
+    run.text += static_cast<char>(cell.character);
+    run.marks += cell.attribute == kLabel ? 'L' : cell.attribute == kNumber ? 'N' : '.';
+  }
+  return run;
+}
+
+TEST(PrintPictureAtTest, WritesLabelAndNumberIntoTheCells) {
+  struct Case {
+    std::string text;
+    const char* labelled;
+    int labelAttribute;
+    int numberAttribute;
+    int page;
+    int row;
+    int column;
+    int before;  // cells shown before (row, column)
+    const char* expectedText;
+    const char* expectedMarks;
+  };
+  const int l = kLabel;
+  const int n = kNumber;
+  const Case cases[] = {
+      {NumberText(150000.5), "NET TO BORROWER               =     #########,.##", l, n, -1, 10, 5,
+       1, "~NET TO BORROWER               =        150,000.50~",
+       ".LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLNNNNNNNNNNNNN."},
+      // The '%' after the field is label text.
+      {NumberText(8.25), "##.##%", l, n, -1, 3, 1, 0, " 8.25%~", "NNNNNL."},
+      {NumberText(1234.5), " period is ##########,.##   ", l, n, 0, 12, 20, 1,
+       "~ period is       1,234.50   ~", ".LLLLLLLLLLLNNNNNNNNNNNNNNLLL."},
+      // A lone '$', a lone '*' and an early ',' are label text; a '+' joins the field.
+      {NumberText(12.5), "PRICE $ * , ####.##", l, n, -1, 5, 1, 0, "PRICE $ * ,   12.50~",
+       "LLLLLLLLLLLLNNNNNNN."},
+      // A second point ends the field.
+      {NumberText(8.25), "RATE IS ##.##.", l, n, -1, 5, 1, 0, "RATE IS  8.25.~", "LLLLLLLLNNNNNL."},
+      {NumberText(1.5), "RATE +##.##", l, n, -1, 5, 1, 0, "RATE  +1.50~", "LLLLLNNNNNN."},
+      {NumberText(-12.5), "COST $$####.##", l, n, -1, 5, 1, 0, "COST   -$12.50~",
+       "LLLLLNNNNNNNNN."},
+      {NumberText(7), "**$###.## DUE", l, n, -1, 5, 1, 0, "****$7.00 DUE~", "NNNNNNNNNLLLL."},
+      // Too wide: the rendering runs on over the label, in the number attribute.
+      {NumberText(12345), "AB ####", l, n, -1, 7, 10, 1, "~AB12345~", ".LLNNNNN."},
+      // 255 keeps the cells' attributes.
+      {NumberText(8.25), "##.##%", l, kKeepAttribute, -1, 3, 1, 0, " 8.25%~", ".....L."},
+      {NumberText(8.25), "##.##%", kKeepAttribute, n, -1, 3, 1, 0, " 8.25%~", "NNNNN.."},
+      {" INF", "AB ###", l, n, -1, 7, 10, 0, "AB %%%~", "LLLNNN."},
+      // Writing runs on across the row end.
+      {NumberText(5), "ab ##", l, n, -1, 3, 78, 0, "ab  5~", "LLLNN."},
+      // No field, or a page that is not shown: nothing at all.
+      {NumberText(5), "TOTAL", l, n, -1, 5, 1, 1, "~~~~~~~", "......."},
+      {NumberText(5), "TOTAL ##", l, n, 1, 5, 1, 0, "~~~~~~~~~", "........."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << '"' << c.text << "\" through \"" << c.labelled << '"');
+    CellScreen screen;
+    screen.FillWindow(1, 1, CellScreen::kRows, CellScreen::kColumns, kBackground, '~');
+    const Cursor cursor = screen.cursor;
+    PrintPictureAt(screen, c.text, c.labelled, c.labelAttribute, c.numberAttribute, c.page, c.row,
+                   c.column);
+    const int offset = (c.row - 1) * CellScreen::kColumns + (c.column - 1) - c.before;
+    const std::string expectedText = c.expectedText;
+    const CellRun run = ReadCells(screen, offset, expectedText.size());
+    EXPECT_EQ(run.text, expectedText);
+    EXPECT_EQ(run.marks, c.expectedMarks);
+    EXPECT_EQ(screen.cursor, cursor);
+  }
+}
+
+TEST(PrintPictureAtTest, DropsWhatWouldLandBeforeTheFirstCell) {
+  CellScreen screen;
+  screen.FillWindow(1, 1, CellScreen::kRows, CellScreen::kColumns, kBackground, '~');
+  CellScreen untouched = screen;
+  PrintPictureAt(screen, NumberText(12345), "####", kLabel, kNumber, -1, 1, 1);
+  EXPECT_EQ(ReadCells(screen, 0, 5).text, "2345~");
+  for (int c = 1; c <= 4; ++c) untouched.At(1, c) = screen.At(1, c);
+  EXPECT_EQ(screen, untouched);
+}
+
+}  // namespace
+}  // namespace qm

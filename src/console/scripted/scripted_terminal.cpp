@@ -40,19 +40,29 @@ ScriptedTerminal::ScriptedTerminal(LocalTime start)
 }
 
 void ScriptedTerminal::TypeKey(std::string key) {
-  script_.push_back(Item{Item::Kind::Key, std::move(key), 0});
+  script_.push_back(Item{Item::Kind::Key, std::move(key), 0, {}});
 }
 
 void ScriptedTerminal::Pause(int64_t nanoseconds) {
-  if (nanoseconds > 0) script_.push_back(Item{Item::Kind::Pause, {}, nanoseconds});
+  if (nanoseconds > 0) script_.push_back(Item{Item::Kind::Pause, {}, nanoseconds, {}});
 }
 
 void ScriptedTerminal::PauseTicks(int ticks) {
   Pause(static_cast<int64_t>(ticks * (65536.0 * 1e9 / 1193182.0)) + 1);
 }
 
-void ScriptedTerminal::RequestQuit() {
-  script_.push_back(Item{Item::Kind::Quit, {}, 0});
+void ScriptedTerminal::RequestQuit() { script_.push_back(Item{Item::Kind::Quit, {}, 0, {}}); }
+
+void ScriptedTerminal::Then(std::function<void()> check) {
+  script_.push_back(Item{Item::Kind::Check, {}, 0, std::move(check)});
+}
+
+void ScriptedTerminal::RunChecks() {
+  while (!script_.empty() && script_.front().kind == Item::Kind::Check) {
+    auto check = std::move(script_.front().check);
+    script_.pop_front();
+    check();
+  }
 }
 
 void ScriptedTerminal::Present(const CellScreen& screen) {
@@ -81,7 +91,10 @@ InputEvent ScriptedTerminal::WaitForInput(std::optional<MonoTime> deadline) {
   if (poll) {
     if (++pollsWithoutTime_ > kMaxPollsWithoutTime) throw SpinDetected{};
   } else {
-    RunPausesUntil(deadline.value_or(INT64_MAX));
+    do {
+      RunChecks();
+      RunPausesUntil(deadline.value_or(INT64_MAX));
+    } while (!script_.empty() && script_.front().kind == Item::Kind::Check);
   }
   if (script_.empty()) {
     if (poll) return {};
@@ -101,6 +114,7 @@ InputEvent ScriptedTerminal::WaitForInput(std::optional<MonoTime> deadline) {
       script_.pop_front();
       return InputEvent{InputEvent::Kind::Quit, {}};
     case Item::Kind::Pause:
+    case Item::Kind::Check:
       // The deadline came within the pause.
       return {};
   }
@@ -108,8 +122,12 @@ InputEvent ScriptedTerminal::WaitForInput(std::optional<MonoTime> deadline) {
 }
 
 InputEvent ScriptedTerminal::Sleep(MonoTime deadline) {
-  RunPausesUntil(deadline);
-  if (now_ >= deadline) return {};
+  for (;;) {
+    RunChecks();
+    RunPausesUntil(deadline);
+    if (now_ >= deadline) return {};
+    if (script_.empty() || script_.front().kind != Item::Kind::Check) break;
+  }
   if (script_.empty()) throw EndOfScript{};
   if (script_.front().kind == Item::Kind::Quit) {
     script_.pop_front();

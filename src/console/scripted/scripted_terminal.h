@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ class ScriptedTerminal : public Terminal {
   void Pause(int64_t nanoseconds);  // no key for this long
   void PauseTicks(int ticks);
   void RequestQuit();  // the next wait reports a termination request
+  // Calls check when the program next waits, with the frame it shows then.
+  void Then(std::function<void()> check);
   bool ScriptEmpty() const { return script_.empty(); }
   void SetDisplayKind(int kind) { displayKind_ = kind; }
 
@@ -52,10 +55,13 @@ class ScriptedTerminal : public Terminal {
 
  private:
   struct Item {
-    enum class Kind { Key, Pause, Quit } kind;
+    enum class Kind { Key, Pause, Quit, Check } kind;
     std::string key;
     int64_t remaining = 0;
+    std::function<void()> check;
   };
+
+  void RunChecks();
 
   void Advance(int64_t nanoseconds);
   // Lets time run towards the deadline through pauses at the head of the script.

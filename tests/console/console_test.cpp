@@ -1,0 +1,118 @@
+#include "console/console.h"
+
+#include <gtest/gtest.h>
+
+#include "console/keys.h"
+#include "console/scripted/scripted_terminal.h"
+
+namespace qm {
+namespace {
+
+constexpr double kTick = 65536.0 * 1e9 / 1193182.0;
+
+TEST(Console, WaitTicksOfZeroOrLessReturnsAtOnce) {
+  ScriptedTerminal terminal;
+  Console console(terminal);
+  const MonoTime start = terminal.Now();
+  console.WaitTicks(0);
+  console.WaitTicks(-5);
+  EXPECT_EQ(terminal.Now(), start);
+}
+
+TEST(Console, WaitTicksEndsOnTickBoundariesWithoutDrift) {
+  ScriptedTerminal terminal;
+  Console console(terminal);
+  terminal.Pause(1'000'000'000'000);  // no keys for a long while
+  const MonoTime start = terminal.Now();
+  console.WaitTicks(1);
+  EXPECT_NEAR(static_cast<double>(terminal.Now() - start), kTick, 1.0);
+  for (int i = 0; i < 181; ++i) console.WaitTicks(1);
+  EXPECT_NEAR(static_cast<double>(terminal.Now() - start), 182 * kTick, 1.0);
+  console.WaitTicks(18);
+  EXPECT_NEAR(static_cast<double>(terminal.Now() - start), 200 * kTick, 1.0);
+}
+
+TEST(Console, WaitTicksFromMidTickLastsLessThanCountTicks) {
+  ScriptedTerminal terminal;
+  Console console(terminal);
+  terminal.Pause(static_cast<int64_t>(kTick / 2));
+  terminal.TypeKey("x");
+  terminal.Pause(1'000'000'000);
+  const MonoTime start = terminal.Now();
+  EXPECT_EQ(console.WaitForKey(std::nullopt), "x");  // half a tick passes first
+  console.WaitTicks(3);
+  const double waited = static_cast<double>(terminal.Now() - start) - kTick / 2;
+  EXPECT_GT(waited, 2 * kTick);
+  EXPECT_LE(waited, 3 * kTick);
+}
+
+TEST(Console, CommandTailDropsLeadingBlanksAndCapitalises) {
+  ScriptedTerminal terminal;
+  EXPECT_EQ(Console(terminal, {"  /m"}).CommandTail(), "/M");
+  EXPECT_EQ(Console(terminal, {"x/my", "b"}).CommandTail(), "X/MY B");
+  EXPECT_EQ(Console(terminal, {}).CommandTail(), "");
+}
+
+TEST(Console, LockKeysTakeMinusOneAndZeroOnly) {
+  ScriptedTerminal terminal;
+  Console console(terminal);
+  console.SetNumLock(-1);
+  console.SetNumLock(1);
+  EXPECT_TRUE(console.ReadLockKeys().numLock);
+  console.SetNumLock(0);
+  console.SetNumLock(5);
+  EXPECT_FALSE(console.ReadLockKeys().numLock);
+  console.SetCapsLock(-1);
+  EXPECT_TRUE(console.ReadLockKeys().capsLock);
+}
+
+TEST(Console, TuneModeStaysUntilChanged) {
+  ScriptedTerminal terminal;
+  Console console(terminal);
+  console.PlayTune("L16O3EC");
+  console.PlayTune("MBL32O3EC");
+  console.PlayTune("L16O3EC");
+  console.PlayTune("MFL16O3EC");
+  ASSERT_EQ(terminal.Tunes().size(), 4u);
+  EXPECT_FALSE(terminal.Tunes()[0].background);
+  EXPECT_TRUE(terminal.Tunes()[1].background);
+  EXPECT_TRUE(terminal.Tunes()[2].background);
+  EXPECT_FALSE(terminal.Tunes()[3].background);
+  console.Beep();
+  EXPECT_EQ(terminal.Bells(), 1);
+}
+
+TEST(Console, DateAndTimeTexts) {
+  ScriptedTerminal terminal(LocalTime{1991, 3, 7, 9, 5, 7, 500'000'000});
+  Console console(terminal);
+  EXPECT_EQ(console.TodayText(), "03-07-1991");
+  EXPECT_EQ(console.TimeText(), "09:05:07");
+  EXPECT_FLOAT_EQ(console.SecondsSinceMidnight(), 9 * 3600 + 5 * 60 + 7.5f);
+}
+
+TEST(Console, KeysAndTheFrameShownBeforeWaiting) {
+  ScriptedTerminal terminal;
+  Console console(terminal);
+  terminal.TypeKey(keys::kUp);
+  terminal.TypeKey(keys::kEnter);
+  console.PrintAt("Hi", 1, 1, 7);
+  EXPECT_EQ(console.ReadKey(), "");  // typed only once the program waits
+  EXPECT_EQ(console.WaitForKey(std::nullopt), std::string("\0H", 2));
+  EXPECT_EQ(terminal.Frame().At(1, 1).character, 'H');
+  const int frames = terminal.FramesShown();
+  EXPECT_EQ(console.ReadKeyBlocking(), "\r");
+  EXPECT_EQ(terminal.FramesShown(), frames);  // nothing changed, nothing sent
+  EXPECT_THROW(console.ReadKeyBlocking(), EndOfScript);
+}
+
+TEST(Console, QuitRequestEndsAnyWait) {
+  ScriptedTerminal terminal;
+  Console console(terminal);
+  terminal.RequestQuit();
+  EXPECT_THROW(console.WaitForKey(std::nullopt), QuitRequest);
+  terminal.RequestQuit();
+  EXPECT_THROW(console.WaitTicks(5), QuitRequest);
+}
+
+}  // namespace
+}  // namespace qm

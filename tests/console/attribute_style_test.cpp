@@ -29,8 +29,8 @@ TEST(AttributeStyle, EightColoursKeepPairZeroForGreyOnBlack) {
     bool bold;
   };
   const Case cases[] = {
-      {0x07, kWhite, kBlack, false}, {0x4F, kWhite, kRed, true},  {0x70, kBlack, kWhite, false},
-      {0x09, kBlue, kBlack, true},   {0x1E, 3, kBlue, true},      {0x00, kBlack, kBlack, false},
+      {0x07, kWhite, kBlack, false}, {0x4F, kWhite, kRed, true}, {0x70, kBlack, kWhite, false},
+      {0x09, kBlue, kBlack, true},   {0x1E, 3, kBlue, true},     {0x00, kBlack, kBlack, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.attribute));

@@ -56,11 +56,12 @@ TEST(CellScreen, DoubleFrameWithOneInteriorRow) {
   CellScreen screen;
   screen.PrintAt("inside", 2, 10, 0x07);
   screen.DrawFrame(1, 2, 3, 79, 2, 9);
-  EXPECT_EQ(test::RowText(screen, 1), " ╔" + [] {
-    std::string s;
-    for (int i = 0; i < 76; ++i) s += "═";
-    return s;
-  }() + "╗ ");
+  EXPECT_EQ(
+      test::RowText(screen, 1), " ╔" + [] {
+        std::string s;
+        for (int i = 0; i < 76; ++i) s += "═";
+        return s;
+      }() + "╗ ");
   EXPECT_EQ(Cells(screen, 2, 1, 3), " ║ ");
   EXPECT_EQ(Cells(screen, 2, 10, 15), "inside");
   EXPECT_EQ(Cells(screen, 2, 78, 80), " ║ ");
@@ -74,8 +75,8 @@ TEST(CellScreen, FrameStyles) {
     int style;
     std::string top, side;
   };
-  const Case cases[] = {{1, "┌─┐", "│"}, {2, "╔═╗", "║"}, {3, "╒═╕", "│"}, {4, "╓─╖", "║"},
-                        {219, "███", "█"}};
+  const Case cases[] = {
+      {1, "┌─┐", "│"}, {2, "╔═╗", "║"}, {3, "╒═╕", "│"}, {4, "╓─╖", "║"}, {219, "███", "█"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.style);
     CellScreen screen;
@@ -114,12 +115,8 @@ TEST(TrimBlanks, BlanksAndNulsAtBothEnds) {
   struct Case {
     std::string in, out;
   };
-  const Case cases[] = {{"   ", ""},
-                        {std::string(3, '\0'), ""},
-                        {"", ""},
-                        {" A B ", "A B"},
-                        {std::string("\0 X\0", 4), "X"},
-                        {"AB", "AB"}};
+  const Case cases[] = {{"   ", ""},      {std::string(3, '\0'), ""},      {"", ""},
+                        {" A B ", "A B"}, {std::string("\0 X\0", 4), "X"}, {"AB", "AB"}};
   for (const auto& c : cases) EXPECT_EQ(TrimBlanks(c.in), c.out) << c.in;
 }
 

@@ -15,19 +15,45 @@ namespace {
 // Key capabilities as the terminal descriptions of these terminal types give them.
 const std::map<std::string, std::vector<std::pair<std::string, std::string>>> kTerminals = {
     {"xterm-256color",
-     {{"kcuu1", "\033OA"}, {"kcud1", "\033OB"}, {"kcub1", "\033OD"}, {"kcuf1", "\033OC"},
-      {"khome", "\033OH"}, {"kend", "\033OF"}, {"kpp", "\033[5~"}, {"knp", "\033[6~"},
-      {"kich1", "\033[2~"}, {"kdch1", "\033[3~"}, {"kf1", "\033OP"}, {"kf2", "\033OQ"},
-      {"kf5", "\033[15~"}, {"kf10", "\033[21~"}}},
+     {{"kcuu1", "\033OA"},
+      {"kcud1", "\033OB"},
+      {"kcub1", "\033OD"},
+      {"kcuf1", "\033OC"},
+      {"khome", "\033OH"},
+      {"kend", "\033OF"},
+      {"kpp", "\033[5~"},
+      {"knp", "\033[6~"},
+      {"kich1", "\033[2~"},
+      {"kdch1", "\033[3~"},
+      {"kf1", "\033OP"},
+      {"kf2", "\033OQ"},
+      {"kf5", "\033[15~"},
+      {"kf10", "\033[21~"}}},
     {"tmux-256color",
-     {{"kcuu1", "\033OA"}, {"kcud1", "\033OB"}, {"khome", "\033[1~"}, {"kend", "\033[4~"},
-      {"kpp", "\033[5~"}, {"knp", "\033[6~"}, {"kf1", "\033OP"}, {"kf10", "\033[21~"}}},
+     {{"kcuu1", "\033OA"},
+      {"kcud1", "\033OB"},
+      {"khome", "\033[1~"},
+      {"kend", "\033[4~"},
+      {"kpp", "\033[5~"},
+      {"knp", "\033[6~"},
+      {"kf1", "\033OP"},
+      {"kf10", "\033[21~"}}},
     {"screen",
-     {{"kcuu1", "\033OA"}, {"kcud1", "\033OB"}, {"khome", "\033[1~"}, {"kend", "\033[4~"},
-      {"kf1", "\033OP"}, {"kf10", "\033[21~"}}},
+     {{"kcuu1", "\033OA"},
+      {"kcud1", "\033OB"},
+      {"khome", "\033[1~"},
+      {"kend", "\033[4~"},
+      {"kf1", "\033OP"},
+      {"kf10", "\033[21~"}}},
     {"linux",
-     {{"kcuu1", "\033[A"}, {"kcud1", "\033[B"}, {"khome", "\033[1~"}, {"kend", "\033[4~"},
-      {"kf1", "\033[[A"}, {"kf2", "\033[[B"}, {"kf5", "\033[[E"}, {"kf10", "\033[21~"}}},
+     {{"kcuu1", "\033[A"},
+      {"kcud1", "\033[B"},
+      {"khome", "\033[1~"},
+      {"kend", "\033[4~"},
+      {"kf1", "\033[[A"},
+      {"kf2", "\033[[B"},
+      {"kf5", "\033[[E"},
+      {"kf10", "\033[21~"}}},
 };
 
 KeySequenceTable TableFor(const std::string& terminal) {
@@ -54,7 +80,9 @@ std::vector<std::string> DecodeAll(std::string bytes, const KeySequenceTable& ta
   return out;
 }
 
-std::vector<std::string> Named(const std::string& names) { return test::KeysNamed(names); }
+std::vector<std::string> Named(const std::string& names) {
+  return test::KeysNamed(names);
+}
 
 TEST(KeyDecoder, SequencesOfEachTerminalType) {
   struct Case {
@@ -88,14 +116,14 @@ TEST(KeyDecoder, ScanCodesAreThePcOnes) {
     std::string bytes;
     int scan;
   };
-  const Case cases[] = {{"\033s", 31},  {"\033c", 46},  {"\033OP", 59},  {"\033OQ", 60},
-                        {"\033OR", 61}, {"\033[15~", 63}, {"\033[18~", 65}, {"\033[20~", 67},
-                        {"\033OH", 71}, {"\033OA", 72},  {"\033[5~", 73}, {"\033OD", 75},
-                        {"\033OC", 77}, {"\033OF", 79},  {"\033OB", 80},  {"\033[6~", 81},
-                        {"\033[2~", 82}, {"\033[3~", 83}, {"\033[21;3~", 113}};
+  const Case cases[] = {{"\033s", 31},   {"\033c", 46},    {"\033OP", 59},     {"\033OQ", 60},
+                        {"\033OR", 61},  {"\033[15~", 63}, {"\033[18~", 65},   {"\033[20~", 67},
+                        {"\033OH", 71},  {"\033OA", 72},   {"\033[5~", 73},    {"\033OD", 75},
+                        {"\033OC", 77},  {"\033OF", 79},   {"\033OB", 80},     {"\033[6~", 81},
+                        {"\033[2~", 82}, {"\033[3~", 83},  {"\033[21;3~", 113}};
   for (const auto& c : cases) {
-    EXPECT_EQ(DecodeAll(c.bytes, table), std::vector<std::string>{keys::Extended(
-                                              static_cast<uint8_t>(c.scan))})
+    EXPECT_EQ(DecodeAll(c.bytes, table),
+              std::vector<std::string>{keys::Extended(static_cast<uint8_t>(c.scan))})
         << c.scan;
   }
 }
@@ -112,11 +140,11 @@ TEST(KeyDecoder, OrdinaryKeys) {
       {"\b", {"\b"}},
       {"12.5", {"1", "2", ".", "5"}},
       {"\x03", {"^C"}},
-      {"\xC3\xA9", {"\x82"}},         // é is byte 130
-      {"\xE2\x94\x80", {"\xC4"}},     // a box line typed is byte 196
-      {"\xE2\x82\xAC", {}},           // the euro sign has no byte: ignored
-      {"\xFF\xC3", {}},               // broken UTF-8 is ignored
-      {std::string("\0", 1), {}},     // NUL would look like an extended key
+      {"\xC3\xA9", {"\x82"}},      // é is byte 130
+      {"\xE2\x94\x80", {"\xC4"}},  // a box line typed is byte 196
+      {"\xE2\x82\xAC", {}},        // the euro sign has no byte: ignored
+      {"\xFF\xC3", {}},            // broken UTF-8 is ignored
+      {std::string("\0", 1), {}},  // NUL would look like an extended key
   };
   for (const auto& c : cases) EXPECT_EQ(DecodeAll(c.bytes, table), c.keys);
   EXPECT_EQ(DecodeAll("\xE9", table, false), std::vector<std::string>{"\x82"});  // Latin-1

@@ -9,16 +9,16 @@ namespace qm::test {
 
 std::string KeyNamed(std::string_view name) {
   static const std::map<std::string_view, std::string> kNamed = {
-      {"Enter", keys::kEnter},     {"Esc", keys::kEsc},         {"Backspace", keys::kBackspace},
-      {"Space", keys::kSpace},     {"Tab", "\t"},               {"Up", keys::kUp},
-      {"Down", keys::kDown},       {"Left", keys::kLeft},       {"Right", keys::kRight},
-      {"Home", keys::kHome},       {"End", keys::kEnd},         {"PgUp", keys::kPageUp},
-      {"PgDn", keys::kPageDown},   {"Ins", keys::kIns},         {"Del", keys::kDel},
-      {"Alt+S", keys::kAltS},      {"Alt+C", keys::kAltC},      {"Alt+F10", keys::kAltF10},
+      {"Enter", keys::kEnter},   {"Esc", keys::kEsc},    {"Backspace", keys::kBackspace},
+      {"Space", keys::kSpace},   {"Tab", "\t"},          {"Up", keys::kUp},
+      {"Down", keys::kDown},     {"Left", keys::kLeft},  {"Right", keys::kRight},
+      {"Home", keys::kHome},     {"End", keys::kEnd},    {"PgUp", keys::kPageUp},
+      {"PgDn", keys::kPageDown}, {"Ins", keys::kIns},    {"Del", keys::kDel},
+      {"Alt+S", keys::kAltS},    {"Alt+C", keys::kAltC}, {"Alt+F10", keys::kAltF10},
   };
   if (auto it = kNamed.find(name); it != kNamed.end()) return it->second;
-  if (name.size() >= 2 && name[0] == 'F' && name.substr(1).find_first_not_of("0123456789") ==
-                                                std::string_view::npos) {
+  if (name.size() >= 2 && name[0] == 'F' &&
+      name.substr(1).find_first_not_of("0123456789") == std::string_view::npos) {
     return keys::F(std::stoi(std::string(name.substr(1))));
   }
   return std::string(name);

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/app_fixture.h"
+#include "ui/screen_helpers.h"
+
+namespace qm {
+namespace {
+
+using test::Cells;
+using test::MarkedRow;
+
+std::string Repeat(const std::string& glyph, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += glyph;
+  return s;
+}
+
+class TitleAndMenu : public test::AppTest {
+ protected:
+  TitleAndMenu() = default;
+  // Checks made once the title animation has run for ticks.
+  void AfterTicks(int ticks, std::function<void()> check) {
+    terminal->PauseTicks(ticks);
+    Then(std::move(check));
+  }
+  std::string FileBytes(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+};
+
+const std::string kName = "Y O U R   C O M P A N Y   N A M E   H E R E";
+
+TEST_F(TitleAndMenu, FirstStartShowsTheTitleScreenAndCreatesTheFile) {
+  EXPECT_FALSE(Run());
+  const CellScreen& f = Frame();
+  EXPECT_EQ(Row(1), " ╔" + Repeat("═", 76) + "╗ ");
+  EXPECT_EQ(Row(2), " ║ 03-07-91       " + kName + "        10:05 am ║ ");
+  EXPECT_EQ(Row(3), " ╚" + Repeat("═", 76) + "╝ ");
+  EXPECT_EQ(Row(4),
+            std::string(24, ' ') + "QUILLMASTER (tm)   Release 6.00" + std::string(25, ' '));
+  EXPECT_EQ(Row(5), " ╔" + Repeat("═", 76) + "╗ ");
+  EXPECT_EQ(Row(7), " ║   ╔" + Repeat("═", 68) + "╗   ║ ");
+  EXPECT_EQ(Row(14), " ║   ║" + std::string(68, ' ') + "║   ║ ");
+  EXPECT_EQ(Row(21), " ║   ╚" + Repeat("═", 68) + "╝   ║ ");
+  EXPECT_EQ(Row(23), " ╚" + Repeat("═", 76) + "╝ ");
+  EXPECT_EQ(Row(24), std::string(19, ' ') + "Press Alt+F10 to toggle COLOR / MONOCHROME" +
+                         std::string(19, ' '));
+  EXPECT_EQ(Row(25),
+            std::string(25, ' ') + "[ENTER]=Continue    <Esc>=Quit" + std::string(25, ' '));
+
+  EXPECT_EQ(f.At(1, 2).attribute, 9);
+  EXPECT_EQ(f.At(7, 6).attribute, 9);
+  EXPECT_EQ(f.At(2, 4).attribute, 15);
+  EXPECT_EQ(f.At(2, 70).attribute, 15);
+  EXPECT_EQ(f.At(2, 19).attribute, 14);
+  EXPECT_EQ(f.At(2, 12).attribute, 14);
+  EXPECT_EQ(f.At(4, 25).attribute, 15);
+  EXPECT_EQ(f.At(24, 20).attribute, 15);
+  EXPECT_EQ(f.At(25, 26).attribute, 12);
+  EXPECT_EQ(f.At(25, 4).attribute, 12);  // blanked in the attribute
+
+  const std::string bytes = FileBytes("QUILLMST.CFG");
+  ASSERT_EQ(bytes.size(), 256u);
+  EXPECT_EQ(static_cast<uint8_t>(bytes[0]), 127);
+  EXPECT_EQ(bytes.substr(1, 56), kName + std::string(56 - kName.size(), ' '));
+}
+
+TEST_F(TitleAndMenu, ArrowsCircleTheInnerFrameOneCellPerTick) {
+  std::vector<std::string> top, bottom, right, left;
+  auto record = [&] {
+    top.push_back(Cells(Frame(), 6, 4, 14));
+    bottom.push_back(Cells(Frame(), 22, 4, 14));
+    right.push_back(Cells(Frame(), 6, 77, 77) + Cells(Frame(), 7, 77, 77) +
+                    Cells(Frame(), 8, 77, 77) + Cells(Frame(), 9, 77, 77));
+    left.push_back(Cells(Frame(), 19, 4, 4) + Cells(Frame(), 20, 4, 4) + Cells(Frame(), 21, 4, 4) +
+                   Cells(Frame(), 22, 4, 4));
+  };
+  for (int tick = 1; tick <= 6; ++tick) {
+    terminal->PauseTicks(1);
+    Then(record);
+  }
+  EXPECT_FALSE(Run());
+  ASSERT_EQ(top.size(), 6u);
+  // Row 6 moves left, row 22 right, column 77 up and column 4 down; five steps make a cycle.
+  EXPECT_EQ(top[0], "     ←    ←");
+  EXPECT_EQ(top[1], "    ←    ← ");
+  EXPECT_EQ(top[2], "↓  ←    ←  ");
+  EXPECT_EQ(top[4], " ←    ←    ");
+  EXPECT_EQ(top[5], top[0]);
+  EXPECT_EQ(bottom[0], "   →    →  ");
+  EXPECT_EQ(bottom[1], "    →    → ");
+  EXPECT_EQ(bottom[2], "↓    →    →");
+  EXPECT_EQ(right[0], "  ↑ ");
+  EXPECT_EQ(right[1], " ↑  ");
+  EXPECT_EQ(right[2], "↑   ");
+  EXPECT_EQ(left[0], " ↓  ");
+  EXPECT_EQ(left[1], "  ↓ ");
+  EXPECT_EQ(left[2], "   ↓");
+  EXPECT_EQ(Frame().At(6, 4).attribute, 12);
+}
+
+struct SchemeCase {
+  std::vector<std::string> arguments;
+  int displayKind;
+  bool monochrome;
+};
+
+class Schemes : public test::AppTest {};
+
+TEST_F(Schemes, SwitchesAndTheDisplayChooseTheScheme) {
+  const SchemeCase cases[] = {
+      {{}, 0x20, false},      {{"/b"}, 0x20, true},      {{"/M"}, 0x20, true},
+      {{"x/my"}, 0x20, true}, {{"A", "/m"}, 0x20, true}, {{"/X"}, 0x20, false},
+      {{"M/"}, 0x20, false},  {{}, 0x30, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.empty() ? "(none)" : c.arguments[0]);
+    Restart(c.arguments, LocalTime{1991, 3, 7, 10, 5, 0, 0});
+    terminal->SetDisplayKind(c.displayKind);
+    Type("Enter");
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(app->monochrome, c.monochrome ? -1 : 0);
+    EXPECT_EQ(app->displayKind, c.monochrome ? 0x30 : 0);
+    EXPECT_EQ(Frame().At(1, 2).attribute, c.monochrome ? 15 : 9);         // frames
+    EXPECT_EQ(Frame().At(2, 19).attribute, c.monochrome ? 15 : 14);       // company name
+    EXPECT_EQ(Frame().At(10, 30).attribute, c.monochrome ? 0x70 : 0x30);  // highlight bar
+    EXPECT_EQ(Frame().At(12, 30).attribute, c.monochrome ? 7 : 11);       // list lines
+    EXPECT_EQ(Frame().At(25, 10).attribute, c.monochrome ? 15 : 14);      // key help
+  }
+}
+
+TEST_F(TitleAndMenu, AltF10TogglesTheSchemeAndRedrawsEverything) {
+  Type("Alt+F10");
+  Then([&] {
+    EXPECT_EQ(app->monochrome, -1);
+    EXPECT_EQ(Frame().At(1, 2).attribute, 15);
+    EXPECT_EQ(Frame().At(7, 6).attribute, 15);
+    EXPECT_EQ(Frame().At(25, 26).attribute, 15);
+    EXPECT_EQ(Row(4),
+              std::string(24, ' ') + "QUILLMASTER (tm)   Release 6.00" + std::string(25, ' '));
+    EXPECT_EQ(Cells(Frame(), 2, 70, 77), "10:05 am");
+  });
+  Type("Alt+F10");
+  Then([&] {
+    EXPECT_EQ(app->monochrome, 0);
+    EXPECT_EQ(Frame().At(1, 2).attribute, 9);
+    EXPECT_EQ(Frame().At(2, 19).attribute, 14);
+  });
+  EXPECT_FALSE(Run());
+  EXPECT_TRUE(terminal->ScriptEmpty());
+}
+
+TEST_F(TitleAndMenu, EnterOpensTheMainMenu) {
+  app->console.SetNumLock(-1);
+  Type("Enter");
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(Row(4),
+            std::string(24, ' ') + "QUILLMASTER (tm)   Release 6.00" + std::string(25, ' '));
+  EXPECT_EQ(MarkedRow(Frame(), 10, 9),
+            " ║{0:                     }{48: 1. Calculate a specific loan     }{0:                 "
+            "    }║ ");
+  EXPECT_EQ(Cells(Frame(), 12, 24, 56), " 2. Compare different loan values");
+  EXPECT_EQ(Cells(Frame(), 14, 24, 56), " 3. Determine depreciation values");
+  EXPECT_EQ(Cells(Frame(), 16, 24, 48), " 4. Exit QUILLMASTER (tm)");
+  EXPECT_EQ(Row(24), " " + std::string(78, ' ') + " ");
+  EXPECT_EQ(Row(25),
+            "   ↑↓=Scroll    [ENTER]=Select    Line #=Select    Alt+S=Setup   <Esc>=Abort    ");
+  EXPECT_EQ(Frame().At(25, 4).attribute, 14);
+  EXPECT_EQ(Frame().At(8, 40).attribute, 0);  // the cleared work area
+  EXPECT_FALSE(app->console.ReadLockKeys().numLock);
+  EXPECT_TRUE(app->console.ReadLockKeys().capsLock);
+  EXPECT_EQ(app->worksheet.dueDateText, "03071991");
+  EXPECT_EQ(app->worksheet.calculationKind, 0);
+}
+
+TEST_F(TitleAndMenu, EscOnTheMenuShowsTheTitleAndEnterComesBackOnTheFirstLine) {
+  Type("Enter Down Down");
+  Then([&] {
+    EXPECT_EQ(Frame().At(14, 30).attribute, 0x30);
+    app->worksheet.dueDateText = "12251990";
+  });
+  Type("Esc");
+  Then([&] {
+    EXPECT_EQ(Row(25),
+              std::string(25, ' ') + "[ENTER]=Continue    <Esc>=Quit" + std::string(25, ' '));
+    EXPECT_EQ(Cells(Frame(), 7, 6, 6), "╔");
+    EXPECT_EQ(Cells(Frame(), 10, 24, 53), std::string(30, ' '));  // the menu lines are gone
+    EXPECT_EQ(app->menuChoice, 0);
+  });
+  Type("Enter");
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(Frame().At(10, 30).attribute, 0x30);
+  EXPECT_EQ(Frame().At(14, 30).attribute, 11);
+  EXPECT_EQ(app->worksheet.dueDateText, "03071991");
+}
+
+TEST_F(TitleAndMenu, AltSComesBackToTheFirstLineLeavingTheDate) {
+  Type("Enter Down Down");
+  Then([&] { app->worksheet.dueDateText = "12251990"; });
+  Type("Alt+S");
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(Frame().At(10, 30).attribute, 0x30);
+  EXPECT_EQ(Frame().At(14, 30).attribute, 11);
+  EXPECT_EQ(app->worksheet.dueDateText, "12251990");
+  EXPECT_EQ(app->menuChoice, 0);
+}
+
+TEST_F(TitleAndMenu, TheMenuRemembersTheLastChoice) {
+  Type("Enter 2");  // its screen is not built yet: back to the menu
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(app->menuChoice, 1);
+  EXPECT_EQ(Frame().At(12, 30).attribute, 0x30);
+  EXPECT_TRUE(app->worksheet.entryPrompts[0].empty());
+}
+
+struct ExitCase {
+  std::string keys;
+  bool quitSignal;
+};
+
+TEST_F(TitleAndMenu, EveryWayOutRestoresColoursAndLockKeys) {
+  const ExitCase cases[] = {
+      {"Esc", false}, {"Enter 4", false}, {"Enter Up Enter", false}, {"Enter", true}, {"", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys + (c.quitSignal ? " + signal" : ""));
+    Restart({}, LocalTime{1991, 3, 7, 10, 5, 0, 0});
+    app->console.SetNumLock(-1);
+    app->console.SetCapsLock(0);
+    Type(c.keys);
+    if (c.quitSignal) terminal->RequestQuit();
+    EXPECT_TRUE(Run());
+    for (int r = 1; r <= 25; ++r) EXPECT_EQ(Row(r), std::string(80, ' ')) << r;
+    EXPECT_EQ(Frame().At(12, 40).attribute, 7);
+    EXPECT_TRUE(app->console.ReadLockKeys().numLock);
+    EXPECT_FALSE(app->console.ReadLockKeys().capsLock);
+  }
+}
+
+TEST_F(TitleAndMenu, TheDateStaysTheDateOfStartPastMidnight) {
+  Restart({}, LocalTime{1991, 12, 31, 23, 59, 50, 0});
+  Type("Enter");
+  terminal->Pause(20'000'000'000);
+  Then([&] {
+    EXPECT_EQ(Cells(Frame(), 2, 4, 11), "12-31-91");
+    EXPECT_EQ(Cells(Frame(), 2, 70, 77), "12:00 am");
+  });
+  EXPECT_FALSE(Run());
+}
+
+TEST_F(TitleAndMenu, AFileProblemIsShownOnTheTitleScreen) {
+  std::filesystem::create_directory("QUILLMST.CFG");
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(Row(2), " ║ 03-07-91       " + kName + "        10:05 am ║ ");
+  const std::string message = "QUILLMST.CFG is a directory";
+  const int column = CenteredColumn(message);
+  EXPECT_EQ(Cells(Frame(), 20, column, column + static_cast<int>(message.size()) - 1), message);
+  EXPECT_EQ(Frame().At(20, column).attribute, 0x4F);
+}
+
+}  // namespace
+}  // namespace qm

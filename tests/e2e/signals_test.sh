@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Signals, Ctrl+C and a resize: the program leaves through its exit and the terminal is restored.
+source "$(dirname "$0")/lib.sh"
+
+start_shell
+
+for signal in TERM INT HUP QUIT; do
+  start_program
+  kill -s "$signal" "$(program_pid)"
+  check "SIG$signal ends the program" wait_for 'EXIT=0'
+  check "SIG$signal restores the terminal" test "$(alternate_on)" = 0
+done
+
+start_program
+t send-keys C-c
+check "Ctrl+C ends the program" wait_for 'EXIT=0'
+check "Ctrl+C restores the terminal" test "$(alternate_on)" = 0
+
+start_program
+t send-keys Enter
+wait_for ' 1\. Calculate a specific loan'
+t resize-window -x 60 -y 20
+check "a small terminal is told so" wait_for 'needs a terminal of at least 80 x 25'
+t resize-window -x 80 -y 25
+check "the screen comes back" wait_for ' 1\. Calculate a specific loan'
+check "with its frame" wait_for 'Alt\+S=Setup'
+kill -s SEGV "$(program_pid)"
+check "a crash restores the terminal" wait_for 'EXIT=1[0-9][0-9]'
+check "no alternate screen after a crash" test "$(alternate_on)" = 0
+t send-keys "echo alive-\$((6*7))" Enter
+check "the shell answers" wait_for 'alive-42'
+finish

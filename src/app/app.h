@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "console/console.h"
+#include "depreciation/depreciation_figures.h"
+#include "loan/schedules.h"
 #include "loan/worksheet.h"
 #include "shell/configuration_file.h"
 
@@ -56,6 +58,8 @@ struct App {
   std::string frequencySuffix;
 
   LoanWorksheet worksheet;
+  DepreciationFigures depreciation;
+  Schedules schedules;
 
   // Logical colour i as a foreground on black, and background b with foreground f.
   int Color(int i) const { return colorMap[static_cast<size_t>(i & 15)]; }

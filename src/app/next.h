@@ -10,6 +10,16 @@ enum class Next {
   ReturningMainMenu,  // the menu list
   Dispatch,           // runs the current menu choice
   Exit,
+
+  // The specific loan
+  StartSpecificLoan,  // the frequency choice, then the entry screen
+  ReenterFigures,     // the entry screen again with the same frequency
+  BuildTables,        // "BUILDING THE TABLES" and the schedule of the current calculation
+  AfterTables,        // the report menu of a loan, or the schedule of a depreciation
+  LoanSummary,        // the summary screen
+  Schedule,           // the scrollable schedule, from its first row
+  PayoffTable,        // the payoff table
+  ClientDetails,      // the client details before printing
 };
 
 }  // namespace qm

@@ -6,14 +6,58 @@
 
 namespace qm {
 
-// The loan being calculated: which calculation runs, the payment frequency, the first payment
-// date and the entry screen's prompt lines.
+// The loan being calculated: which calculation runs, the payment frequency, the texts typed in
+// the entry fields, the figures taken from them and solved, and the flags that steer the way
+// between the fields. Flags hold -1 for true and 0 for false (termSolved holds 1 or 0).
 struct LoanWorksheet {
+  // Frequency and kind
   int16_t calculationKind = 0;  // 1 specific loan, 2 comparison, 3 depreciation, 0 from the title
-  int16_t frequencyIndex = 0;
-  std::string frequencyName;    // name of the chosen frequency, e.g. "MONTHLY"
+  int16_t frequencyIndex = 0;   // the frequency list's current line, never reset
+  std::string frequencyName;    // e.g. "MONTHLY"
+  int16_t periodsPerYear = 12;
+  std::string periodSingular;  // e.g. "MONTH"
+  std::string periodPlural;    // e.g. "MONTHS"
+
+  // Typed texts, one per entry field; kept between calculations
+  std::string amountText, pointsText, feesText, rateText, termText, balloonText, paymentText;
   std::string dueDateText;  // first payment date, mmddyyyy
   std::array<std::string, 8> entryPrompts;
+
+  // Figures
+  double netAmount = 0;
+  float pointsFactor = 0;
+  float additionalFees = 0;
+  double loanFees = 0;
+  double amountFinanced = 0;
+  float annualRate = 0;
+  double periodicRate = 0;
+  float termYears = 0;
+  int16_t paymentCount = 0;
+  double balloonPayment = 0;
+  double payment = 0;
+  double enteredPayment = 0;
+  float enteredPaymentSingle = 0;
+  double searchRate = 0;
+  float aprPercent = 0;
+  float searchPrincipal = 0;
+  int16_t searchPaymentCount = 0;
+
+  // Flags
+  int16_t amountUnknown = 0;
+  int16_t rateUnknown = 0;
+  int16_t termUnknown = 0;
+  int16_t paymentBlank = 0;
+  int16_t returningFromDueDate = 0;
+  int16_t termSolved = 0;
+
+  // First payment
+  int16_t firstPaymentMonth = 0, firstPaymentDay = 0, firstPaymentYear = 0;
+  int16_t scheduleStartMonth = 0, scheduleStartYear = 0;
+  std::string displayDate;  // dueDateText as mm-dd-yyyy
+
+  // Screen rows of the eight entry fields
+  int16_t amountRow = 0, pointsRow = 0, feesRow = 0, rateRow = 0, termRow = 0, balloonRow = 0,
+          paymentRow = 0, dueDateRow = 0;
 };
 
 }  // namespace qm

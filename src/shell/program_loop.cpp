@@ -21,6 +21,15 @@ Next RunScreen(App& app, Next screen) {
       return RunDispatch(app);
     case Next::Exit:
       return Next::Exit;
+    case Next::StartSpecificLoan:
+    case Next::ReenterFigures:
+    case Next::BuildTables:
+    case Next::AfterTables:
+    case Next::LoanSummary:
+    case Next::Schedule:
+    case Next::PayoffTable:
+    case Next::ClientDetails:
+      return Next::ReturningMainMenu;  // screens not built yet
   }
   return Next::Exit;
 }

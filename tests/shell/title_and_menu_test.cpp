@@ -263,3 +263,19 @@ TEST_F(TitleAndMenu, AFileProblemIsShownOnTheTitleScreen) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST_F(TitleAndMenu, StoredControlBytesAreDrawnAsGlyphs) {
+  std::string record(256, ' ');
+  record[0] = 127;
+  record.replace(1, 12, "\x1b]0;X\x07\x1b[2J\x0d\x0a");
+  std::ofstream("QUILLMST.CFG", std::ios::binary) << record;
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(app->companyName, "\x1b]0;X\x07\x1b[2J\x0d\x0a");
+  EXPECT_EQ(test::Cells(Frame(), 2, 35, 46), "←]0;X•←[2J♪◙");
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qm {
+
+// The item being depreciated; kept until the next depreciation entry overwrites it.
+struct DepreciationFigures {
+  double purchasePrice = 0;
+  int16_t itemLife = 0;  // periods of the chosen frequency, 1 to 9999
+  double scrapValue = 0;
+  float depreciableAmount = 0;  // purchasePrice - scrapValue
+  std::string priceText, lifeText, scrapText;
+};
+
+}  // namespace qm

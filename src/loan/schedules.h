@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qm {
+
+// One row of the amortization table: column 1 the principal of the payment, 2 its interest,
+// 3 the balance after it (column 0 holds nothing).
+using AmortizationRow = std::array<double, 4>;
+
+// The schedules built for the current calculation and the state of their display.
+struct Schedules {
+  std::vector<AmortizationRow> amortizationTable;  // rows 0..paymentCount
+  double financeCharges = 0;
+  double totalOfPayments = 0;
+
+  float straightLinePerPeriod = 0;
+  float sumOfDigits = 0;
+  float remainingLife = 0;
+  std::vector<double> sumOfDigitsTable;  // 0..itemLife; index 0 holds the purchase price
+
+  int16_t scheduleTop = 1;
+  float periodInterest = 0;
+  int16_t rowsShown = 0;
+
+  std::string payoffStartText;
+};
+
+}  // namespace qm

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/app.h"
+#include "ui/screen_helpers.h"
 
 namespace qm {
 
@@ -22,14 +23,6 @@ void ChooseMonochromeScheme(App& app) {
   app.displayKind = 0x30;
   app.colorMap = kMonochromeMap;
   SetUpScreen(app);
-}
-
-void SetUpScreen(App& app) {
-  app.console.SetColors(app.Color(9), app.Color(0), app.Color(0));
-  app.console.ClearScreen();
-  app.clockKey = 0;
-  app.console.DrawFrame(1, 2, 3, 79, 2, app.Color(9));
-  app.console.DrawFrame(5, 2, 23, 79, 2, app.Color(9));
 }
 
 }  // namespace qm

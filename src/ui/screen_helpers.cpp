@@ -7,6 +7,14 @@
 
 namespace qm {
 
+void SetUpScreen(App& app) {
+  app.console.SetColors(app.Color(9), app.Color(0), app.Color(0));
+  app.console.ClearScreen();
+  app.clockKey = 0;
+  app.console.DrawFrame(1, 2, 3, 79, 2, app.Color(9));
+  app.console.DrawFrame(5, 2, 23, 79, 2, app.Color(9));
+}
+
 void ClearWorkArea(App& app) {
   app.console.FillWindow(6, 3, 22, 78, 0, ' ');
   app.console.FillWindow(24, 3, 25, 78, 0, ' ');

@@ -7,6 +7,9 @@ namespace qm {
 
 struct App;
 
+// Clears the screen in the frame colour and draws the two double frames (rows 1-3 and 5-23);
+// the clock is due to redraw.
+void SetUpScreen(App& app);
 // Blanks the work area (rows 6-22) and the prompt and key-help rows (24-25), columns 3-78.
 void ClearWorkArea(App& app);
 // The column at which text starts when centred: 41 minus half its length, rounded down.

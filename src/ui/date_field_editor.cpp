@@ -1,0 +1,174 @@
+#include "ui/date_field_editor.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "app/app.h"
+#include "console/keys.h"
+#include "help/help_screens.h"
+
+namespace qm {
+
+namespace {
+
+constexpr int kFieldAttribute = 112;  // black on light grey
+constexpr std::string_view kRefusalTune = "L16O3EC";
+constexpr int kEndPosition = 11;  // just after the year
+constexpr uint8_t kScanF2 = keys::kScanF1 + 1;
+constexpr uint8_t kScanF7 = keys::kScanF1 + 6;
+constexpr uint8_t kScanF9 = keys::kScanF1 + 8;
+const std::string kBlankDate = "  -  -    ";
+
+bool IsDash(int position) {
+  return position == 3 || position == 6;
+}
+
+// Whether the year's last two characters, blanks counting as nothing, make a multiple of 4.
+bool IsLeapYear(std::string_view year) {
+  int number = 0;
+  for (char c : year.substr(2)) {
+    if (c == ' ') continue;
+    if (c < '0' || c > '9') break;
+    number = number * 10 + (c - '0');
+  }
+  return number % 4 == 0;
+}
+
+// The day text must sort below this for the month text; none for a month that is no month.
+std::optional<std::string_view> DayLimit(std::string_view month, bool leap) {
+  for (std::string_view m : {"01", "03", "05", "07", "08", "10", "12"}) {
+    if (month == m) return "32";
+  }
+  for (std::string_view m : {"04", "06", "09", "11"}) {
+    if (month == m) return "31";
+  }
+  if (month == "02") return leap ? "30" : "29";
+  return std::nullopt;
+}
+
+// The first cell of the part that makes the date invalid, or 0 for a valid date. The parts
+// are compared as texts by character code, so a blank sorts below "0".
+int ErrorCell(const std::string& work) {
+  const std::string_view text = work;
+  const std::string_view month = text.substr(0, 2);
+  const std::string_view day = text.substr(3, 2);
+  const std::string_view year = text.substr(6, 4);
+  if (!(month > "00" && month < "13")) return 1;
+  const auto limit = DayLimit(month, IsLeapYear(year));
+  if (!limit || !(day > "00" && day < *limit)) return 4;
+  if (!(year > "0000")) return 7;
+  return 0;
+}
+
+// Blocks until a key arrives; the clock does not run while a date is edited.
+std::string NextKey(Console& console) {
+  std::string key;
+  while (key.empty()) key = console.WaitForKey(std::nullopt);
+  return key;
+}
+
+}  // namespace
+
+void EditDateField(App& app, std::string& value) {
+  Console& console = app.console;
+  app.fieldExit = 0;
+  if (!value.empty() && value.size() != 8) return;
+
+  const int row = console.CursorRow();
+  const int column = console.CursorColumn();
+  std::string work = value.empty()
+                         ? kBlankDate
+                         : value.substr(0, 2) + "-" + value.substr(2, 2) + "-" + value.substr(4, 4);
+  int position = 1;
+  auto moveTo = [&](int p) {
+    position = p;
+    console.MoveCursor(row, column + position - 1);
+  };
+  auto start = [&] {
+    app.fieldExit = 0;
+    moveTo(1);
+    console.PrintAt(work, row, column, kFieldAttribute);
+    console.ShowCursor();
+  };
+  // True when the date is valid and may leave the field.
+  auto validate = [&] {
+    const int cell = ErrorCell(work);
+    if (cell == 0) return true;
+    moveTo(cell);
+    console.PlayTune(kRefusalTune);
+    app.fieldExit = 0;
+    return false;
+  };
+  auto left = [&] {
+    if (position <= 1) return;
+    int p = position - 1;
+    if (IsDash(p)) --p;
+    moveTo(p);
+  };
+  auto right = [&] {
+    if (position >= kEndPosition) return;
+    int p = position + 1;
+    if (IsDash(p)) ++p;
+    moveTo(p);
+  };
+
+  start();
+  for (;;) {
+    const std::string key = NextKey(console);
+    bool leave = false;
+    if (keys::IsExtended(key)) {
+      switch (static_cast<uint8_t>(key[1])) {
+        case keys::kScanLeft:
+          left();
+          break;
+        case keys::kScanRight:
+          right();
+          break;
+        case keys::kScanUp:
+        case kScanF7:
+          app.fieldExit = 1;
+          leave = validate();
+          break;
+        case keys::kScanDown:
+        case kScanF9:
+          leave = validate();
+          break;
+        case keys::kScanAltC:
+        case kScanF2:
+          work = kBlankDate;
+          start();
+          break;
+        default:
+          break;
+      }
+    } else if (key.size() == 1) {
+      const char c = key[0];
+      if (c == '\b') {
+        left();
+      } else if (c == '\r') {
+        leave = validate();
+      } else if (c == 27) {
+        app.fieldExit = 2;
+        leave = validate();
+      } else if (static_cast<uint8_t>(c) < ' ') {
+        // other control characters mean nothing here
+      } else if (c == '?' || c == '/') {
+        ShowHelp(app, app.worksheet.calculationKind, app.worksheet.frequencyName, app.Color(14),
+                 app.Color(11));
+      } else if (position < kEndPosition && ((c >= '0' && c <= '9') || c == ' ')) {
+        console.PrintAt(std::string_view(&c, 1), row, column + position - 1, kFieldAttribute);
+        work[static_cast<size_t>(position - 1)] = c;
+        int p = position + 1;
+        if (IsDash(p)) ++p;
+        moveTo(p);
+      }
+    }
+    if (leave) break;
+  }
+  value = work.substr(0, 2) + work.substr(3, 2) + work.substr(6, 4);
+  console.SetColors(7, 0);
+  console.HideCursor();
+}
+
+}  // namespace qm

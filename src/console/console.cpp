@@ -141,6 +141,15 @@ void Console::WaitTicks(int count) {
   }
 }
 
+void Console::Delay(int64_t nanoseconds) {
+  if (nanoseconds <= 0) return;
+  Present();
+  const MonoTime deadline = terminal_.Now() + nanoseconds;
+  while (terminal_.Now() < deadline) {
+    if (terminal_.Sleep(deadline).kind == InputEvent::Kind::Quit) throw QuitRequest{};
+  }
+}
+
 void Console::PlayTune(std::string_view tune) {
   for (std::size_t i = 0; i + 1 < tune.size(); ++i) {
     char a = static_cast<char>(tune[i] & ~0x20);

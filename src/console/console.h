@@ -66,6 +66,8 @@ class Console {
   // Machine, time and sound
   int ReadDisplayKind() { return terminal_.DisplayKind(); }
   void WaitTicks(int count);
+  // Waits for the given time without reading keys (they stay queued).
+  void Delay(int64_t nanoseconds);
   void PlayTune(std::string_view tune);
   void Beep();
   bool TuneInBackground() const { return tuneBackground_; }

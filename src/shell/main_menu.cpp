@@ -35,7 +35,8 @@ Next RunReturningMainMenu(App& app) {
 Next RunDispatch(App& app) {
   for (auto& prompt : app.worksheet.entryPrompts) prompt.clear();
   switch (app.menuChoice) {
-    case 0:  // the specific loan
+    case 0:
+      return Next::StartSpecificLoan;
     case 1:  // the loan comparison
     case 2:  // the depreciation
       return Next::ReturningMainMenu;

@@ -1,6 +1,7 @@
 #include "shell/program_loop.h"
 
 #include "app/app.h"
+#include "loan/specific_loan.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"
 #include "shell/title_screen.h"
@@ -22,7 +23,9 @@ Next RunScreen(App& app, Next screen) {
     case Next::Exit:
       return Next::Exit;
     case Next::StartSpecificLoan:
+      return StartSpecificLoan(app);
     case Next::ReenterFigures:
+      return ReenterFigures(app);
     case Next::BuildTables:
     case Next::AfterTables:
     case Next::LoanSummary:

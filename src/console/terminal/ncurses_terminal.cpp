@@ -229,7 +229,8 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(std::string& error) {
   for (const char* name : kKeyCapabilities) t->keyTable_.AddCapability(name, Capability(name));
 
   t->setCursorStyle_ = Capability("Ss");
-  t->resetCursorStyle_ = Capability("Se");
+  // Style 0 puts back the cursor the user configured, where Se would force a block.
+  if (!t->setCursorStyle_.empty()) t->resetCursorStyle_ = "\033[0 q";
   crashRestoreLength = 0;
   AppendCrashRestore(Capability("sgr0"));
   AppendCrashRestore(Capability("cnorm"));

@@ -1,0 +1,111 @@
+#include "loan/actual_payments.h"
+
+#include <cmath>
+#include <string>
+
+#include "app/app.h"
+#include "console/keys.h"
+#include "loan/entry_screen.h"
+#include "loan/formulas.h"
+#include "ui/date_field_editor.h"
+#include "ui/number_text.h"
+#include "ui/picture.h"
+#include "ui/screen_helpers.h"
+
+namespace qm {
+
+namespace {
+
+bool IsMonthlyLoan(const LoanWorksheet& w) {
+  return w.calculationKind == 1 && w.periodsPerYear == 12;
+}
+
+int16_t WholeNumber(std::string_view text) {
+  const double value = std::nearbyint(NumberValue(text));
+  return static_cast<int16_t>(value >= -32768.0 && value <= 32767.0 ? value : 0.0);
+}
+
+// Back from the date field or the confirmation line into the entry fields.
+EntryStep BackToTheFields(App& app, bool fromDate) {
+  LoanWorksheet& w = app.worksheet;
+  if (w.paymentBlank) {
+    ShowCentered(app, true, 24, "", 15);
+    return EntryStep::Payment;
+  }
+  if (fromDate) w.returningFromDueDate = -1;
+  return EntryStep::BalloonStep;
+}
+
+enum class DateOutcome { Accepted, Up, Esc };
+
+DateOutcome EditFirstPaymentDate(App& app) {
+  LoanWorksheet& w = app.worksheet;
+  ShowCentered(app, true, 25, w.entryPrompts[7], app.Color(15));
+  app.console.MoveCursor(w.dueDateRow, kValueColumn);
+  EditDateField(app, w.dueDateText);
+  const std::string& d = w.dueDateText;
+  w.displayDate =
+      d.size() >= 8 ? d.substr(0, 2) + "-" + d.substr(2, 2) + "-" + d.substr(d.size() - 4) : d;
+  app.console.PrintAt(w.displayDate, w.dueDateRow, kValueColumn, app.Color(15));
+  if (app.fieldExit == 1) return DateOutcome::Up;
+  if (app.fieldExit == 2) return DateOutcome::Esc;
+  const std::string_view shown(w.displayDate);
+  if (shown.size() >= 10) {
+    w.firstPaymentMonth = WholeNumber(shown.substr(0, 2));
+    w.firstPaymentDay = WholeNumber(shown.substr(3, 2));
+    w.firstPaymentYear = WholeNumber(shown.substr(6, 4));
+  }
+  ShowCentered(app, true, 24, "", app.Color(15));
+  return DateOutcome::Accepted;
+}
+
+}  // namespace
+
+EntryStep ComputeActualPayment(App& app) {
+  LoanWorksheet& w = app.worksheet;
+  w.payment = SolvePayment(w.amountFinanced, w.periodicRate, w.paymentCount, w.balloonPayment);
+  if (w.enteredPayment == 0 || w.enteredPayment == w.payment) {
+    PrintPictureAt(app.console.Screen(), NumberText(w.payment), "#########.##", 255, app.Color(15),
+                   -1, w.paymentRow, kValueColumn - 1);
+  } else {
+    PrintPictureAt(app.console.Screen(), NumberText(w.payment),
+                   "Your actual " + w.frequencyName + " payments will be $$#########,.##",
+                   app.Color(14), app.Color(15) | 128, -1, 24, 15);
+  }
+  return EntryStep::ConfirmFigures;
+}
+
+EntryStep ConfirmFigures(App& app) {
+  LoanWorksheet& w = app.worksheet;
+  for (;;) {
+    if (IsMonthlyLoan(w)) {
+      switch (EditFirstPaymentDate(app)) {
+        case DateOutcome::Up:
+          return BackToTheFields(app, true);
+        case DateOutcome::Esc:
+          return EntryStep::Abandon;
+        case DateOutcome::Accepted:
+          break;
+      }
+    }
+    if (w.termSolved == 0) app.console.PrintAt(std::string(56, ' '), 24, 13, app.Color(15));
+    w.termSolved = 0;
+    ShowCentered(app, true, 25, "\x18=Scroll    [ENTER]=Continue   <Esc>=Abort", app.Color(15));
+    for (;;) {
+      std::string key;
+      WaitKey(app, key);
+      if (key == keys::kEnter) {
+        w.scheduleStartMonth = w.firstPaymentMonth;
+        w.scheduleStartYear = w.firstPaymentYear;
+        return EntryStep::BuildTables;
+      }
+      if (key == keys::kEsc) return EntryStep::Abandon;
+      if (key == keys::kUp) {
+        if (IsMonthlyLoan(w)) break;  // the date field again
+        return BackToTheFields(app, false);
+      }
+    }
+  }
+}
+
+}  // namespace qm

@@ -1,0 +1,72 @@
+#include "loan/entry_screen.h"
+
+#include "app/app.h"
+#include "ui/screen_helpers.h"
+
+namespace qm {
+
+int16_t& FieldRow(App& app, LoanField field) {
+  LoanWorksheet& w = app.worksheet;
+  switch (field) {
+    case LoanField::Amount:
+      return w.amountRow;
+    case LoanField::Points:
+      return w.pointsRow;
+    case LoanField::Fees:
+      return w.feesRow;
+    case LoanField::Rate:
+      return w.rateRow;
+    case LoanField::Term:
+      return w.termRow;
+    case LoanField::Balloon:
+      return w.balloonRow;
+    case LoanField::Payment:
+      return w.paymentRow;
+    case LoanField::DueDate:
+      return w.dueDateRow;
+  }
+  return w.amountRow;
+}
+
+void FillEntryPrompts(App& app) {
+  LoanWorksheet& w = app.worksheet;
+  for (auto& prompt : w.entryPrompts) prompt.clear();
+  if (w.calculationKind == 3) {
+    w.entryPrompts[0] = "Enter the PURCHASE PRICE of the item being depreciated";
+    w.entryPrompts[1] = "Enter the EXPECTED LIFE of the item in " + w.periodPlural;
+    w.entryPrompts[2] = "Enter the SCRAP VALUE for the item or [ENTER] for 0";
+    return;
+  }
+  for (std::size_t k = 0; k < kLoanFields.size(); ++k) {
+    w.entryPrompts[k] = std::string(kLoanFields[k].prompt);
+  }
+}
+
+void DrawEntryScreen(App& app) {
+  LoanWorksheet& w = app.worksheet;
+  ShowCentered(app, true, 4, w.frequencyName + app.frequencySuffix, app.Color(15));
+  const bool monthly = w.calculationKind == 1 && w.periodsPerYear == 12;
+  static constexpr int16_t kMonthlyRows[] = {7, 9, 11, 13, 15, 17, 19, 21};
+  static constexpr int16_t kOtherRows[] = {8, 10, 12, 14, 16, 18, 20};
+  static constexpr int16_t kComparisonRows[] = {9, 11, 13, 15, 17, 19, 20};
+  for (int k = 0; k < 7; ++k) {
+    FieldRow(app, static_cast<LoanField>(k)) = monthly ? kMonthlyRows[k] : kOtherRows[k];
+  }
+  if (monthly) w.dueDateRow = kMonthlyRows[7];
+  if (w.calculationKind == 2) {
+    for (int k = 0; k < 6; ++k) FieldRow(app, static_cast<LoanField>(k)) = kComparisonRows[k];
+  }
+  for (int k = 0; k < 6; ++k) {
+    app.console.PrintAt(kLoanFields[static_cast<size_t>(k)].label,
+                        FieldRow(app, static_cast<LoanField>(k)), kLabelColumn, app.Color(11));
+  }
+  if (w.calculationKind == 1) {
+    app.console.PrintAt(w.frequencyName + " payment", w.paymentRow, kLabelColumn, app.Color(11));
+  }
+  FillEntryPrompts(app);
+  if (monthly) {
+    app.console.PrintAt(kLoanFields[7].label, w.dueDateRow, kLabelColumn, app.Color(11));
+  }
+}
+
+}  // namespace qm

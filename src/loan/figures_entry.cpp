@@ -1,0 +1,346 @@
+#include "loan/figures_entry.h"
+
+#include <cmath>
+#include <string>
+
+#include "app/app.h"
+#include "console/cell_screen.h"
+#include "loan/actual_payments.h"
+#include "loan/entry_screen.h"
+#include "loan/solving.h"
+#include "ui/number_text.h"
+#include "ui/screen_helpers.h"
+#include "ui/text_field_editor.h"
+
+namespace qm {
+
+namespace {
+
+std::string& TextOf(LoanWorksheet& w, LoanField field) {
+  switch (field) {
+    case LoanField::Amount:
+      return w.amountText;
+    case LoanField::Points:
+      return w.pointsText;
+    case LoanField::Fees:
+      return w.feesText;
+    case LoanField::Rate:
+      return w.rateText;
+    case LoanField::Term:
+      return w.termText;
+    case LoanField::Balloon:
+      return w.balloonText;
+    case LoanField::Payment:
+      return w.paymentText;
+    case LoanField::DueDate:
+      return w.dueDateText;
+  }
+  return w.amountText;
+}
+
+const LoanFieldSpec& SpecOf(LoanField field) {
+  return kLoanFields[static_cast<size_t>(field)];
+}
+
+// Steps 1 to 3 of a field: the cleared value, the prompt and, for the amount, the help hint.
+void OpenField(App& app, LoanField field) {
+  const int row = FieldRow(app, field);
+  app.console.PrintAt(std::string(15, ' '), row, kValueColumn, app.Color(15));
+  ShowCentered(app, true, 25, app.worksheet.entryPrompts[static_cast<size_t>(field)],
+               app.Color(15));
+  if (field == LoanField::Amount) ShowCentered(app, true, 24, "? for HELP", app.Color(12));
+}
+
+// Steps 4 to 6: the edit of the field's text, trimmed and written back. wipeWidth blanks in
+// attribute 0 are written over the value first (the term's and the payment's old figures).
+int16_t EditField(App& app, LoanField field, int wipeWidth = 0) {
+  LoanWorksheet& w = app.worksheet;
+  const int row = FieldRow(app, field);
+  const int width = SpecOf(field).width;
+  app.fieldWidth = static_cast<int16_t>(width);
+  app.console.MoveCursor(row, kValueColumn);
+  if (wipeWidth > 0)
+    app.console.PrintAt(std::string(static_cast<size_t>(wipeWidth), ' '), row, kValueColumn, 0);
+  std::string& text = TextOf(w, field);
+  EditTextField(app, text);
+  text = std::string(TrimBlanks(text));
+  std::string shown = text;
+  if (static_cast<int>(shown.size()) < width) shown.resize(static_cast<size_t>(width), ' ');
+  app.console.PrintAt(shown, row, kValueColumn, app.Color(15));
+  return app.fieldExit;
+}
+
+// Clears the balloon: the figure, its text and its cells.
+void ClearBalloon(App& app) {
+  LoanWorksheet& w = app.worksheet;
+  w.balloonPayment = 0;
+  w.balloonText.clear();
+  app.console.PrintAt(std::string(7, ' '), w.balloonRow, kValueColumn, app.Color(15));
+}
+
+double SingleConstant(float value) {
+  return static_cast<double>(value);
+}
+
+EntryStep RunAmount(App& app) {
+  LoanWorksheet& w = app.worksheet;
+  OpenField(app, LoanField::Amount);
+  for (;;) {
+    w.amountUnknown = 0;
+    app.console.ShowCursor();
+    app.numericOnly = -1;
+    const int16_t exit = EditField(app, LoanField::Amount);
+    if (exit == 1) return EntryStep::Amount;
+    if (exit == 2) return EntryStep::Abandon;
+    w.netAmount = NumberValue(w.amountText);
+    if (w.netAmount == 0) {
+      w.balloonPayment = 0;
+      w.amountFinanced = 0;
+      w.loanFees = 0;
+      w.amountUnknown = -1;
+      return EntryStep::Rate;
+    }
+    if (w.netAmount < 0) {
+      app.console.Beep();
+      continue;
+    }
+    return EntryStep::Points;
+  }
+}
+
+EntryStep RunPoints(App& app) {
+  LoanWorksheet& w = app.worksheet;
+  OpenField(app, LoanField::Points);
+  for (;;) {
+    const int16_t exit = EditField(app, LoanField::Points);
+    if (exit == 1) return EntryStep::Amount;
+    if (exit == 2) return EntryStep::Abandon;
+    w.pointsFactor = static_cast<float>(NumberValue(w.pointsText) / 100.0 + 1.0);
+    if (w.pointsFactor > 1.35f || w.pointsFactor < 1.0f) {
+      app.console.Beep();
+      continue;
+    }
+    return EntryStep::Fees;
+  }
+}
+
+EntryStep RunFees(App& app) {
+  LoanWorksheet& w = app.worksheet;
+  OpenField(app, LoanField::Fees);
+  const int16_t exit = EditField(app, LoanField::Fees);
+  if (exit == 1) return EntryStep::Points;
+  if (exit == 2) return EntryStep::Abandon;
+  w.additionalFees = static_cast<float>(NumberValue(w.feesText));
+  w.loanFees =
+      NumberValue(w.pointsText) * w.netAmount / 100.0 + static_cast<double>(w.additionalFees);
+  w.amountFinanced = w.netAmount + w.loanFees;
+  return EntryStep::Rate;
+}
+
+EntryStep RunRate(App& app) {
+  LoanWorksheet& w = app.worksheet;
+  OpenField(app, LoanField::Rate);
+  for (;;) {
+    w.rateUnknown = 0;
+    const int16_t exit = EditField(app, LoanField::Rate);
+    if (exit == 1) return w.amountUnknown ? EntryStep::Amount : EntryStep::Fees;
+    if (exit == 2) return EntryStep::Abandon;
+    w.annualRate = static_cast<float>(NumberValue(w.rateText));
+    if (w.annualRate == 0.0f) {
+      w.balloonPayment = 0;
+      w.rateUnknown = -1;
+      if (w.amountUnknown) {
+        ShowTooManyUnknowns(app);
+        continue;
+      }
+      return EntryStep::Term;
+    }
+    if (w.annualRate > 35.0f || w.annualRate < 0.0f) {
+      app.console.Beep();
+      continue;
+    }
+    w.periodicRate = static_cast<double>(w.annualRate) / w.periodsPerYear * SingleConstant(0.01f);
+    return EntryStep::Term;
+  }
+}
+
+// The payment count of a term in years, or nothing when it does not fit a 16-bit integer.
+bool CountOfTerm(const LoanWorksheet& w, float years, int16_t& count) {
+  const double rounded = std::nearbyint(static_cast<double>(w.periodsPerYear) * years);
+  if (!(rounded >= -32768.0 && rounded <= 32767.0)) return false;
+  count = static_cast<int16_t>(rounded);
+  return true;
+}
+
+EntryStep RunTerm(App& app) {
+  LoanWorksheet& w = app.worksheet;
+  OpenField(app, LoanField::Term);
+  for (;;) {
+    w.termUnknown = 0;
+    ClearBalloon(app);
+    const int16_t exit = EditField(app, LoanField::Term, 15);
+    bool countFits = true;
+    if (!w.termText.empty()) {
+      w.termYears = static_cast<float>(NumberValue(w.termText));
+      int16_t count = 0;
+      countFits = CountOfTerm(w, w.termYears, count);
+      if (countFits) {
+        w.paymentCount = count;
+        app.console.PrintAt(std::to_string(count) + " " + w.periodPlural, w.termRow, kValueColumn,
+                            app.Color(15));
+      }
+    }
+    if (exit == 1) return EntryStep::Rate;
+    if (exit == 2) return EntryStep::Abandon;
+    if (w.termText.empty()) {
+      w.balloonPayment = 0;
+      w.termUnknown = -1;
+      if (w.amountUnknown || w.rateUnknown) {
+        ShowTooManyUnknowns(app);
+        continue;
+      }
+      return EntryStep::BalloonStep;
+    }
+    const double years = static_cast<double>(w.termYears);
+    if (!countFits || years > 50.0 || years < SingleConstant(0.0192f)) {
+      app.console.Beep();
+      continue;
+    }
+    if (w.paymentCount > 2600 || w.paymentCount < 0.99) {
+      app.console.Beep();
+      continue;
+    }
+    w.searchPaymentCount = w.paymentCount;
+    return EntryStep::BalloonStep;
+  }
+}
+
+EntryStep RunBalloonStep(App& app) {
+  LoanWorksheet& w = app.worksheet;
+  const int unknowns =
+      (w.amountUnknown ? 1 : 0) + (w.rateUnknown ? 1 : 0) + (w.termUnknown ? 1 : 0);
+  const bool returning = w.returningFromDueDate != 0;
+  w.returningFromDueDate = 0;
+  if (unknowns == 0) return EntryStep::Balloon;
+  return returning ? EntryStep::Term : EntryStep::Payment;
+}
+
+EntryStep RunBalloon(App& app) {
+  LoanWorksheet& w = app.worksheet;
+  OpenField(app, LoanField::Balloon);
+  for (;;) {
+    const int16_t exit = EditField(app, LoanField::Balloon);
+    if (exit == 1) return EntryStep::Term;
+    if (exit == 2) return EntryStep::Abandon;
+    w.balloonPayment = NumberValue(w.balloonText);
+    if (w.balloonPayment > w.amountFinanced) {
+      app.console.Beep();
+      continue;
+    }
+    return EntryStep::ComputeActualPayment;
+  }
+}
+
+EntryStep RunPayment(App& app, bool open) {
+  LoanWorksheet& w = app.worksheet;
+  if (open) OpenField(app, LoanField::Payment);
+  for (;;) {
+    w.paymentBlank = 0;
+    ClearBalloon(app);
+    const int16_t exit = EditField(app, LoanField::Payment, 15);
+    if (exit == 1) return EntryStep::Term;
+    if (exit == 2) return EntryStep::Abandon;
+    const double perPayment = w.paymentCount > 0 ? w.amountFinanced / w.paymentCount : 0.0;
+    if (w.paymentText.empty()) w.paymentBlank = -1;
+    if (w.paymentBlank && w.amountUnknown) {
+      ShowTooManyUnknowns(app);
+      return EntryStep::Amount;
+    }
+    if (w.paymentBlank && w.termUnknown) {
+      ShowTooManyUnknowns(app);
+      return EntryStep::Term;
+    }
+    if (w.paymentBlank && w.rateUnknown) {
+      ShowMinimumPayment(app, perPayment, true);
+      continue;
+    }
+    w.enteredPayment = NumberValue(w.paymentText);
+    w.payment = w.enteredPayment;
+    w.termSolved = 0;
+    if (w.termUnknown) {
+      w.termSolved = 1;
+      return EntryStep::SolveUnknown;
+    }
+    if (perPayment > w.enteredPayment) {
+      ShowMinimumPayment(app, perPayment, true);
+      continue;
+    }
+    return EntryStep::SolveUnknown;
+  }
+}
+
+}  // namespace
+
+Next RunEntrySteps(App& app, EntryStep step) {
+  for (;;) {
+    switch (step) {
+      case EntryStep::Amount:
+        step = RunAmount(app);
+        break;
+      case EntryStep::Points:
+        step = RunPoints(app);
+        break;
+      case EntryStep::Fees:
+        step = RunFees(app);
+        break;
+      case EntryStep::Rate:
+        step = RunRate(app);
+        break;
+      case EntryStep::Term:
+        step = RunTerm(app);
+        break;
+      case EntryStep::BalloonStep:
+        step = RunBalloonStep(app);
+        break;
+      case EntryStep::Balloon:
+        step = RunBalloon(app);
+        break;
+      case EntryStep::Payment:
+        step = RunPayment(app, true);
+        break;
+      case EntryStep::PaymentAgain:
+        step = RunPayment(app, false);
+        break;
+      case EntryStep::SolveUnknown:
+        step = SolveUnknownFigure(app);
+        break;
+      case EntryStep::ComputeActualPayment:
+        step = ComputeActualPayment(app);
+        break;
+      case EntryStep::ConfirmFigures:
+        step = ConfirmFigures(app);
+        break;
+      case EntryStep::BuildTables:
+        return Next::BuildTables;
+      case EntryStep::Abandon:
+        return Next::StartSpecificLoan;
+    }
+  }
+}
+
+Next EnterLoanFigures(App& app) {
+  LoanWorksheet& w = app.worksheet;
+  w.enteredPayment = 0;
+  w.amountFinanced = 0;
+  w.netAmount = 0;
+  w.payment = 0;
+  w.periodicRate = 0;
+  w.additionalFees = 0;
+  w.enteredPaymentSingle = 0;
+  w.pointsFactor = 0;
+  w.termYears = 0;
+  w.paymentCount = 0;
+  return RunEntrySteps(app, EntryStep::Amount);
+}
+
+}  // namespace qm

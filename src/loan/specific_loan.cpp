@@ -1,0 +1,28 @@
+#include "loan/specific_loan.h"
+
+#include "app/app.h"
+#include "loan/entry_screen.h"
+#include "loan/figures_entry.h"
+#include "loan/frequencies.h"
+#include "ui/screen_helpers.h"
+
+namespace qm {
+
+Next StartSpecificLoan(App& app) {
+  app.worksheet.calculationKind = 1;
+  ShowCentered(app, true, 2, app.mainMenuItems[0], app.Color(14));
+  ClearWorkArea(app);
+  if (!ChooseFrequency(app)) return Next::ReturningMainMenu;
+  app.console.SetNumLock(-1);
+  ClearWorkArea(app);
+  DrawEntryScreen(app);
+  app.console.SetNumLock(-1);
+  return EnterLoanFigures(app);
+}
+
+Next ReenterFigures(App& app) {
+  DrawEntryScreen(app);
+  return EnterLoanFigures(app);
+}
+
+}  // namespace qm

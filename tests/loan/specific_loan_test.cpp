@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/app_fixture.h"
+#include "ui/screen_helpers.h"
+
+namespace qm {
+namespace {
+
+using test::Cells;
+
+// The specific loan from the main menu: the frequency choice, the figures and the confirmation.
+class SpecificLoan : public test::AppTest {
+ protected:
+  // Title, main menu line 1, the frequency line (1-5).
+  void OpenLoan(int frequencyLine = 1) { Type("Enter 1 " + std::to_string(frequencyLine)); }
+  // Types each field's text followed by Enter ("" for an empty field).
+  void Fields(const std::vector<std::string>& texts) {
+    for (const auto& text : texts) {
+      for (char c : text) terminal->TypeKey(std::string(1, c));
+      terminal->TypeKey("\r");
+    }
+  }
+  std::string At(int row, int first, int last) { return Cells(Frame(), row, first, last); }
+  std::string Centered(int row, const std::string& text) {
+    const int column = CenteredColumn(text);
+    return At(row, column, column + static_cast<int>(text.size()) - 1);
+  }
+  const LoanWorksheet& W() { return app->worksheet; }
+  const std::string kConfirm = "\x18=Scroll    [ENTER]=Continue   <Esc>=Abort";
+};
+
+TEST_F(SpecificLoan, FrequencyChoiceScreen) {
+  Type("Enter 1");
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(Centered(2, "Calculate a specific loan"), "Calculate a specific loan");
+  EXPECT_EQ(Frame().At(2, 30).attribute, 14);
+  EXPECT_EQ(Centered(8, "Do you want to calculate for:"), "Do you want to calculate for:");
+  EXPECT_EQ(At(10, 28, 53), " 1. MONTHLY payments      ");
+  EXPECT_EQ(At(18, 28, 50), " 5. YEARLY payments    ");
+  EXPECT_EQ(Frame().At(10, 40).attribute, 0x30);
+  EXPECT_EQ(At(20, 20, 21), "┌─");
+  EXPECT_EQ(Frame().At(20, 20).attribute, 12);
+  EXPECT_EQ(Centered(21, " 12 PAYMENTS per year "), " 12 PAYMENTS per year ");
+  EXPECT_EQ(
+      Centered(25, "\x18\x19=Scroll    [ENTER]=Select    Line #=Select    <Esc>=Abort").substr(6),
+      "=Scroll    [ENTER]=Select    Line #=Select    <Esc>=Abort");
+  EXPECT_EQ(W().calculationKind, 1);
+}
+
+TEST_F(SpecificLoan, EntryScreenOfAMonthlyLoan) {
+  OpenLoan();
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(Centered(4, "MONTHLY payments"), "MONTHLY payments");
+  const std::pair<int, std::string> labels[] = {
+      {7, "Amount of loan"},   {9, "Points added to loan"},   {11, "Additional fees"},
+      {13, "Interest rate"},   {15, "Term of loan in years"}, {17, "Final balloon payment"},
+      {19, "MONTHLY payment"}, {21, "Date of FIRST payment"}};
+  for (const auto& [row, label] : labels) {
+    EXPECT_EQ(At(row, 15, 14 + static_cast<int>(label.size())), label) << row;
+    EXPECT_EQ(Frame().At(row, 15).attribute, 11) << row;
+  }
+  EXPECT_EQ(Centered(25, "Enter the NET AMOUNT to the borrower"),
+            "Enter the NET AMOUNT to the borrower");
+  EXPECT_EQ(Centered(24, "? for HELP"), "? for HELP");
+  EXPECT_EQ(Frame().At(7, 45).attribute, 112);  // the field being edited
+  EXPECT_EQ(Frame().cursor.row, 7);
+  EXPECT_EQ(Frame().cursor.column, 45);
+  EXPECT_TRUE(app->console.ReadLockKeys().numLock);
+}
+
+TEST_F(SpecificLoan, AllFiguresGivenShowsThePaymentAndAsksForTheDate) {
+  OpenLoan();
+  Fields({"10000", "0", "0", "12", "5", ""});
+  Then([&] {
+    EXPECT_EQ(At(15, 45, 53), "60 MONTHS");
+    EXPECT_EQ(At(19, 44, 55), "      222.44");
+    EXPECT_EQ(Frame().At(19, 50).attribute, 15);
+    EXPECT_EQ(Centered(25, "Enter the DUE DATE for the first payment"),
+              "Enter the DUE DATE for the first payment");
+    EXPECT_EQ(At(21, 45, 54), "03-07-1991");
+  });
+  Type("Home 0 7 1 5 2 0 2 6 Enter");
+  Then([&] {
+    EXPECT_EQ(At(21, 45, 54), "07-15-2026");
+    EXPECT_EQ(W().firstPaymentMonth, 7);
+    EXPECT_EQ(W().firstPaymentDay, 15);
+    EXPECT_EQ(W().firstPaymentYear, 2026);
+    EXPECT_EQ(Centered(25, kConfirm).substr(3), kConfirm.substr(1));
+  });
+  EXPECT_FALSE(Run());
+  EXPECT_NEAR(W().payment, 222.4445, 0.0001);
+  EXPECT_EQ(W().amountFinanced, 10000);
+  EXPECT_EQ(W().paymentCount, 60);
+}
+
+TEST_F(SpecificLoan, UnknownFigureSolved) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> fields;
+    int row, first;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"amount", {"", "12", "5", "222.44"}, 7, 45, "    9999.80"},
+      {"zero amount", {"0", "12", "5", "222.44"}, 7, 45, "    9999.80"},
+      {"term", {"10000", "0", "0", "12", "", "222.44"}, 15, 44, " 60 MONTHS"},
+      {"long term", {"10000", "0", "0", "12", "", "100"}, 15, 44, " 1770 MONTHS"},
+      {"rate", {"10000", "0", "0", "", "5", "222.44"}, 13, 45, "11.99%"},
+      {"zero rate", {"10000", "0", "0", "0", "5", "222.44"}, 13, 45, "11.99%"},
+      {"rate with points", {"10000", "2", "0", "", "5", "222.44"}, 13, 45, "11.13%"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart({}, LocalTime{1991, 3, 7, 10, 5, 0, 0});
+    OpenLoan();
+    Fields(c.fields);
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(At(c.row, c.first, c.first + static_cast<int>(c.shown.size()) - 1), c.shown);
+    EXPECT_EQ(Centered(25, "Enter the DUE DATE for the first payment"),
+              "Enter the DUE DATE for the first payment");
+  }
+}
+
+TEST_F(SpecificLoan, SolvedAmountIsTheNetAmount) {
+  OpenLoan();
+  Fields({"", "12", "5", "222.44"});
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(W().amountFinanced, 9999.80);
+  EXPECT_EQ(W().netAmount, 9999.80);
+  EXPECT_EQ(W().loanFees, 0);
+  EXPECT_FLOAT_EQ(W().enteredPaymentSingle, 222.44f);
+}
+
+TEST_F(SpecificLoan, MinimumPaymentMessages) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> fields;
+    std::string amount;
+  };
+  const Case cases[] = {
+      {"below one period's interest", {"10000", "0", "0", "12", "", "99.99"}, "$100.00"},
+      {"rate unknown, below the amount per payment",
+       {"10000", "0", "0", "", "5", "100"},
+       "$166.67"},
+      {"rate unknown, payment left empty", {"10000", "0", "0", "", "5", ""}, "$166.67"},
+      {"term known, below the amount per payment",
+       {"10000", "0", "0", "", "5", "166.66"},
+       "$166.67"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart({}, LocalTime{1991, 3, 7, 10, 5, 0, 0});
+    OpenLoan();
+    Fields(c.fields);
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(At(24, 14, 45), "         The minimum payment is ");
+    const std::string shown = At(24, 46, 60);
+    EXPECT_NE(shown.find(c.amount), std::string::npos) << shown;
+    const int dollar = 46 + static_cast<int>(shown.find('$'));
+    EXPECT_EQ(Frame().At(24, dollar).attribute, 13 | 128);
+    EXPECT_EQ(Frame().At(24, 20).attribute, 15);
+    EXPECT_EQ(Frame().At(19, 45).attribute, 112);  // the payment field is edited again
+    EXPECT_GE(terminal->Bells(), 1);
+  }
+}
+
+TEST_F(SpecificLoan, TooManyUnknownsForOneAndAHalfSeconds) {
+  OpenLoan();
+  Fields({"", ""});  // amount and rate both unknown
+  Then([&] {
+    EXPECT_EQ(Centered(25, "TOO MANY UNKNOWNS!    RE-ENTER THE VALUES"),
+              "TOO MANY UNKNOWNS!    RE-ENTER THE VALUES");
+    EXPECT_EQ(Frame().At(25, 30).attribute, 0x4F);
+    EXPECT_EQ(terminal->Bells(), 1);
+  });
+  terminal->Pause(1'400'000'000);
+  Type("9");  // typed during the pause: thrown away
+  terminal->Pause(200'000'000);
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(Centered(24, "? for HELP"), "? for HELP");
+  EXPECT_EQ(At(25, 4, 77), std::string(74, ' '));
+  EXPECT_EQ(Frame().cursor.row, 13);  // the rate field again
+  EXPECT_EQ(At(13, 45, 50), "      ");
+}
+
+TEST_F(SpecificLoan, RefusedFiguresBeepAndStayInTheirField) {
+  struct Case {
+    std::string name;
+    int frequency;
+    std::vector<std::string> fields;
+    int bells;
+    int cursorRow;
+  };
+  const Case cases[] = {
+      {"points 35 accepted", 1, {"1000", "35"}, 0, 11},
+      {"points 35.5 refused", 1, {"1000", "35.5"}, 1, 9},
+      {"points -1 refused", 1, {"1000", "-1"}, 1, 9},
+      {"negative amount refused", 1, {"-5"}, 1, 7},
+      {"rate 35 accepted", 1, {"1000", "", "", "35"}, 0, 15},
+      {"rate 35.01 refused", 1, {"1000", "", "", "35.01"}, 1, 13},
+      {"rate -2 refused", 1, {"1000", "", "", "-2"}, 1, 13},
+      {"term 0 refused", 1, {"1000", "", "", "10", "0"}, 1, 15},
+      {"0.0192 years monthly refused", 1, {"1000", "", "", "10", ".0192"}, 1, 15},
+      {"0.0192 years weekly is one payment", 2, {"1000", "", "", "10", ".0192"}, 0, 18},
+      {"50 years weekly accepted", 2, {"1000", "", "", "10", "50"}, 0, 18},
+      {"999 years weekly refused", 2, {"1000", "", "", "10", "999"}, 1, 16},
+      {"balloon above the amount refused", 1, {"1000", "", "", "10", "5", "1000.01"}, 1, 17},
+      {"balloon equal to the amount accepted", 1, {"1000", "", "", "10", "5", "1000"}, 0, 21},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart({}, LocalTime{1991, 3, 7, 10, 5, 0, 0});
+    OpenLoan(c.frequency);
+    Fields(c.fields);
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(terminal->Bells(), c.bells);
+    EXPECT_EQ(Frame().cursor.row, c.cursorRow);
+  }
+}
+
+TEST_F(SpecificLoan, TermShowsItsPaymentCount) {
+  OpenLoan(3);  // bi-weekly
+  Fields({"1000", "", "", "10", "5"});
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(At(16, 45, 56), "130 BI-WEEKS");
+  EXPECT_EQ(W().paymentCount, 130);
+}
+
+TEST_F(SpecificLoan, ActualPaymentDiffersFromTheOneTyped) {
+  OpenLoan();
+  Fields({"10000", "0", "0", "", "5", "250"});  // the rate is solved from 250
+  Type("Up");                                   // date field: back to the term field
+  Type("Up");                                   // term: back to the rate field
+  Type("Alt+C");                                // the rate found is cleared
+  Fields({"12", "5", ""});                      // the rate typed, then the balloon field
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(At(24, 15, 51), "Your actual MONTHLY payments will be ");
+  EXPECT_EQ(At(24, 52, 66), "        $222.44");
+  EXPECT_EQ(Frame().At(24, 15).attribute, 14);
+  EXPECT_EQ(Frame().At(24, 66).attribute, 15 | 128);
+  EXPECT_EQ(At(19, 45, 47), "250");
+}
+
+TEST_F(SpecificLoan, WeeklyLoanConfirmsAtOnceAndUpGoesBackToThePayment) {
+  OpenLoan(2);
+  Fields({"10000", "0", "0", "", "5", "60"});  // the rate is solved
+  Then([&] {
+    EXPECT_EQ(At(21, 15, 35), std::string(21, ' '));  // no date field
+    EXPECT_EQ(Centered(25, kConfirm).substr(3), kConfirm.substr(1));
+  });
+  Type("Up");
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(Frame().cursor.row, 20);  // the payment field
+  EXPECT_EQ(Frame().At(20, 45).attribute, 112);
+}
+
+TEST_F(SpecificLoan, UpFromTheDateOfASolvedLoanGoesToTheTerm) {
+  OpenLoan();
+  Fields({"10000", "0", "0", "", "5", "222.44"});
+  Type("Up");
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(Frame().cursor.row, 15);
+  EXPECT_EQ(Centered(25, "Enter the TERM of the loan in YEARS  (0 to 50)"),
+            "Enter the TERM of the loan in YEARS  (0 to 50)");
+}
+
+TEST_F(SpecificLoan, EscRestartsAtTheFrequencyChoiceAndLeavesFromThere) {
+  OpenLoan(2);
+  Fields({"10000"});
+  Type("Esc");
+  Then([&] {
+    EXPECT_EQ(Centered(8, "Do you want to calculate for:"), "Do you want to calculate for:");
+    EXPECT_EQ(Frame().At(12, 40).attribute, 0x30);  // WEEKLY still highlighted
+  });
+  Type("Esc");
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(At(10, 24, 53), " 1. Calculate a specific loan ");
+  EXPECT_FALSE(app->console.ReadLockKeys().numLock);
+  EXPECT_EQ(W().amountText, "10000");  // the typed texts stay for the next calculation
+}
+
+}  // namespace
+}  // namespace qm

@@ -20,6 +20,10 @@ enum class Next {
   Schedule,           // the scrollable schedule, from its first row
   PayoffTable,        // the payoff table
   ClientDetails,      // the client details before printing
+
+  LoanComparison,  // "Compare different loan values"
+  Depreciation,    // "Determine depreciation values"
+  CompanySetup,    // Alt+S on the main menu
 };
 
 }  // namespace qm

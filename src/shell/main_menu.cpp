@@ -37,14 +37,15 @@ Next RunDispatch(App& app) {
   switch (app.menuChoice) {
     case 0:
       return Next::StartSpecificLoan;
-    case 1:  // the loan comparison
-    case 2:  // the depreciation
-      return Next::ReturningMainMenu;
+    case 1:
+      return Next::LoanComparison;
+    case 2:
+      return Next::Depreciation;
     case 3:
       return Next::Exit;
     case kSetupChoice:
       app.menuChoice = 0;
-      return Next::ReturningMainMenu;
+      return Next::CompanySetup;
     default:
       app.menuChoice = 0;
       ClearWorkArea(app);

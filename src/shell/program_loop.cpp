@@ -32,6 +32,9 @@ Next RunScreen(App& app, Next screen) {
     case Next::Schedule:
     case Next::PayoffTable:
     case Next::ClientDetails:
+    case Next::LoanComparison:
+    case Next::Depreciation:
+    case Next::CompanySetup:
       return Next::ReturningMainMenu;  // screens not built yet
   }
   return Next::Exit;

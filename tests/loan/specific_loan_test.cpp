@@ -23,6 +23,13 @@ class SpecificLoan : public test::AppTest {
       terminal->TypeKey("\r");
     }
   }
+  // A fresh program with the loan's fields typed, run until it waits.
+  bool RunLoan(const std::vector<std::string>& fields, int frequencyLine = 1) {
+    Restart({}, LocalTime{1991, 3, 7, 10, 5, 0, 0});
+    OpenLoan(frequencyLine);
+    Fields(fields);
+    return Run();
+  }
   std::string At(int row, int first, int last) { return Cells(Frame(), row, first, last); }
   std::string Centered(int row, const std::string& text) {
     const int column = CenteredColumn(text);
@@ -114,10 +121,7 @@ TEST_F(SpecificLoan, UnknownFigureSolved) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Restart({}, LocalTime{1991, 3, 7, 10, 5, 0, 0});
-    OpenLoan();
-    Fields(c.fields);
-    EXPECT_FALSE(Run());
+    EXPECT_FALSE(RunLoan(c.fields));
     EXPECT_EQ(At(c.row, c.first, c.first + static_cast<int>(c.shown.size()) - 1), c.shown);
     EXPECT_EQ(Centered(25, "Enter the DUE DATE for the first payment"),
               "Enter the DUE DATE for the first payment");
@@ -152,10 +156,7 @@ TEST_F(SpecificLoan, MinimumPaymentMessages) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Restart({}, LocalTime{1991, 3, 7, 10, 5, 0, 0});
-    OpenLoan();
-    Fields(c.fields);
-    EXPECT_FALSE(Run());
+    EXPECT_FALSE(RunLoan(c.fields));
     EXPECT_EQ(At(24, 14, 45), "         The minimum payment is ");
     const std::string shown = At(24, 46, 60);
     EXPECT_NE(shown.find(c.amount), std::string::npos) << shown;
@@ -212,10 +213,7 @@ TEST_F(SpecificLoan, RefusedFiguresBeepAndStayInTheirField) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Restart({}, LocalTime{1991, 3, 7, 10, 5, 0, 0});
-    OpenLoan(c.frequency);
-    Fields(c.fields);
-    EXPECT_FALSE(Run());
+    EXPECT_FALSE(RunLoan(c.fields, c.frequency));
     EXPECT_EQ(terminal->Bells(), c.bells);
     EXPECT_EQ(Frame().cursor.row, c.cursorRow);
   }

@@ -1,0 +1,235 @@
+#include "loan/loan_summary.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "app/app.h"
+#include "console/scripted/scripted_terminal.h"
+#include "loan/formulas.h"
+#include "shell/startup.h"
+#include "support/app_fixture.h"
+#include "support/screen_text.h"
+#include "ui/picture.h"
+
+namespace qm {
+namespace {
+
+using test::Cells;
+using test::KeysNamed;
+
+struct Loan {
+  double netAmount;
+  double loanFees;
+  float annualRate;
+  int16_t paymentCount;
+  double balloon = 0;
+};
+
+// A program after start-up with a settled monthly loan and its amortization table, rows made
+// the way the table builder makes them.
+struct SettledLoan {
+  test::TempDirectory directory;
+  ScriptedTerminal terminal;
+  App app{terminal};
+
+  explicit SettledLoan(const Loan& loan) {
+    StartUp(app);
+    LoanWorksheet& w = app.worksheet;
+    w.calculationKind = 1;
+    w.frequencyName = "MONTHLY";
+    w.periodsPerYear = 12;
+    w.netAmount = loan.netAmount;
+    w.loanFees = loan.loanFees;
+    w.amountFinanced = loan.netAmount + loan.loanFees;
+    w.annualRate = loan.annualRate;
+    w.periodicRate = static_cast<double>(loan.annualRate) / 12 * static_cast<double>(0.01f);
+    w.paymentCount = loan.paymentCount;
+    w.balloonPayment = loan.balloon;
+    w.payment = RoundToCents(
+        SolvePayment(w.amountFinanced, w.periodicRate, w.paymentCount, w.balloonPayment));
+
+    Schedules& s = app.schedules;
+    s.amortizationTable.assign(static_cast<size_t>(w.paymentCount) + 1, AmortizationRow{});
+    s.amortizationTable[0][3] = w.amountFinanced;
+    s.financeCharges = 0;
+    for (size_t r = 1; r < s.amortizationTable.size(); ++r) {
+      const double before = s.amortizationTable[r - 1][3];
+      const double interest = RoundToCents(before * w.periodicRate);
+      const double principal = RoundToCents(w.payment - interest);
+      s.amortizationTable[r] = {0, principal, interest, RoundToCents(before - principal)};
+      s.financeCharges += interest;
+    }
+  }
+
+  void Type(std::string_view names) {
+    for (auto& key : KeysNamed(names)) terminal.TypeKey(key);
+  }
+  // The summary's result, or nothing when it was still waiting for a key.
+  std::optional<Next> Show() {
+    try {
+      return ShowLoanSummary(app);
+    } catch (const EndOfScript&) {
+      return std::nullopt;
+    }
+  }
+  const CellScreen& Screen() const { return app.console.Screen(); }
+  // A summary line from its label at column 15 to its last cell.
+  std::string Line(int row, int last = 63) const { return Cells(Screen(), row, 15, last); }
+};
+
+TEST(LoanSummary, ShowsEveryFigureOfAPlainLoan) {
+  SettledLoan l({10000, 0, 12, 60});
+  l.app.schedules.totalOfPayments = 0;
+  EXPECT_FALSE(l.Show());
+  EXPECT_DOUBLE_EQ(l.app.worksheet.payment, 222.44);
+
+  EXPECT_EQ(Cells(l.Screen(), 2, 12, 69),
+            std::string(20, ' ') + "Display the report" + std::string(20, ' '));
+  EXPECT_EQ(l.Screen().At(2, 32).attribute, 14);
+  EXPECT_EQ(l.Line(9), "NET TO BORROWER               =         10,000.00");
+  EXPECT_EQ(l.Line(10), "SUM OF LOAN FEES              =              0.00");
+  EXPECT_EQ(l.Line(11), "TOTAL AMOUNT FINANCED         =         10,000.00");
+  EXPECT_EQ(l.Line(12), "INTEREST RATE                 =             12.00");
+  EXPECT_EQ(l.Line(13), "FINANCE CHARGES               =          3,346.76");
+  EXPECT_EQ(l.Line(14), "TOTAL OF PAYMENTS             =         13,346.76");
+  // The search ends just below 11.99 and is cut to hundredths: the APR is below the rate.
+  EXPECT_EQ(l.Line(15), "ANNUAL PERCENTAGE RATE (APR)  =             11.99");
+  EXPECT_EQ(l.Line(16), "NUMBER OF PAYMENTS            =                60");
+  EXPECT_EQ(l.Line(17, 71), "59 PAYMENTS OF                =            222.44 MONTHLY");
+  // The last payment takes up the 0.36 the rounded schedule leaves owing.
+  EXPECT_EQ(l.Line(18), "FINAL PAYMENT OF              =            222.80");
+  EXPECT_EQ(Cells(l.Screen(), 25, 31, 49), "[ENTER] to Continue");
+  EXPECT_EQ(l.Screen().At(25, 31).attribute, 15);
+
+  EXPECT_DOUBLE_EQ(l.app.schedules.totalOfPayments, 13346.76);
+  EXPECT_FLOAT_EQ(l.app.worksheet.aprPercent, 11.99f);
+  for (int row = 9; row <= 18; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(l.Screen().At(row, 15).attribute, 11);  // label
+    EXPECT_EQ(l.Screen().At(row, 45).attribute, 11);  // '='
+    EXPECT_EQ(l.Screen().At(row, 63).attribute, 15);  // last digit
+    EXPECT_EQ(l.Screen().At(row, 14).character, ' ');
+  }
+  EXPECT_EQ(l.Screen().At(17, 64).attribute, 11);  // the frequency name is label text
+  EXPECT_EQ(Cells(l.Screen(), 19, 3, 78), std::string(76, ' '));
+}
+
+TEST(LoanSummary, FeesOneOffPaymentsBalloonsAndSaturatedRates) {
+  struct Case {
+    const char* name;
+    Loan loan;
+    std::string fees, financed, rate, apr, count, paymentRow, lastRow;
+  };
+  const Case cases[] = {
+      {"200 of fees financed: the APR on the net amount is higher",
+       {10000, 200, 12, 60},
+       "            200.00",
+       "         10,200.00",
+       "12.00",
+       " 12.87",
+       "  60",
+       "59 PAYMENTS OF                =            226.89 MONTHLY",
+       "FINAL PAYMENT OF              =            227.17"},
+      {"one payment: no equal payments before the final one",
+       {10000, 0, 14.4f, 1},
+       "              0.00",
+       "         10,000.00",
+       "14.40",
+       " 14.40",
+       "   1",
+       "0 PAYMENTS OF                 =         10,120.00 MONTHLY",
+       "FINAL PAYMENT OF              =         10,120.00"},
+      // The single 2.675 has the 7 digits 2.675 and shows 2.68; its double digits show 2.67.
+      {"a balloon: the nominal rate twice, every payment equal, the balloon due",
+       {10000, 0, 2.675f, 60, 4000},
+       "              0.00",
+       "         10,000.00",
+       " 2.68",
+       "  2.68",
+       "  60",
+       "60 PAYMENTS OF                =            115.86 MONTHLY",
+       "BALLOON PAYMENT DUE           =          4,000.26"},
+      {"fees nine times the net amount: the search saturates",
+       {1000, 9000, 12, 12},
+       "          9,000.00",
+       "         10,000.00",
+       "12.00",
+       "200.00",
+       "  12",
+       "11 PAYMENTS OF                =            888.49 MONTHLY",
+       "FINAL PAYMENT OF              =            888.47"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SettledLoan l(c.loan);
+    EXPECT_FALSE(l.Show());
+    EXPECT_EQ(l.Line(10), "SUM OF LOAN FEES              =" + c.fees);
+    EXPECT_EQ(l.Line(11), "TOTAL AMOUNT FINANCED         =" + c.financed);
+    EXPECT_EQ(Cells(l.Screen(), 12, 59, 63), c.rate);
+    EXPECT_EQ(Cells(l.Screen(), 15, 58, 63), c.apr);
+    EXPECT_EQ(Cells(l.Screen(), 16, 60, 63), c.count);
+    EXPECT_EQ(l.Line(17, 71), c.paymentRow);
+    EXPECT_EQ(l.Line(18), c.lastRow);
+    const bool over = l.app.worksheet.aprPercent >= 200.0f;
+    EXPECT_EQ(Cells(l.Screen(), 15, 49, 52), over ? "over" : "    ");
+    EXPECT_EQ(l.Screen().At(15, 49).attribute, over ? 15 + 128 : 11);
+    EXPECT_EQ(l.Screen().At(15, 53).attribute, 11);
+  }
+}
+
+TEST(LoanSummary, PaymentRowKeepsTheEqualsColumnForLongCountsAndNames) {
+  SettledLoan l({150000, 0, 10, 2600});
+  l.app.worksheet.frequencyName = "SEMI-MONTHLY";
+  EXPECT_FALSE(l.Show());
+  const std::string row = l.Line(17, 76);
+  EXPECT_EQ(row.substr(0, 31), "2599 PAYMENTS OF              =");
+  EXPECT_EQ(row.substr(49), " SEMI-MONTHLY");
+  EXPECT_EQ(Cells(l.Screen(), 16, 59, 63), "2,600");
+}
+
+TEST(LoanSummary, EnterGoesToTheScheduleEscBackToTheMenu) {
+  struct Case {
+    std::string keys;
+    Next next;
+  };
+  const Case cases[] = {
+      {"Enter", Next::Schedule},
+      {"Esc", Next::AfterTables},
+      {"x Down PgDn F1 Space 5 Enter", Next::Schedule},
+      {"Up Home Esc", Next::AfterTables},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    SettledLoan l({10000, 0, 12, 60});
+    l.app.schedules.scheduleTop = 37;
+    l.Type(c.keys);
+    EXPECT_EQ(l.Show(), c.next);
+    EXPECT_TRUE(l.terminal.ScriptEmpty());
+    if (c.next == Next::Schedule) {
+      EXPECT_EQ(l.app.schedules.scheduleTop, 1);
+      EXPECT_EQ(Cells(l.Screen(), 9, 3, 78), std::string(76, ' '));
+      EXPECT_EQ(Cells(l.Screen(), 25, 3, 78), std::string(76, ' '));
+    } else {
+      EXPECT_EQ(l.app.schedules.scheduleTop, 37);
+      EXPECT_EQ(l.Line(9), "NET TO BORROWER               =         10,000.00");
+    }
+  }
+}
+
+TEST(LoanSummary, SearchesTheRateAgainEachTime) {
+  SettledLoan l({10000, 200, 12, 60});
+  l.Type("Esc");
+  EXPECT_EQ(l.Show(), Next::AfterTables);
+  EXPECT_FLOAT_EQ(l.app.worksheet.aprPercent, 12.87f);
+  // A rate solve searches on the amount financed and leaves its own result behind.
+  l.app.worksheet.aprPercent = 12.0f;
+  l.app.worksheet.searchPrincipal = 10200;
+  EXPECT_FALSE(l.Show());
+  EXPECT_FLOAT_EQ(l.app.worksheet.searchPrincipal, 10000.0f);
+  EXPECT_EQ(Cells(l.Screen(), 15, 58, 63), " 12.87");
+}
+
+}  // namespace
+}  // namespace qm

@@ -26,7 +26,12 @@ struct Schedules {
   float periodInterest = 0;
   int16_t rowsShown = 0;
 
+  // The payoff table: the chosen payment number and the payoff amount after each day.
   std::string payoffStartText;
+  int16_t payoffStart = 0;
+  int16_t payoffDays = 0;
+  float dailyRate = 0;
+  std::vector<float> payoffAmounts;  // 0..payoffDays; index 0 the starting balance
 };
 
 }  // namespace qm

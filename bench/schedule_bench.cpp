@@ -1,0 +1,123 @@
+// The largest schedules: building a 2600-payment amortization table and a 9999-period
+// depreciation table behind their progress bars, and drawing the first screen of each.
+#include <benchmark/benchmark.h>
+
+#include <string_view>
+
+#include "app/app.h"
+#include "console/scripted/scripted_terminal.h"
+#include "loan/formulas.h"
+#include "loan/schedule_display.h"
+#include "loan/schedule_tables.h"
+
+namespace {
+
+void FillTables(qm::App& app) {
+  static constexpr std::string_view kMonths = "JanFebMarAprMayJunJulAugSepOctNovDec";
+  for (size_t i = 0; i < 12; ++i) app.monthNames[i + 1] = std::string(kMonths.substr(i * 3, 3));
+  app.mainMenuItems[0] = "Calculate a specific loan";
+}
+
+// 150000 at 3 % over 2600 monthly payments, first due on Jan 31, 1992.
+void SettleLargestLoan(qm::App& app) {
+  qm::LoanWorksheet& w = app.worksheet;
+  w.calculationKind = 1;
+  w.frequencyName = "MONTHLY";
+  w.periodsPerYear = 12;
+  w.periodSingular = "MONTH";
+  w.amountFinanced = w.netAmount = 150000;
+  w.annualRate = 3.0f;
+  w.periodicRate = static_cast<double>(w.annualRate) / 12 * static_cast<double>(0.01f);
+  w.paymentCount = 2600;
+  w.payment = qm::SolvePayment(w.amountFinanced, w.periodicRate, w.paymentCount, 0);
+  w.scheduleStartMonth = 1;
+  w.scheduleStartYear = 1992;
+  w.firstPaymentDay = 31;
+}
+
+void SettleLongestDepreciation(qm::App& app) {
+  app.worksheet.calculationKind = 3;
+  app.worksheet.frequencyName = "SEMI-MONTHLY";
+  app.worksheet.periodsPerYear = 24;
+  app.worksheet.periodSingular = "SEMI-MONTH";
+  app.depreciation.purchasePrice = 2500000;
+  app.depreciation.itemLife = 9999;
+  app.depreciation.scrapValue = 100000;
+  app.depreciation.depreciableAmount = 2400000;
+}
+
+// The display up to its first key wait, the screen handed to the terminal included.
+void DrawFirstScreen(qm::App& app) {
+  app.schedules.scheduleTop = 1;
+  try {
+    qm::ShowSchedule(app);
+  } catch (const qm::EndOfScript&) {
+  }
+}
+
+void BM_BuildAmortizationTable2600(benchmark::State& state) {
+  qm::ScriptedTerminal terminal;
+  qm::App app(terminal);
+  FillTables(app);
+  SettleLargestLoan(app);
+  for (auto _ : state) {
+    qm::BuildAmortizationTable(app);
+    benchmark::DoNotOptimize(app.schedules.amortizationTable.data());
+  }
+}
+BENCHMARK(BM_BuildAmortizationTable2600)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawAmortizationScreen(benchmark::State& state) {
+  qm::ScriptedTerminal terminal;
+  qm::App app(terminal);
+  FillTables(app);
+  SettleLargestLoan(app);
+  qm::BuildAmortizationTable(app);
+  for (auto _ : state) {
+    DrawFirstScreen(app);
+    benchmark::DoNotOptimize(terminal.Frame());
+  }
+}
+BENCHMARK(BM_DrawAmortizationScreen)->Unit(benchmark::kMicrosecond);
+
+void BM_BuildAndDrawAmortization2600(benchmark::State& state) {
+  qm::ScriptedTerminal terminal;
+  qm::App app(terminal);
+  FillTables(app);
+  SettleLargestLoan(app);
+  for (auto _ : state) {
+    qm::BuildAmortizationTable(app);
+    DrawFirstScreen(app);
+    benchmark::DoNotOptimize(terminal.Frame());
+  }
+}
+BENCHMARK(BM_BuildAndDrawAmortization2600)->Unit(benchmark::kMicrosecond);
+
+void BM_BuildDepreciationTable9999(benchmark::State& state) {
+  qm::ScriptedTerminal terminal;
+  qm::App app(terminal);
+  FillTables(app);
+  SettleLongestDepreciation(app);
+  for (auto _ : state) {
+    qm::BuildDepreciationTable(app);
+    benchmark::DoNotOptimize(app.schedules.sumOfDigitsTable.data());
+  }
+}
+BENCHMARK(BM_BuildDepreciationTable9999)->Unit(benchmark::kMicrosecond);
+
+void BM_BuildAndDrawDepreciation9999(benchmark::State& state) {
+  qm::ScriptedTerminal terminal;
+  qm::App app(terminal);
+  FillTables(app);
+  SettleLongestDepreciation(app);
+  for (auto _ : state) {
+    qm::BuildDepreciationTable(app);
+    DrawFirstScreen(app);
+    benchmark::DoNotOptimize(terminal.Frame());
+  }
+}
+BENCHMARK(BM_BuildAndDrawDepreciation9999)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

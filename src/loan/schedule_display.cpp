@@ -1,0 +1,179 @@
+#include "loan/schedule_display.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/app.h"
+#include "console/keys.h"
+#include "loan/schedule_tables.h"
+#include "ui/number_text.h"
+#include "ui/picture.h"
+#include "ui/screen_helpers.h"
+
+namespace qm {
+
+namespace {
+
+constexpr int kFirstRow = 8;
+constexpr int kWindowRows = 12;
+constexpr int kLoanLowestTop = -10;  // payment 1 on the last window row
+
+bool IsDepreciation(const App& app) {
+  return app.worksheet.calculationKind == 3;
+}
+
+void BlankRow(App& app, int row) {
+  app.console.PrintAt(std::string(72, ' '), row, 4, app.Color(14));
+}
+
+void DrawLoanRows(App& app) {
+  const LoanWorksheet& ws = app.worksheet;
+  Schedules& s = app.schedules;
+  CellScreen& screen = app.console.Screen();
+  const int number = app.Color(14);
+  // Rows the table holds, in case the count and the table ever disagree.
+  const int last = std::min<int>(ws.paymentCount, static_cast<int>(s.amortizationTable.size()) - 1);
+
+  app.console.PrintAt("Payment           Principal            Interest             Balance", 6, 8,
+                      app.Color(11));
+  s.periodInterest = 0;
+  s.rowsShown = 0;
+  for (int k = 0; k < kWindowRows; ++k) {
+    const int row = kFirstRow + k;
+    const int r = s.scheduleTop + k;
+    if (r < 1 || r > last) {
+      BlankRow(app, row);
+      continue;
+    }
+    if (ws.periodsPerYear == 12) {
+      app.console.PrintAt(DueDateText(app, r), row, 6, number);
+    } else {
+      PrintPictureAt(screen, NumberText(r), "####", kKeepAttribute, number, -1, row, 8);
+    }
+    const AmortizationRow& values = s.amortizationTable[static_cast<size_t>(r)];
+    PrintPictureAt(screen, NumberText(values[1]), "##########.##", kKeepAttribute, number, -1, row,
+                   22);
+    PrintPictureAt(screen, NumberText(values[2]), "##########.##", kKeepAttribute, number, -1, row,
+                   42);
+    PrintPictureAt(screen, NumberText(values[3]), "##########.##", kKeepAttribute, number, -1, row,
+                   62);
+    s.periodInterest = static_cast<float>(static_cast<double>(s.periodInterest) + values[2]);
+    ++s.rowsShown;
+  }
+  const std::string line = "The interest for this" + NumberText(int{s.rowsShown}) + " " +
+                           ws.periodSingular + " period is ##########,.##   ";
+  PrintPictureAt(screen, NumberText(s.periodInterest), line, app.Color(7), app.Color(13), -1, 21,
+                 12);
+}
+
+void DrawDepreciationRows(App& app) {
+  const LoanWorksheet& ws = app.worksheet;
+  const Schedules& s = app.schedules;
+  CellScreen& screen = app.console.Screen();
+  const int number = app.Color(14);
+  const int last = std::min<int>(ws.paymentCount, static_cast<int>(s.sumOfDigitsTable.size()) - 1);
+
+  // The header's column keeps the titles over their columns whatever the period word's length.
+  int column = 8;
+  std::string titles = " #                 Straight line                Sum of digits";
+  if (ws.periodsPerYear == 24 || ws.periodsPerYear == 26) {
+    column = ws.periodsPerYear == 24 ? 4 : 6;
+    titles = " #                Straight line                Sum of digits";
+  }
+  app.console.PrintAt(ws.periodSingular + titles, 6, column, app.Color(11));
+
+  const std::string straightLine = NumberText(s.straightLinePerPeriod);
+  for (int k = 0; k < kWindowRows; ++k) {
+    const int row = kFirstRow + k;
+    const int r = s.scheduleTop + k;
+    if (r < 1 || r > last) {
+      BlankRow(app, row);
+      continue;
+    }
+    PrintPictureAt(screen, NumberText(r), "####", kKeepAttribute, number, -1, row, 7);
+    PrintPictureAt(screen, straightLine, "############,.##", kKeepAttribute, number, -1, row, 28);
+    PrintPictureAt(screen, NumberText(s.sumOfDigitsTable[static_cast<size_t>(r)]),
+                   "############,.##", kKeepAttribute, number, -1, row, 57);
+  }
+}
+
+// Keeps the first window row within what the display allows: a loan may scroll until its first
+// payment stands on the last row, a depreciation keeps its first period at the top at least.
+void ClampTop(App& app, int top) {
+  const int lowest = IsDepreciation(app) ? 1 : kLoanLowestTop;
+  top = std::max(top, lowest);
+  top = std::min(top, static_cast<int>(app.worksheet.paymentCount));
+  app.schedules.scheduleTop = static_cast<int16_t>(top);
+}
+
+// The first window row after a scroll key, or nothing for any other key.
+bool ScrolledTop(const App& app, const std::string& key, int& top) {
+  if (!keys::IsExtended(key)) return false;
+  const int current = app.schedules.scheduleTop;
+  switch (static_cast<uint8_t>(key[1])) {
+    case keys::kScanDown:
+      top = current + 1;
+      return true;
+    case keys::kScanUp:
+      top = current - 1;
+      return true;
+    case keys::kScanPageDown:
+      top = current + kWindowRows;
+      return true;
+    case keys::kScanPageUp:
+      top = current - kWindowRows;
+      return true;
+    case keys::kScanHome:
+      top = 1;
+      return true;
+    case keys::kScanEnd:
+      top = app.worksheet.paymentCount - (kWindowRows - 1);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+Next ShowSchedule(App& app) {
+  const bool depreciation = IsDepreciation(app);
+  if (depreciation) app.schedules.scheduleTop = 1;
+  ClampTop(app, app.schedules.scheduleTop);
+
+  app.console.SetNumLock(0);
+  ShowCentered(app, true, 25,
+               depreciation ? "\x18\x19 PgUp/PgDn Home/End=Scroll    P=Print    <Esc>=Abort"
+                            : "\x18\x19 PgUp/PgDn Home/End=Scroll    <Esc>=Abort",
+               app.Color(15));
+  ShowCentered(app, true, 4,
+               NumberText(int{app.worksheet.paymentCount}) + " " + app.worksheet.frequencyName +
+                   (depreciation ? " Depreciation Figures" : " Payments"),
+               app.Color(15));
+
+  std::string key;
+  for (;;) {
+    if (depreciation) {
+      DrawDepreciationRows(app);
+    } else {
+      DrawLoanRows(app);
+    }
+    for (;;) {
+      WaitKey(app, key);
+      int top = 0;
+      if (ScrolledTop(app, key, top)) {
+        ClampTop(app, top);
+        break;
+      }
+      if (key == keys::kEsc) {
+        if (depreciation) return Next::FreshMainMenu;
+        SetUpScreen(app);
+        ShowCentered(app, true, 2, app.mainMenuItems[0], app.Color(14));
+        return Next::AfterTables;
+      }
+      // TODO: a depreciation's "P" or "p" will open the client details and the printed report.
+    }
+  }
+}
+
+}  // namespace qm

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "app/next.h"
+
+namespace qm {
+
+struct App;
+
+// The scrollable twelve-row display of the current schedule: the amortization table of a loan,
+// or the straight-line and sum-of-digits figures of a depreciation (calculationKind 3). A loan
+// is entered with scheduleTop set by its caller; a depreciation starts at its first period.
+// Esc leaves a loan for the report menu (AfterTables) and a depreciation for the fresh main
+// menu.
+Next ShowSchedule(App& app);
+
+}  // namespace qm

@@ -45,20 +45,6 @@ int FloorDivide(int a, int b) {
 
 }  // namespace
 
-double RoundToCentsQuickly(double value) {
-  // Below 10^9 the 16-digit text differs from the value by less than 10^-5 cents and the
-  // product by 100 errs by less than that, so away from a half cent both round alike; whole
-  // cents over 100 then read back as the same double, since both are correctly rounded.
-  const double magnitude = std::fabs(value);
-  if (!(magnitude < 1e9)) return RoundToCents(value);
-  const double cents = magnitude * 100;
-  const double whole = std::floor(cents);
-  const double fraction = cents - whole;
-  if (std::fabs(fraction - 0.5) < 1e-3) return RoundToCents(value);
-  const double rounded = (fraction > 0.5 ? whole + 1 : whole) / 100;
-  return value < 0 ? -rounded : rounded;
-}
-
 void BuildAmortizationTable(App& app) {
   LoanWorksheet& ws = app.worksheet;
   Schedules& s = app.schedules;
@@ -69,15 +55,15 @@ void BuildAmortizationTable(App& app) {
   s.financeCharges = 0;
   s.totalOfPayments = 0;
   ws.aprPercent = 0;
-  ws.payment = RoundToCentsQuickly(ws.payment);
+  ws.payment = RoundToCents(ws.payment);
 
   ProgressBar bar(app, count);
   for (int r = 1; r <= count; ++r) {
     bar.Step(r);
     const double previous = s.amortizationTable[static_cast<size_t>(r - 1)][3];
-    const double interest = RoundToCentsQuickly(previous * ws.periodicRate);
-    const double principal = RoundToCentsQuickly(ws.payment - interest);
-    const double balance = RoundToCentsQuickly(previous - principal);
+    const double interest = RoundToCents(previous * ws.periodicRate);
+    const double principal = RoundToCents(ws.payment - interest);
+    const double balance = RoundToCents(previous - principal);
     s.amortizationTable[static_cast<size_t>(r)] = {0, principal, interest, balance};
     s.financeCharges += interest;
   }

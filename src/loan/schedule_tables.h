@@ -13,10 +13,6 @@ struct App;
 // rounded to the cent. Resets financeCharges, totalOfPayments and aprPercent.
 void BuildAmortizationTable(App& app);
 
-// RoundToCents's value for every amount, found without the decimal text unless the amount lies
-// within a thousandth of a cent of a half cent or is out of the plain range.
-double RoundToCentsQuickly(double value);
-
 // Builds the sum-of-digits table of the item behind the progress bar, with the straight-line
 // amount per period; paymentCount becomes the item's life.
 void BuildDepreciationTable(App& app);

@@ -27,9 +27,12 @@ void PrintPictureAt(CellScreen& screen, std::string_view numberText,
                     std::string_view labelledPicture, int labelAttribute, int numberAttribute,
                     int page, int row, int column);
 
-// A money amount rounded to whole cents through its 16-digit text; 0 when the magnitude does not
-// fit eleven integer digits (ten for negative amounts).
+// A money amount rounded to whole cents, exactly as RoundToCentsByText gives it: the binary value
+// is rounded directly where that cannot differ, which is nearly always.
 double RoundToCents(double value);
+// The rounding by definition: through the 16-digit text and the picture "###########.##"; 0 when
+// the magnitude does not fit eleven integer digits (ten for negative amounts).
+double RoundToCentsByText(double value);
 
 // The printer's text for one figure: the literal text around one field of '#', ',' and '.'. A
 // comma before the point groups by three; the value's own 17 digits are rounded half away from

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "console/cell_screen.h"
 #include "ui/number_text.h"
@@ -276,6 +280,50 @@ TEST(PrintPictureAtTest, DropsWhatWouldLandBeforeTheFirstCell) {
   EXPECT_EQ(ReadCells(screen, 0, 5).text, "2345~");
   for (int c = 1; c <= 4; ++c) untouched.At(1, c) = screen.At(1, c);
   EXPECT_EQ(screen, untouched);
+}
+
+TEST(RoundToCents, MatchesItsDefinitionBitForBit) {
+  std::mt19937_64 random(1991);
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                0.005,
+                                -0.005,
+                                0.015,
+                                1.005,
+                                2.675,
+                                1234.565,
+                                -0.001,
+                                0.004999999999999999,
+                                99.995,
+                                999999999.995,
+                                1e9,
+                                -1e9,
+                                1e10,
+                                12345678901.004,
+                                123456789012.0,
+                                1e300,
+                                5e-324};
+  std::uniform_int_distribution<int64_t> cents(0, 100'000'000'000);
+  std::uniform_real_distribution<double> unit(0, 1);
+  std::uniform_int_distribution<int> power(-12, 12);
+  for (int i = 0; i < 5000; ++i) {
+    const int64_t c = cents(random) / (int64_t{1} << (i % 30));
+    const double half = (static_cast<double>(c) + 0.5) / 100;
+    const double fromText =
+        NumberValue(std::to_string(c / 100) + "." + std::to_string(c % 100 / 10) +
+                    std::to_string(c % 10) + "5");
+    for (double v : {half, fromText, std::nextafter(half, 0.0), std::nextafter(half, 1e20),
+                     static_cast<double>(c) / 100, unit(random) * std::pow(10.0, power(random)),
+                     static_cast<double>(c) / 100 * 0.0099999998}) {
+      values.push_back(v);
+      values.push_back(-v);
+    }
+  }
+  for (double v : values) {
+    SCOPED_TRACE(testing::Message() << std::hexfloat << v);
+    ASSERT_EQ(std::bit_cast<uint64_t>(RoundToCents(v)),
+              std::bit_cast<uint64_t>(RoundToCentsByText(v)));
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "shell/program_loop.h"
 
 #include "app/app.h"
+#include "compare/loan_comparison.h"
 #include "loan/specific_loan.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"
@@ -26,13 +27,14 @@ Next RunScreen(App& app, Next screen) {
       return StartSpecificLoan(app);
     case Next::ReenterFigures:
       return ReenterFigures(app);
+    case Next::LoanComparison:
+      return RunLoanComparison(app);
     case Next::BuildTables:
     case Next::AfterTables:
     case Next::LoanSummary:
     case Next::Schedule:
     case Next::PayoffTable:
     case Next::ClientDetails:
-    case Next::LoanComparison:
     case Next::Depreciation:
     case Next::CompanySetup:
       return Next::ReturningMainMenu;  // screens not built yet

@@ -1,0 +1,46 @@
+#include "loan/entry_field.h"
+
+#include "app/app.h"
+#include "console/cell_screen.h"
+#include "ui/text_field_editor.h"
+
+namespace qm {
+
+std::string& TextOf(LoanWorksheet& w, LoanField field) {
+  switch (field) {
+    case LoanField::Amount:
+      return w.amountText;
+    case LoanField::Points:
+      return w.pointsText;
+    case LoanField::Fees:
+      return w.feesText;
+    case LoanField::Rate:
+      return w.rateText;
+    case LoanField::Term:
+      return w.termText;
+    case LoanField::Balloon:
+      return w.balloonText;
+    case LoanField::Payment:
+      return w.paymentText;
+    case LoanField::DueDate:
+      return w.dueDateText;
+  }
+  return w.amountText;
+}
+
+int16_t EditField(App& app, LoanField field, int width, int wipeWidth) {
+  const int row = FieldRow(app, field);
+  app.fieldWidth = static_cast<int16_t>(width);
+  app.console.MoveCursor(row, kValueColumn);
+  if (wipeWidth > 0)
+    app.console.PrintAt(std::string(static_cast<size_t>(wipeWidth), ' '), row, kValueColumn, 0);
+  std::string& text = TextOf(app.worksheet, field);
+  EditTextField(app, text);
+  text = std::string(TrimBlanks(text));
+  std::string shown = text;
+  if (static_cast<int>(shown.size()) < width) shown.resize(static_cast<size_t>(width), ' ');
+  app.console.PrintAt(shown, row, kValueColumn, app.Color(15));
+  return app.fieldExit;
+}
+
+}  // namespace qm

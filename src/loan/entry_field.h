@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "loan/entry_screen.h"
+
+namespace qm {
+
+struct App;
+struct LoanWorksheet;
+
+// The worksheet text a field edits.
+std::string& TextOf(LoanWorksheet& w, LoanField field);
+
+// Edits a field's text in width cells at the value column of its row, then writes it back
+// trimmed and padded to width in colour 15. wipeWidth blanks in attribute 0 are written over the
+// value first (the old figures shown there). Returns app.fieldExit.
+int16_t EditField(App& app, LoanField field, int width, int wipeWidth = 0);
+
+}  // namespace qm

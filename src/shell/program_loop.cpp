@@ -1,7 +1,7 @@
 #include "shell/program_loop.h"
 
 #include "app/app.h"
-#include "compare/loan_comparison.h"
+#include "depreciation/depreciation_entry.h"
 #include "loan/specific_loan.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"
@@ -27,15 +27,15 @@ Next RunScreen(App& app, Next screen) {
       return StartSpecificLoan(app);
     case Next::ReenterFigures:
       return ReenterFigures(app);
-    case Next::LoanComparison:
-      return RunLoanComparison(app);
+    case Next::Depreciation:
+      return RunDepreciation(app);
     case Next::BuildTables:
     case Next::AfterTables:
     case Next::LoanSummary:
     case Next::Schedule:
     case Next::PayoffTable:
     case Next::ClientDetails:
-    case Next::Depreciation:
+    case Next::LoanComparison:
     case Next::CompanySetup:
       return Next::ReturningMainMenu;  // screens not built yet
   }

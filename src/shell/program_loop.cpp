@@ -1,8 +1,8 @@
 #include "shell/program_loop.h"
 
 #include "app/app.h"
-#include "depreciation/depreciation_entry.h"
 #include "loan/specific_loan.h"
+#include "shell/company_setup.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"
 #include "shell/title_screen.h"
@@ -27,8 +27,6 @@ Next RunScreen(App& app, Next screen) {
       return StartSpecificLoan(app);
     case Next::ReenterFigures:
       return ReenterFigures(app);
-    case Next::Depreciation:
-      return RunDepreciation(app);
     case Next::BuildTables:
     case Next::AfterTables:
     case Next::LoanSummary:
@@ -36,8 +34,10 @@ Next RunScreen(App& app, Next screen) {
     case Next::PayoffTable:
     case Next::ClientDetails:
     case Next::LoanComparison:
-    case Next::CompanySetup:
+    case Next::Depreciation:
       return Next::ReturningMainMenu;  // screens not built yet
+    case Next::CompanySetup:
+      return RunCompanySetup(app);
   }
   return Next::Exit;
 }

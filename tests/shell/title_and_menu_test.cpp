@@ -201,7 +201,7 @@ TEST_F(TitleAndMenu, EscOnTheMenuShowsTheTitleAndEnterComesBackOnTheFirstLine) {
 TEST_F(TitleAndMenu, AltSComesBackToTheFirstLineLeavingTheDate) {
   Type("Enter Down Down");
   Then([&] { app->worksheet.dueDateText = "12251990"; });
-  Type("Alt+S");
+  Type("Alt+S Esc Y");  // the setup screen, left at once
   EXPECT_FALSE(Run());
   EXPECT_EQ(Frame().At(10, 30).attribute, 0x30);
   EXPECT_EQ(Frame().At(14, 30).attribute, 11);
@@ -210,7 +210,7 @@ TEST_F(TitleAndMenu, AltSComesBackToTheFirstLineLeavingTheDate) {
 }
 
 TEST_F(TitleAndMenu, TheMenuRemembersTheLastChoice) {
-  Type("Enter 2 Esc");  // Esc on the comparison's frequency choice: back to the menu
+  Type("Enter 2");  // its screen is not built yet: back to the menu
   EXPECT_FALSE(Run());
   EXPECT_EQ(app->menuChoice, 1);
   EXPECT_EQ(Frame().At(12, 30).attribute, 0x30);

@@ -1,0 +1,168 @@
+#include "shell/company_setup.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/app.h"
+#include "console/cell_screen.h"
+#include "shell/configuration.h"
+#include "ui/screen_helpers.h"
+#include "ui/text_field_editor.h"
+
+namespace qm {
+
+namespace {
+
+enum class SetupField { Name, Address, City, Phone };
+
+struct FieldLayout {
+  std::string App::*text;
+  int row;  // the label stands on the row below
+  int16_t editWidth;
+  int redrawWidth;
+  std::string_view label;
+};
+
+constexpr int kValueColumn = 11;
+constexpr int kClearHintRow = 21;
+constexpr int kPromptRow = 24;
+constexpr int kQuestionRow = 25;
+
+const std::array<FieldLayout, 4> kFields = {{
+    {&App::companyName, 8, 56, 60, "Company Name"},
+    {&App::companyAddress, 11, 60, 60, "Address"},
+    {&App::companyCity, 14, 60, 60, "City, State Zip"},
+    {&App::companyPhone, 17, 24, 24, "Phone"},
+}};
+
+const FieldLayout& Layout(SetupField field) {
+  return kFields[static_cast<std::size_t>(field)];
+}
+
+struct CompanyDetails {
+  std::string name, address, city, phone;
+};
+
+CompanyDetails DetailsOf(const App& app) {
+  return {app.companyName, app.companyAddress, app.companyCity, app.companyPhone};
+}
+
+void PutDetails(App& app, const CompanyDetails& details) {
+  app.companyName = details.name;
+  app.companyAddress = details.address;
+  app.companyCity = details.city;
+  app.companyPhone = details.phone;
+}
+
+// Row 25 blanked in the key-help colour.
+void BlankQuestionRow(App& app) {
+  app.console.PrintAt(std::string(74, ' '), kQuestionRow, 4, app.Color(12));
+}
+
+// Asks question on row 25 and returns the one key that answers it.
+std::string Ask(App& app, std::string_view question) {
+  ShowCentered(app, true, kQuestionRow, question, app.Color(4, 15));
+  std::string key;
+  WaitKey(app, key);
+  BlankQuestionRow(app);
+  return key;
+}
+
+std::string AskAbort(App& app) {
+  return Ask(app, "Abort all changes and return? (Y/N)");
+}
+std::string AskSave(App& app) {
+  return Ask(app, "Save all the changes and return? (Y/N)");
+}
+
+// What went wrong with the configuration file, on row 25 in white on red.
+void ShowConfigProblem(App& app) {
+  if (app.configProblem.empty()) return;
+  BlankQuestionRow(app);
+  ShowCentered(app, false, kQuestionRow, std::string_view(app.configProblem).substr(0, 74),
+               app.Color(4, 15));
+}
+
+void EditField(App& app, SetupField field) {
+  const FieldLayout& layout = Layout(field);
+  std::string& text = app.*layout.text;
+  app.fieldWidth = layout.editWidth;
+  app.numericOnly = 0;
+  app.console.MoveCursor(layout.row, kValueColumn);
+  app.console.ShowCursor();
+  EditTextField(app, text);
+  text = std::string(TrimBlanks(text));
+  std::string shown = text;
+  shown.resize(static_cast<std::size_t>(layout.redrawWidth), ' ');
+  app.console.PrintAt(shown, layout.row, kValueColumn, app.Color(15));
+}
+
+void DrawSetupScreen(App& app) {
+  for (const FieldLayout& layout : kFields) {
+    app.console.PrintAt(app.*layout.text, layout.row, kValueColumn, app.Color(15));
+    app.console.PrintAt(layout.label, layout.row + 1, kValueColumn, app.Color(11));
+  }
+  ShowCentered(app, true, kClearHintRow, "Alt+C clears the entry field", app.Color(14));
+}
+
+bool IsYes(const std::string& key) {
+  return key == "Y" || key == "y";
+}
+bool IsNo(const std::string& key) {
+  return key == "N" || key == "n";
+}
+
+}  // namespace
+
+Next RunCompanySetup(App& app) {
+  ClearWorkArea(app);
+  ReadConfiguration(app);
+  // What the program had when the screen opened: put back unless saved, in case the file
+  // cannot be read again when the screen is left.
+  const CompanyDetails before = DetailsOf(app);
+  DrawSetupScreen(app);
+  ShowConfigProblem(app);
+
+  bool saved = false;
+  SetupField field = SetupField::Name;
+  for (;;) {
+    EditField(app, field);
+    if (app.fieldExit == 1) {
+      if (field != SetupField::Name) field = static_cast<SetupField>(static_cast<int>(field) - 1);
+      continue;
+    }
+    if (app.fieldExit == 2) {
+      if (IsYes(AskAbort(app))) break;
+      continue;
+    }
+    if (field != SetupField::Phone) {
+      field = static_cast<SetupField>(static_cast<int>(field) + 1);
+      continue;
+    }
+    std::string key;
+    do {
+      key = AskSave(app);
+    } while (!IsYes(key) && !IsNo(key));
+    if (IsNo(key)) break;
+    if (WriteConfiguration(app)) {
+      saved = true;
+      break;
+    }
+    // Nothing was saved: say why and open the fields again with what was typed.
+    ShowCentered(app, true, kPromptRow,
+                 "Not saved: press Enter through the fields to try again, or Esc to abort",
+                 app.Color(15));
+    ShowConfigProblem(app);
+    field = SetupField::Name;
+  }
+
+  if (!saved) PutDetails(app, before);
+  ReadConfiguration(app);
+  ClearWorkArea(app);
+  ShowCentered(app, true, 2, app.companyName, app.Color(14));
+  return Next::ReturningMainMenu;
+}
+
+}  // namespace qm

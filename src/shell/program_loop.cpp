@@ -1,6 +1,7 @@
 #include "shell/program_loop.h"
 
 #include "app/app.h"
+#include "depreciation/depreciation_entry.h"
 #include "loan/specific_loan.h"
 #include "shell/company_setup.h"
 #include "shell/main_menu.h"
@@ -27,6 +28,8 @@ Next RunScreen(App& app, Next screen) {
       return StartSpecificLoan(app);
     case Next::ReenterFigures:
       return ReenterFigures(app);
+    case Next::Depreciation:
+      return RunDepreciation(app);
     case Next::BuildTables:
     case Next::AfterTables:
     case Next::LoanSummary:
@@ -34,7 +37,6 @@ Next RunScreen(App& app, Next screen) {
     case Next::PayoffTable:
     case Next::ClientDetails:
     case Next::LoanComparison:
-    case Next::Depreciation:
       return Next::ReturningMainMenu;  // screens not built yet
     case Next::CompanySetup:
       return RunCompanySetup(app);

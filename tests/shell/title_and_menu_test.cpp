@@ -210,7 +210,7 @@ TEST_F(TitleAndMenu, AltSComesBackToTheFirstLineLeavingTheDate) {
 }
 
 TEST_F(TitleAndMenu, TheMenuRemembersTheLastChoice) {
-  Type("Enter 2");  // its screen is not built yet: back to the menu
+  Type("Enter 2 Esc");  // Esc on the comparison's frequency choice: back to the menu
   EXPECT_FALSE(Run());
   EXPECT_EQ(app->menuChoice, 1);
   EXPECT_EQ(Frame().At(12, 30).attribute, 0x30);

@@ -5,8 +5,8 @@
 
 #include "app/app.h"
 #include "console/cell_screen.h"
+#include "loan/entry_field.h"
 #include "loan/entry_screen.h"
-#include "loan/field_edit.h"
 #include "loan/frequencies.h"
 #include "ui/number_text.h"
 #include "ui/screen_helpers.h"
@@ -37,7 +37,7 @@ Step RunPrice(App& app) {
   for (;;) {
     app.console.ShowCursor();
     app.numericOnly = -1;  // for the life and scrap fields as well
-    const int16_t exit = EditEntryField(app, d.priceText, kPriceRow, kValueColumn, kPriceWidth);
+    const int16_t exit = EditTextAt(app, d.priceText, kPriceRow, kValueColumn, kPriceWidth);
     if (exit == 1) return Step::Price;
     if (exit == 2) return Step::Restart;
     d.purchasePrice = NumberValue(d.priceText);
@@ -50,7 +50,7 @@ Step RunLife(App& app) {
   DepreciationFigures& d = app.depreciation;
   ShowPrompt(app, 1);
   for (;;) {
-    const int16_t exit = EditEntryField(app, d.lifeText, kLifeRow, kValueColumn, kLifeWidth);
+    const int16_t exit = EditTextAt(app, d.lifeText, kLifeRow, kValueColumn, kLifeWidth);
     // The field shows the whole number of periods taken from the text.
     const std::optional<int16_t> life = RoundToInt16(NumberValue(d.lifeText));
     d.itemLife = life.value_or(0);
@@ -67,7 +67,7 @@ Step RunLife(App& app) {
 Step RunScrap(App& app) {
   DepreciationFigures& d = app.depreciation;
   ShowPrompt(app, 2);
-  const int16_t exit = EditEntryField(app, d.scrapText, kScrapRow, kValueColumn, kScrapWidth);
+  const int16_t exit = EditTextAt(app, d.scrapText, kScrapRow, kValueColumn, kScrapWidth);
   if (exit == 1) return Step::Life;
   if (exit == 2) return Step::Restart;
   d.scrapValue = NumberValue(d.scrapText);  // any value; blank is 0

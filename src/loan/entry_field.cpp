@@ -1,5 +1,7 @@
 #include "loan/entry_field.h"
 
+#include <cmath>
+
 #include "app/app.h"
 #include "console/cell_screen.h"
 #include "ui/text_field_editor.h"
@@ -28,19 +30,28 @@ std::string& TextOf(LoanWorksheet& w, LoanField field) {
   return w.amountText;
 }
 
-int16_t EditField(App& app, LoanField field, int width, int wipeWidth) {
-  const int row = FieldRow(app, field);
+int16_t EditTextAt(App& app, std::string& text, int row, int column, int width, int wipeWidth) {
   app.fieldWidth = static_cast<int16_t>(width);
-  app.console.MoveCursor(row, kValueColumn);
+  app.console.MoveCursor(row, column);
   if (wipeWidth > 0)
-    app.console.PrintAt(std::string(static_cast<size_t>(wipeWidth), ' '), row, kValueColumn, 0);
-  std::string& text = TextOf(app.worksheet, field);
+    app.console.PrintAt(std::string(static_cast<size_t>(wipeWidth), ' '), row, column, 0);
   EditTextField(app, text);
   text = std::string(TrimBlanks(text));
   std::string shown = text;
   if (static_cast<int>(shown.size()) < width) shown.resize(static_cast<size_t>(width), ' ');
-  app.console.PrintAt(shown, row, kValueColumn, app.Color(15));
+  app.console.PrintAt(shown, row, column, app.Color(15));
   return app.fieldExit;
+}
+
+int16_t EditField(App& app, LoanField field, int width, int wipeWidth) {
+  return EditTextAt(app, TextOf(app.worksheet, field), FieldRow(app, field), kValueColumn, width,
+                    wipeWidth);
+}
+
+std::optional<int16_t> RoundToInt16(double value) {
+  const double rounded = std::nearbyint(value);
+  if (!(rounded >= -32768.0 && rounded <= 32767.0)) return std::nullopt;
+  return static_cast<int16_t>(rounded);
 }
 
 }  // namespace qm

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "loan/entry_screen.h"
@@ -13,9 +14,18 @@ struct LoanWorksheet;
 // The worksheet text a field edits.
 std::string& TextOf(LoanWorksheet& w, LoanField field);
 
+// Edits text in width cells at (row, column), then writes it back trimmed and padded to width in
+// colour 15. wipeWidth blanks in attribute 0 are written over the value first. Returns
+// app.fieldExit.
+int16_t EditTextAt(App& app, std::string& text, int row, int column, int width, int wipeWidth = 0);
+
 // Edits a field's text in width cells at the value column of its row, then writes it back
 // trimmed and padded to width in colour 15. wipeWidth blanks in attribute 0 are written over the
 // value first (the old figures shown there). Returns app.fieldExit.
 int16_t EditField(App& app, LoanField field, int width, int wipeWidth = 0);
+
+// value rounded to the nearest whole number, ties to even; nothing when that does not fit a
+// 16-bit integer.
+std::optional<int16_t> RoundToInt16(double value);
 
 }  // namespace qm

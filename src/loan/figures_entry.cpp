@@ -4,9 +4,10 @@
 #include <string>
 
 #include "app/app.h"
+#include "console/cell_screen.h"
 #include "loan/actual_payments.h"
+#include "loan/entry_field.h"
 #include "loan/entry_screen.h"
-#include "loan/field_edit.h"
 #include "loan/solving.h"
 #include "ui/number_text.h"
 #include "ui/screen_helpers.h"
@@ -14,28 +15,6 @@
 namespace qm {
 
 namespace {
-
-std::string& TextOf(LoanWorksheet& w, LoanField field) {
-  switch (field) {
-    case LoanField::Amount:
-      return w.amountText;
-    case LoanField::Points:
-      return w.pointsText;
-    case LoanField::Fees:
-      return w.feesText;
-    case LoanField::Rate:
-      return w.rateText;
-    case LoanField::Term:
-      return w.termText;
-    case LoanField::Balloon:
-      return w.balloonText;
-    case LoanField::Payment:
-      return w.paymentText;
-    case LoanField::DueDate:
-      return w.dueDateText;
-  }
-  return w.amountText;
-}
 
 const LoanFieldSpec& SpecOf(LoanField field) {
   return kLoanFields[static_cast<size_t>(field)];
@@ -50,11 +29,9 @@ void OpenField(App& app, LoanField field) {
   if (field == LoanField::Amount) ShowCentered(app, true, 24, "? for HELP", app.Color(12));
 }
 
-// Steps 4 to 6: the edit of the field's text, trimmed and written back. wipeWidth blanks in
-// attribute 0 are written over the value first (the term's and the payment's old figures).
-int16_t EditField(App& app, LoanField field, int wipeWidth = 0) {
-  return EditEntryField(app, TextOf(app.worksheet, field), FieldRow(app, field), kValueColumn,
-                        SpecOf(field).width, wipeWidth);
+// Steps 4 to 6: the edit of the field's text in its own width.
+int16_t EditOwnField(App& app, LoanField field, int wipeWidth = 0) {
+  return EditField(app, field, SpecOf(field).width, wipeWidth);
 }
 
 // Clears the balloon: the figure, its text and its cells.
@@ -76,7 +53,7 @@ EntryStep RunAmount(App& app) {
     w.amountUnknown = 0;
     app.console.ShowCursor();
     app.numericOnly = -1;
-    const int16_t exit = EditField(app, LoanField::Amount);
+    const int16_t exit = EditOwnField(app, LoanField::Amount);
     if (exit == 1) return EntryStep::Amount;
     if (exit == 2) return EntryStep::Abandon;
     w.netAmount = NumberValue(w.amountText);
@@ -99,7 +76,7 @@ EntryStep RunPoints(App& app) {
   LoanWorksheet& w = app.worksheet;
   OpenField(app, LoanField::Points);
   for (;;) {
-    const int16_t exit = EditField(app, LoanField::Points);
+    const int16_t exit = EditOwnField(app, LoanField::Points);
     if (exit == 1) return EntryStep::Amount;
     if (exit == 2) return EntryStep::Abandon;
     w.pointsFactor = static_cast<float>(NumberValue(w.pointsText) / 100.0 + 1.0);
@@ -114,7 +91,7 @@ EntryStep RunPoints(App& app) {
 EntryStep RunFees(App& app) {
   LoanWorksheet& w = app.worksheet;
   OpenField(app, LoanField::Fees);
-  const int16_t exit = EditField(app, LoanField::Fees);
+  const int16_t exit = EditOwnField(app, LoanField::Fees);
   if (exit == 1) return EntryStep::Points;
   if (exit == 2) return EntryStep::Abandon;
   w.additionalFees = static_cast<float>(NumberValue(w.feesText));
@@ -129,7 +106,7 @@ EntryStep RunRate(App& app) {
   OpenField(app, LoanField::Rate);
   for (;;) {
     w.rateUnknown = 0;
-    const int16_t exit = EditField(app, LoanField::Rate);
+    const int16_t exit = EditOwnField(app, LoanField::Rate);
     if (exit == 1) return w.amountUnknown ? EntryStep::Amount : EntryStep::Fees;
     if (exit == 2) return EntryStep::Abandon;
     w.annualRate = static_cast<float>(NumberValue(w.rateText));
@@ -166,7 +143,7 @@ EntryStep RunTerm(App& app) {
   for (;;) {
     w.termUnknown = 0;
     ClearBalloon(app);
-    const int16_t exit = EditField(app, LoanField::Term, 15);
+    const int16_t exit = EditOwnField(app, LoanField::Term, 15);
     bool countFits = true;
     if (!w.termText.empty()) {
       w.termYears = static_cast<float>(NumberValue(w.termText));
@@ -217,7 +194,7 @@ EntryStep RunBalloon(App& app) {
   LoanWorksheet& w = app.worksheet;
   OpenField(app, LoanField::Balloon);
   for (;;) {
-    const int16_t exit = EditField(app, LoanField::Balloon);
+    const int16_t exit = EditOwnField(app, LoanField::Balloon);
     if (exit == 1) return EntryStep::Term;
     if (exit == 2) return EntryStep::Abandon;
     w.balloonPayment = NumberValue(w.balloonText);
@@ -235,7 +212,7 @@ EntryStep RunPayment(App& app, bool open) {
   for (;;) {
     w.paymentBlank = 0;
     ClearBalloon(app);
-    const int16_t exit = EditField(app, LoanField::Payment, 15);
+    const int16_t exit = EditOwnField(app, LoanField::Payment, 15);
     if (exit == 1) return EntryStep::Term;
     if (exit == 2) return EntryStep::Abandon;
     const double perPayment = w.paymentCount > 0 ? w.amountFinanced / w.paymentCount : 0.0;

@@ -1,6 +1,7 @@
 #include "shell/program_loop.h"
 
 #include "app/app.h"
+#include "compare/loan_comparison.h"
 #include "depreciation/depreciation_entry.h"
 #include "loan/specific_loan.h"
 #include "shell/company_setup.h"
@@ -28,6 +29,8 @@ Next RunScreen(App& app, Next screen) {
       return StartSpecificLoan(app);
     case Next::ReenterFigures:
       return ReenterFigures(app);
+    case Next::LoanComparison:
+      return RunLoanComparison(app);
     case Next::Depreciation:
       return RunDepreciation(app);
     case Next::BuildTables:
@@ -36,7 +39,6 @@ Next RunScreen(App& app, Next screen) {
     case Next::Schedule:
     case Next::PayoffTable:
     case Next::ClientDetails:
-    case Next::LoanComparison:
       return Next::ReturningMainMenu;  // screens not built yet
     case Next::CompanySetup:
       return RunCompanySetup(app);

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     qm::App app(*terminal, arguments);
+    if (const char* printer = std::getenv("QUILLMASTER_PRINTER")) app.printerSetting = printer;
     status = qm::RunApp(app);
   }
   terminal->Restore();

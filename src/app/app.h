@@ -9,6 +9,7 @@
 #include "depreciation/depreciation_figures.h"
 #include "loan/schedules.h"
 #include "loan/worksheet.h"
+#include "reports/client_details.h"
 #include "shell/configuration_file.h"
 
 namespace qm {
@@ -60,6 +61,10 @@ struct App {
   LoanWorksheet worksheet;
   DepreciationFigures depreciation;
   Schedules schedules;
+  ClientDetails client;
+  // Where reports go: empty for LPT1.PRN in the current directory, "|command" for a command
+  // the report is piped into, anything else a file or device appended to.
+  std::string printerSetting;
 
   // Logical colour i as a foreground on black, and background b with foreground f.
   int Color(int i) const { return colorMap[static_cast<size_t>(i & 15)]; }

@@ -3,6 +3,10 @@
 #include "app/app.h"
 #include "compare/loan_comparison.h"
 #include "depreciation/depreciation_entry.h"
+#include "loan/loan_summary.h"
+#include "loan/payoff_table.h"
+#include "loan/report_menu.h"
+#include "loan/schedule_display.h"
 #include "loan/specific_loan.h"
 #include "shell/company_setup.h"
 #include "shell/main_menu.h"
@@ -34,12 +38,17 @@ Next RunScreen(App& app, Next screen) {
     case Next::Depreciation:
       return RunDepreciation(app);
     case Next::BuildTables:
+      return BuildTables(app);
     case Next::AfterTables:
+      return AfterTables(app);
     case Next::LoanSummary:
+      return ShowLoanSummary(app);
     case Next::Schedule:
+      return ShowSchedule(app);
     case Next::PayoffTable:
+      return ShowPayoffTable(app);
     case Next::ClientDetails:
-      return Next::ReturningMainMenu;  // screens not built yet
+      return AfterTables(app);  // printing is not built yet: back to the report menu
     case Next::CompanySetup:
       return RunCompanySetup(app);
   }

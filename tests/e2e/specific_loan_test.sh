@@ -52,6 +52,10 @@ check "the report menu again" wait_for ' 6\. Exit QUILLMASTER \(tm\)'
 t send-keys 3
 check "re-entering the figures" wait_for 'Enter the NET AMOUNT to the borrower'
 check "with the typed texts" wait_for 'Amount of loan +10000'
+t send-keys M-c
+sleep 0.1
+for field in "" "" "" 222.44; do type_field "$field"; done
+check "the amount solved" wait_for 'Amount of loan +9999\.80'
 t send-keys Escape
 check "Esc restarts at the frequency choice" wait_for 'Do you want to calculate for:'
 t send-keys Escape

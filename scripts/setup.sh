@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ libncurses-dev libgtest-dev libbenchmark-dev tmux clang
-          libclang-rt-14-dev clang-format)
+          libclang-rt-14-dev clang-format groff-base man-db dpkg-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -12,6 +12,12 @@ namespace qm {
 namespace {
 
 constexpr char kEscByte = '\x1b';
+constexpr uint8_t kScanAltBracket = 26;  // Alt+[
+
+// Bytes that can stand inside an escape sequence; any other byte ends it unread.
+bool IsSequenceByte(char c) {
+  return c >= 0x20 && c < 0x7F;
+}
 
 using Kind = DecodedKey::Kind;
 
@@ -103,6 +109,16 @@ int ModifierBits(int param) {
   return param >= 2 && param <= 16 ? param - 1 : 0;
 }
 
+// Alt with an ordinary key: letters and digits have scan codes; others mean nothing.
+DecodedKey AltKey(char c) {
+  if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (c >= 'a' && c <= 'z')
+    return Key(keys::Extended(kAltLetterScan[static_cast<size_t>(c - 'a')]), 2);
+  if (c >= '1' && c <= '9') return Key(keys::Extended(static_cast<uint8_t>(120 + c - '1')), 2);
+  if (c == '0') return Key(keys::Extended(129), 2);
+  return Ignored(2);
+}
+
 // "ESC [ params final": cursor keys, editing keys and function keys, with xterm modifiers.
 DecodedKey DecodeCsi(std::string_view bytes, bool final) {
   // Linux console F1-F5: ESC [ [ A..E
@@ -110,7 +126,7 @@ DecodedKey DecodeCsi(std::string_view bytes, bool final) {
     if (bytes.size() < 4) return final ? Ignored(bytes.size()) : Incomplete();
     char c = bytes[3];
     if (c >= 'A' && c <= 'E') return FunctionKey(c - 'A' + 1, 0, 4);
-    return Ignored(4);
+    return IsSequenceByte(c) ? Ignored(4) : Ignored(3);
   }
   std::array<int, 4> params{};
   int count = 0;
@@ -175,8 +191,9 @@ DecodedKey DecodeCsi(std::string_view bytes, bool final) {
       }
       return Ignored(used);
     } else {
-      // A byte that cannot be inside a sequence: the sequence ends before it.
-      return Ignored(i);
+      // A byte that cannot be inside a sequence: the sequence ends before it, and "ESC [" alone
+      // is Alt+[ as when nothing follows.
+      return i == 2 ? Key(keys::Extended(kScanAltBracket), 2) : Ignored(i);
     }
   }
   return final ? Ignored(bytes.size()) : Incomplete();
@@ -192,6 +209,8 @@ DecodedKey DecodeSs3(std::string_view bytes, bool final) {
   }
   if (i >= bytes.size()) return final ? Ignored(bytes.size()) : Incomplete();
   char f = bytes[i];
+  // A control or non-ASCII byte is a key of its own: "ESC O" alone is Alt+O.
+  if (!IsSequenceByte(f)) return i == 2 ? AltKey('O') : Ignored(i);
   std::size_t used = i + 1;
   int mods = ModifierBits(modParam);
   if (auto nav = NavigationForFinal(f)) return NavigationKey(*nav, mods, used);
@@ -224,16 +243,6 @@ DecodedKey DecodeUtf8(std::string_view bytes, bool final) {
   bool overlong = (length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000);
   if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return Ignored(length);
   return CharacterKey(cp, length);
-}
-
-// Alt with an ordinary key: letters and digits have scan codes; others mean nothing.
-DecodedKey AltKey(char c) {
-  if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  if (c >= 'a' && c <= 'z')
-    return Key(keys::Extended(kAltLetterScan[static_cast<size_t>(c - 'a')]), 2);
-  if (c >= '1' && c <= '9') return Key(keys::Extended(static_cast<uint8_t>(120 + c - '1')), 2);
-  if (c == '0') return Key(keys::Extended(129), 2);
-  return Ignored(2);
 }
 
 }  // namespace
@@ -286,7 +295,7 @@ DecodedKey DecodeKey(std::string_view bytes, bool final, const KeySequenceTable&
     if (bytes.size() == 1) return final ? Key(keys::kEsc, 1) : Incomplete();
     char second = bytes[1];
     if (second == '[') {
-      if (bytes.size() == 2 && final) return Key(keys::Extended(26), 2);  // Alt+[
+      if (bytes.size() == 2 && final) return Key(keys::Extended(kScanAltBracket), 2);
       return DecodeCsi(bytes, final);
     }
     if (second == 'O') {

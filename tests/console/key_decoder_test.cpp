@@ -171,6 +171,31 @@ TEST(KeyDecoder, EscapeWaitsForWhatFollows) {
   EXPECT_EQ(DecodeAll("\033[1\x01z", table), (std::vector<std::string>{"\x01", "z"}));
 }
 
+// A burst decodes as its pieces would arriving one by one: a byte that cannot be inside a
+// sequence is never swallowed with it.
+TEST(KeyDecoder, ASequenceCutShortKeepsTheKeysAfterIt) {
+  const KeySequenceTable table = TableFor("xterm-256color");
+  const std::string altBracket = keys::Extended(26), altO = keys::Extended(24);
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> keys;
+  };
+  const Case cases[] = {
+      {"\033[\033OA", {altBracket, keys::kUp}},
+      {"\033[\x03", {altBracket, "^C"}},
+      {"\033O\x03", {altO, "^C"}},
+      {"\033O\033OA", {altO, keys::kUp}},
+      {"\033O\r", {altO, "\r"}},
+      {"\033O5\x7f", {"\b"}},
+      {"\033O\xC3\xA9", {altO, "\x82"}},
+      {"\033[[\033[A", {keys::kUp}},
+      {"\033[[\x03", {"^C"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DecodeAll(c.bytes, table), c.keys) << ::testing::PrintToString(c.bytes);
+  }
+}
+
 TEST(KeyDecoder, ModifiedKeys) {
   const KeySequenceTable table = TableFor("xterm-256color");
   struct Case {

@@ -1,5 +1,7 @@
 // libFuzzer target: any byte stream decodes into keys without crashing, with progress on every
-// step and only well-formed key strings.
+// step and only well-formed key strings. A key decided before the input is final stays the same
+// when it is, depends only on the bytes it consumed, and never swallows a control byte that
+// follows an Esc sequence.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -22,6 +24,10 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
+bool Same(const qm::DecodedKey& a, const qm::DecodedKey& b) {
+  return a.kind == b.kind && a.consumed == b.consumed && a.key == b.key;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -36,6 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Check(decoded.kind != qm::DecodedKey::Kind::Incomplete);
     }
     Check(decoded.consumed >= 1 && decoded.consumed <= bytes.size());
+    Check(Same(qm::DecodeKey(bytes, true, table, utf8), decoded));
+    Check(Same(qm::DecodeKey(bytes.substr(0, decoded.consumed), true, table, utf8), decoded));
+    if (bytes[0] == '\033') {
+      for (std::size_t i = 1; i < decoded.consumed; ++i) Check(bytes[i] >= 0x20 && bytes[i] < 0x7F);
+    }
     if (decoded.kind == qm::DecodedKey::Kind::Key) {
       Check(decoded.key.size() == 1 || decoded.key.size() == 2);
       if (decoded.key.size() == 2) Check(decoded.key[0] == '\0' && decoded.key[1] != '\0');

@@ -1,6 +1,8 @@
 #include "shell/configuration_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +24,8 @@ constexpr Field kName{1, 56}, kAddress{57, 60}, kCity{117, 60}, kPhone{177, 24};
 constexpr std::size_t kReservedOffset = 201;
 constexpr std::size_t kSpareOffset = 205;
 constexpr std::size_t kLargestFile = 16 * 1024 * 1024;
+// A save writes a temporary of this name and six random characters, then renames it.
+constexpr std::string_view kTemporaryPrefix = ".QUILLMST.CFG.";
 
 std::string Reason(int error) {
   return std::strerror(error);
@@ -69,6 +73,40 @@ std::string DirectoryOf(const std::string& path) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
+}
+
+// Removes the temporaries of saves that were killed before their rename. A save holds a lock on
+// its temporary until it is renamed, so one that can be locked belongs to no running save.
+void RemoveStaleTemporaries(const std::string& directory) {
+  DIR* dir = opendir(directory.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = readdir(dir)) {
+    std::string_view name = entry->d_name;
+    if (name.size() != kTemporaryPrefix.size() + 6 || !name.starts_with(kTemporaryPrefix)) continue;
+    int fd = openat(dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat info;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+    close(fd);
+  }
+  closedir(dir);
+}
+
+// Creates and locks a temporary in directory; a stale-temporary sweep of another save may remove
+// one before it is locked, and then another is made.
+int CreateTemporary(const std::string& directory, std::string& path) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    path = directory + "/" + std::string(kTemporaryPrefix) + "XXXXXX";
+    int fd = mkstemp(path.data());
+    if (fd < 0) return -1;
+    struct stat info;
+    if (flock(fd, LOCK_EX) != 0 || (fstat(fd, &info) == 0 && info.st_nlink > 0)) return fd;
+    close(fd);
+  }
+  errno = EAGAIN;
+  return -1;
 }
 
 }  // namespace
@@ -185,8 +223,9 @@ std::string WriteConfigurationFile(ConfigurationFile& file) {
     }
     return ok ? std::string() : "cannot be saved (" + Reason(error) + ")";
   }
-  std::string temporary = DirectoryOf(target) + "/.QUILLMST.CFG.XXXXXX";
-  int fd = mkstemp(temporary.data());
+  RemoveStaleTemporaries(DirectoryOf(target));
+  std::string temporary;
+  int fd = CreateTemporary(DirectoryOf(target), temporary);
   if (fd < 0) return "cannot be saved (" + Reason(errno) + ")";
   mode_t mode;
   if (exists) {
@@ -205,18 +244,17 @@ std::string WriteConfigurationFile(ConfigurationFile& file) {
     ok = false;
     error = errno;
   }
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
+  // Renamed while still open, so the lock guards the temporary until it is the file.
   if (ok && rename(temporary.c_str(), target.c_str()) != 0) {
     ok = false;
     error = errno;
   }
   if (!ok) {
     unlink(temporary.c_str());
+    close(fd);
     return "cannot be saved (" + Reason(error) + ")";
   }
+  close(fd);  // the contents are already on disk (fsync above)
   int dir = open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     fsync(dir);

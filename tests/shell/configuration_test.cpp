@@ -1,10 +1,16 @@
 #include "shell/configuration.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -47,11 +53,20 @@ std::string Record(const std::string& name, const std::string& phone = "555-0100
 struct Loaded {
   ScriptedTerminal terminal;
   App app{terminal};
-  explicit Loaded() {
-    app.configFileName = "QUILLMST.CFG";
+  explicit Loaded(const std::string& fileName = "QUILLMST.CFG") {
+    app.configFileName = fileName;
     ReadConfiguration(app);
   }
 };
+
+// The temporaries of saves in the current directory, or in the one given.
+int Temporaries(const std::string& directory = ".") {
+  int count = 0;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    if (entry.path().filename().string().starts_with(".QUILLMST.CFG.")) ++count;
+  }
+  return count;
+}
 
 TEST(ConfigurationRecord, LayoutOfTheRecord) {
   const std::string bytes = Record("ACME LOANS");
@@ -140,6 +155,10 @@ TEST(ConfigurationFile, FaultTable) {
          chmod("QUILLMST.CFG", 0444);
        },
        kDefaultName, "read-only", [](const std::string& b) { EXPECT_EQ(b, "junk"); }},
+      {"a full disk through a symbolic link",
+       [] { fs::create_symlink("/dev/full", "QUILLMST.CFG"); }, kDefaultName,
+       "is not a regular file",
+       [](const std::string&) { EXPECT_EQ(fs::read_symlink("QUILLMST.CFG"), "/dev/full"); }},
       {"a symbolic link to a record",
        [&] {
          WriteBytes("real.cfg", std::string(10, 'x'));
@@ -166,11 +185,8 @@ TEST(ConfigurationFile, FaultTable) {
       EXPECT_EQ(loaded.app.configProblem.rfind("QUILLMST.CFG ", 0), 0u);
       EXPECT_LE(loaded.app.configProblem.size(), 66u);
     }
-    c.checkFile(ReadBytes("QUILLMST.CFG"));
-    // No temporary file is left beside it.
-    for (const auto& entry : fs::directory_iterator(".")) {
-      EXPECT_EQ(entry.path().filename().string().find(".QUILLMST"), std::string::npos);
-    }
+    c.checkFile(fs::is_character_file("QUILLMST.CFG") ? "" : ReadBytes("QUILLMST.CFG"));
+    EXPECT_EQ(Temporaries(), 0);
   }
 }
 
@@ -225,21 +241,150 @@ int RunUnprivileged(const std::function<bool()>& check) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 3;
 }
 
-TEST(ConfigurationFile, ADirectoryWhereTheFileCannotBeCreated) {
+// A read-only directory: the file can be neither created nor replaced by a new one (a save
+// through the setup screen is tried in its tests). The program goes on with the defaults.
+TEST(ConfigurationFile, ADirectoryWhereTheFileCannotBeCreatedOrReplaced) {
+  struct Case {
+    std::string name;
+    std::string before;  // the file's bytes, empty for none
+  };
+  const Case cases[] = {{"creating", ""}, {"replacing", "junk"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDirectory directory;
+    chmod(directory.Path().c_str(), 0755);
+    fs::create_directory("locked");
+    if (!c.before.empty()) {
+      WriteBytes("locked/QUILLMST.CFG", c.before);
+      chmod("locked/QUILLMST.CFG", 0666);
+    }
+    chmod("locked", 0555);
+    const std::string locked = (directory.Path() / "locked").string();
+    EXPECT_EQ(RunUnprivileged([&] {
+                if (chdir(locked.c_str()) != 0) return false;
+                Loaded loaded;
+                return loaded.app.companyName == kDefaultName &&
+                       loaded.app.configProblem.find("cannot be saved (Permission denied)") !=
+                           std::string::npos &&
+                       fs::exists("QUILLMST.CFG") == !c.before.empty() && Temporaries() == 0;
+              }),
+              0);
+    EXPECT_EQ(ReadBytes("locked/QUILLMST.CFG"), c.before);
+  }
+}
+
+// A file system with no room left (a tmpfs of 64 KiB, filled): the save fails, the file and
+// the typed details stay, and the next save succeeds once there is room.
+TEST(ConfigurationFile, AFullFileSystem) {
   test::TempDirectory directory;
-  chmod(directory.Path().c_str(), 0755);
-  fs::create_directory("locked");
-  chmod("locked", 0555);
-  const std::string locked = (directory.Path() / "locked").string();
-  EXPECT_EQ(RunUnprivileged([&] {
-              if (chdir(locked.c_str()) != 0) return false;
-              Loaded loaded;
-              return loaded.app.companyName == kDefaultName &&
-                     loaded.app.configProblem.find("cannot be saved (Permission denied)") !=
-                         std::string::npos &&
-                     !fs::exists("QUILLMST.CFG");
-            }),
-            0);
+  fs::create_directory("disk");
+  // The mount lives in a namespace of this process only and goes with it.
+  if (unshare(CLONE_NEWNS) != 0 ||
+      mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount("tmpfs", "disk", "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "mounting a tmpfs needs CAP_SYS_ADMIN: " << std::strerror(errno);
+  }
+  struct Unmount {
+    ~Unmount() { umount2("disk", MNT_DETACH); }
+  } unmount;
+  const std::string valid = Record("ACME LOANS");
+  WriteBytes("disk/QUILLMST.CFG", valid);
+  {
+    std::ofstream filler("disk/filler", std::ios::binary);
+    const std::string block(4096, 'f');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) &&
+           filler.flush()) {
+    }
+  }
+  Loaded loaded("disk/QUILLMST.CFG");
+  ASSERT_EQ(loaded.app.companyName, "ACME LOANS");
+  loaded.app.companyName = "NEW NAME";
+  EXPECT_FALSE(WriteConfiguration(loaded.app));
+  EXPECT_EQ(loaded.app.configProblem,
+            "disk/QUILLMST.CFG cannot be saved (No space left on device)");
+  EXPECT_EQ(loaded.app.companyName, "NEW NAME");
+  EXPECT_EQ(ReadBytes("disk/QUILLMST.CFG"), valid);
+  EXPECT_EQ(Temporaries("disk"), 0);
+
+  fs::remove("disk/filler");
+  EXPECT_TRUE(WriteConfiguration(loaded.app));
+  EXPECT_EQ(ReadBytes("disk/QUILLMST.CFG").substr(0, 9), "\x7FNEW NAME");
+  EXPECT_EQ(Temporaries("disk"), 0);
+}
+
+// The bytes of the nth save of the kill test: every byte tells which save wrote it, and a tail
+// of 256 KiB makes each save long enough to be cut in the middle.
+ConfigurationFile NumberedSave(int n) {
+  ConfigurationFile file;
+  file.path = "QUILLMST.CFG";
+  char name[16];
+  std::snprintf(name, sizeof name, "SAVE %06d", n);
+  file.record.name = name;
+  file.record.address = std::string(60, static_cast<char>('A' + n % 26));
+  file.record.city = file.record.phone = name;
+  file.record.reserved = static_cast<uint32_t>(n);
+  file.record.spare.fill(static_cast<uint8_t>(n));
+  file.tail.resize(256 * 1024);
+  for (std::size_t i = 0; i < file.tail.size(); ++i) {
+    file.tail[i] = name[5 + i % 6];
+  }
+  return file;
+}
+
+std::string NumberedBytes(int n) {
+  ConfigurationFile file = NumberedSave(n);
+  return SerializeRecord(file.record) + file.tail;
+}
+
+// A child saving over and over is killed at random moments: afterwards the file is always one
+// whole save, never a torn one, and the temporary a killed save leaves beside it under another
+// name is removed by the next save.
+TEST(ConfigurationFile, ASaveKilledHalfwayLeavesTheOldFileOrTheNew) {
+  test::TempDirectory directory;
+  WriteBytes("QUILLMST.CFG", NumberedBytes(0));
+  std::mt19937 random(20260107);
+  int last = 0;
+  int interrupted = 0;
+  for (int round = 0; round < 100; ++round) {
+    SCOPED_TRACE(round);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(ready[0]);
+      for (int n = last + 1;; ++n) {
+        ConfigurationFile file = NumberedSave(n);
+        if (n == last + 1 && write(ready[1], "!", 1) != 1) _exit(2);
+        WriteConfigurationFile(file);
+      }
+    }
+    close(ready[1]);
+    char byte;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    usleep(static_cast<useconds_t>(random() % 3000));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    ASSERT_TRUE(fs::is_regular_file("QUILLMST.CFG"));
+    const std::string after = ReadBytes("QUILLMST.CFG");
+    const int n = std::atoi(ParseRecord(after).name.c_str() + 5);
+    ASSERT_GE(n, last);
+    ASSERT_TRUE(after == NumberedBytes(n)) << "a torn file of " << after.size() << " bytes";
+    last = n;
+    if (Temporaries() > 0) ++interrupted;
+  }
+  // The kills did land inside saves, and the saves went on between them.
+  EXPECT_GT(interrupted, 0);
+  EXPECT_GT(last, 0);
+  ConfigurationFile file = NumberedSave(last + 1);
+  EXPECT_EQ(WriteConfigurationFile(file), "");
+  EXPECT_TRUE(ReadBytes("QUILLMST.CFG") == NumberedBytes(last + 1));
+  EXPECT_EQ(Temporaries(), 0);
+  std::printf("%d saves, %d of 100 kills inside a save\n", last, interrupted);
 }
 
 }  // namespace

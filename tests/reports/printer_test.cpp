@@ -1,0 +1,211 @@
+#include "reports/printer.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "support/app_fixture.h"
+
+namespace qm {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string FileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A report larger than any pipe's buffer, so that a reader that stops is noticed.
+std::string LargeReport() {
+  std::string bytes;
+  for (int i = 0; bytes.size() < (1u << 20); ++i) bytes += "line " + std::to_string(i) + "\r\n";
+  return bytes;
+}
+
+// Runs check in a child process without root's rights (as nobody when the tests run as root);
+// its exit status: 0 when check held.
+int RunUnprivileged(const std::function<bool()>& check) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    _exit(check() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 3;
+}
+
+TEST(PrinterEncoding, LinesEndInCrLfAndHighBytesBecomeUtf8) {
+  const std::vector<std::string> lines = {"PAGE 1", "\xC4\xC4\xB3 caf\x82", "\f", "", "\x1B\x7F"};
+  EXPECT_EQ(EncodeReport(lines), "PAGE 1\r\n──│ café\r\n\f\r\n\r\n\x1B\x7F\r\n");
+  EXPECT_EQ(EncodeReport({}), "");
+}
+
+TEST(Printer, AppendsToTheDefaultFileAndToAPath) {
+  test::TempDirectory directory;
+  { std::ofstream("LPT1.PRN", std::ios::binary) << "earlier\r\n"; }
+  EXPECT_TRUE(SendToPrinter("", "first\r\n").ok);
+  EXPECT_TRUE(SendToPrinter("", "\fsecond\r\n").ok);
+  EXPECT_EQ(FileText("LPT1.PRN"), "earlier\r\nfirst\r\n\fsecond\r\n");
+
+  const std::string path = (directory.Path() / "reports.txt").string();
+  EXPECT_TRUE(SendToPrinter(path, "one\r\n").ok);
+  const PrintResult second = SendToPrinter(path, "two\r\n");
+  EXPECT_TRUE(second.ok);
+  EXPECT_EQ(second.reason, "");
+  EXPECT_EQ(FileText(path), "one\r\ntwo\r\n");
+}
+
+TEST(Printer, CommandReceivesTheReportAndItsOutputStaysOffTheScreen) {
+  test::TempDirectory directory;
+  const std::string report = LargeReport();
+  // The command's own output must not reach the program's standard output or error, which are
+  // the terminal; send them to a file for the duration.
+  const std::string screen = (directory.Path() / "screen").string();
+  const int saved[2] = {dup(STDOUT_FILENO), dup(STDERR_FILENO)};
+  const int file = open(screen.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(file, 0);
+  dup2(file, STDOUT_FILENO);
+  dup2(file, STDERR_FILENO);
+  close(file);
+  // Error output larger than a pipe's buffer before the command reads: it is drained while the
+  // report is written.
+  const PrintResult noisy = SendToPrinter(
+      "|echo request id is LPT-1; head -c 200000 /dev/zero >&2; cat > received", report);
+  dup2(saved[0], STDOUT_FILENO);
+  dup2(saved[1], STDERR_FILENO);
+  close(saved[0]);
+  close(saved[1]);
+
+  EXPECT_TRUE(noisy.ok) << noisy.reason;
+  EXPECT_EQ(FileText("received"), report);
+  EXPECT_EQ(FileText(screen), "");
+
+  const PrintResult empty = SendToPrinter("|cat > nothing", "");
+  EXPECT_TRUE(empty.ok) << empty.reason;
+  EXPECT_EQ(FileText("nothing"), "");
+}
+
+TEST(Printer, FailuresGiveTheirReason) {
+  test::TempDirectory directory;
+  const std::string report = LargeReport();
+  struct Case {
+    std::string setting;
+    std::string bytes;
+    std::string reason;  // the whole reason, or its beginning when it ends in "..."
+  };
+  const Case cases[] = {
+      {"|nosuch-printer-command", "x\r\n", "sh: 1: nosuch-printer-command: not found"},
+      {"|cat >/dev/null; echo 'lp: Error - The printer or class does not exist.' >&2; exit 1",
+       "x\r\n", "lp: Error - The printer or class does not exist."},
+      // Only the first two lines of the error output, on one line.
+      {"|cat >/dev/null; printf 'first\\n\\n second \\nthird\\n' >&2; exit 2", "x\r\n",
+       "first second"},
+      {"|cat >/dev/null; echo only on stdout; exit 1", "x\r\n", "only on stdout"},
+      {"|cat >/dev/null; exit 3", "x\r\n", "the printer command exited with status 3"},
+      {"|kill -TERM $$", report, "the printer command was ended by signal 15 (SIGTERM)"},
+      {"|head -c 10 >/dev/null", report,
+       "the printer command stopped reading before the end of the report"},
+      {"|", "x\r\n", "no printer command follows the | of the printer setting"},
+      {"/dev/full", "x\r\n", "cannot write to /dev/full: No space left on device"},
+      {"/nonexistent-directory/LPT1.PRN", "x\r\n",
+       "cannot open /nonexistent-directory/LPT1.PRN: No such file or directory"},
+      {directory.Path().string(), "x\r\n",
+       "cannot open " + directory.Path().string() + ": Is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    const PrintResult result = SendToPrinter(c.setting, c.bytes, 2s);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.reason, c.reason);
+  }
+}
+
+TEST(Printer, AReaderThatGoesAwayIsAFailureWhateverSigpipeDoes) {
+  const std::string report = LargeReport();
+  // The program ignores SIGPIPE; sending must not depend on it.
+  for (auto disposition : {SIG_IGN, SIG_DFL}) {
+    struct sigaction previous {};
+    struct sigaction action {};
+    action.sa_handler = disposition;
+    sigaction(SIGPIPE, &action, &previous);
+    const PrintResult result = SendToPrinter("|exec 0<&-; sleep 0.05", report, 2s);
+    sigaction(SIGPIPE, &previous, nullptr);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.reason, "the printer command stopped reading before the end of the report");
+  }
+  sigset_t pending;
+  sigpending(&pending);
+  EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
+}
+
+TEST(Printer, AnUnwritablePath) {
+  test::TempDirectory directory;
+  chmod(directory.Path().c_str(), 0755);
+  fs::create_directory("locked");
+  chmod("locked", 0555);
+  const std::string path = (directory.Path() / "locked" / "LPT1.PRN").string();
+  EXPECT_EQ(RunUnprivileged([&] {
+              const PrintResult result = SendToPrinter(path, "x\r\n");
+              return !result.ok && result.reason == "cannot open " + path + ": Permission denied";
+            }),
+            0);
+  EXPECT_FALSE(fs::exists(path));
+}
+
+TEST(Printer, GivesUpOnADestinationThatBlocks) {
+  test::TempDirectory directory;
+  const std::string fifo = (directory.Path() / "lp0").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string report = LargeReport();
+  constexpr auto kLimit = 100ms;
+
+  auto timed = [&](const std::string& setting, const std::string& bytes) {
+    const auto start = std::chrono::steady_clock::now();
+    const PrintResult result = SendToPrinter(setting, bytes, kLimit);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, kLimit);
+    EXPECT_LT(took, 3s);
+    EXPECT_FALSE(result.ok);
+    return result.reason;
+  };
+
+  // Nobody has the FIFO open for reading.
+  EXPECT_EQ(timed(fifo, "x\r\n"), "nothing read from " + fifo + " within 100 ms");
+
+  // A reader that takes nothing: the FIFO's buffer fills and the writes stop.
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const std::string partly = timed(fifo, report);
+  EXPECT_EQ(partly.rfind("the printer stopped taking the report after ", 0), 0u) << partly;
+  EXPECT_NE(partly.find(" of 1048"), std::string::npos) << partly;
+  EXPECT_NE(partly.find("bytes (nothing more within 100 ms)"), std::string::npos) << partly;
+  // Now full from the start.
+  EXPECT_EQ(timed(fifo, "x\r\n"), "the printer did not take the report within 100 ms");
+  close(reader);
+
+  // A command that takes the report but does not end is ended.
+  EXPECT_EQ(timed("|cat >/dev/null; exec sleep 10", "x\r\n"),
+            "the printer command did not finish within 100 ms");
+  EXPECT_EQ(timed("|echo spooler busy >&2; exec sleep 10", report)
+                .rfind("the printer stopped taking the report after ", 0),
+            0u);
+}
+
+}  // namespace
+}  // namespace qm

@@ -20,6 +20,7 @@ enum class Next {
   Schedule,           // the scrollable schedule, from its first row
   PayoffTable,        // the payoff table
   ClientDetails,      // the client details before printing
+  PrintReport,        // the printer prompt, the printing and the question for another copy
 
   LoanComparison,  // "Compare different loan values"
   Depreciation,    // "Determine depreciation values"

@@ -171,7 +171,7 @@ Next ShowSchedule(App& app) {
         ShowCentered(app, true, 2, app.mainMenuItems[0], app.Color(14));
         return Next::AfterTables;
       }
-      // TODO: a depreciation's "P" or "p" will open the client details and the printed report.
+      if (depreciation && (key == "P" || key == "p")) return Next::ClientDetails;
     }
   }
 }

@@ -8,6 +8,8 @@
 #include "loan/report_menu.h"
 #include "loan/schedule_display.h"
 #include "loan/specific_loan.h"
+#include "reports/client_details_screen.h"
+#include "reports/print_run.h"
 #include "shell/company_setup.h"
 #include "shell/main_menu.h"
 #include "shell/startup.h"
@@ -48,7 +50,9 @@ Next RunScreen(App& app, Next screen) {
     case Next::PayoffTable:
       return ShowPayoffTable(app);
     case Next::ClientDetails:
-      return AfterTables(app);  // printing is not built yet: back to the report menu
+      return RunClientDetails(app);
+    case Next::PrintReport:
+      return RunPrintReport(app);
     case Next::CompanySetup:
       return RunCompanySetup(app);
   }

@@ -218,7 +218,7 @@ TEST(ScheduleDisplay, DepreciationFigures) {
   ScheduleFixture f;
   f.SettleDepreciation(1500, 5, 0);
   f.app.schedules.scheduleTop = 4;
-  f.Type("P p x");
+  f.Type("x");
   EXPECT_EQ(f.Run(ShowCleared), std::nullopt);
 
   EXPECT_EQ(f.Text(4, 3, 78), WorkRow({{25, " 5 MONTHLY Depreciation Figures"}}));
@@ -297,7 +297,7 @@ TEST(ScheduleDisplay, DepreciationScrollingKeepsThePeriodsInTheWindow) {
 TEST(ScheduleDisplay, EscFromADepreciationGoesToTheMainMenu) {
   ScheduleFixture f;
   f.SettleDepreciation(1500, 5, 0);
-  f.Type("Down P Esc");
+  f.Type("Down x Esc");
   EXPECT_EQ(f.Run(ShowCleared), Next::FreshMainMenu);
 }
 

@@ -1,0 +1,310 @@
+#include "reports/print_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "loan/schedule_fixture.h"
+#include "reports/client_details_screen.h"
+#include "reports/printer.h"
+#include "reports/report_text.h"
+#include "support/app_fixture.h"
+
+namespace qm {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ScheduleFixture;
+
+const std::string kQuestion = "Print another report ?  (Y/N)";
+
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string FileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A settled calculation with its client, printing into a file of its own directory.
+struct PrintFixture : ScheduleFixture {
+  test::TempDirectory directory;
+  fs::path printed = directory.Path() / "report.prn";
+
+  explicit PrintFixture(bool depreciation = false) {
+    app.reportMenuItems = {"Display the report",  "Print the report",     "Re-enter the figures",
+                           "Return to Main Menu", "Calculate the payoff", "Exit QUILLMASTER (tm)"};
+    app.companyName = "QUILL & SONS";
+    app.client = {"Jane Doe", "1 Elm St", "Troy, NY 12180", "Band saw", "SN 0042", 0};
+    app.worksheet.dueDateText = "01151992";
+    app.worksheet.displayDate = "01-15-1992";
+    if (depreciation) {
+      SettleDepreciation(1500, 5, 0);
+    } else {
+      SettleLoan(10000, 12, 12);
+    }
+    app.printerSetting = printed.string();
+  }
+
+  // The bytes of one copy of the report as it stands: its lines and the final form feed.
+  std::string OneCopy() {
+    std::vector<std::string> lines = ReportLines(app);
+    lines.emplace_back("\f");
+    return EncodeReport(lines);
+  }
+  std::optional<Next> Print() { return Run(RunPrintReport); }
+  std::string Row(int row) const { return Trimmed(Text(row, 1, 80)); }
+  // The rows that show a failure's reason.
+  std::vector<std::string> ReasonRows() const {
+    std::vector<std::string> rows;
+    for (int row = 9; row <= 18; ++row) rows.push_back(Trimmed(Text(row, 1, 80)));
+    return rows;
+  }
+  bool ShowsReason(std::string_view part) const {
+    for (const std::string& row : ReasonRows()) {
+      if (row.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
+};
+
+TEST(PrintRun, PrinterPromptWaitsForEnterOrEsc) {
+  PrintFixture f;
+  f.Type("x Space Up F1 Backspace");
+  f.terminal.Then([&] {
+    EXPECT_EQ(f.Text(12, 4, 77),
+              std::string(20, ' ') + "[ENTER] when your printer is ready" + std::string(20, ' '));
+    EXPECT_EQ(f.Attribute(12, 24), 15);
+    EXPECT_EQ(f.Row(1), "");  // the whole screen cleared
+    EXPECT_EQ(f.Attribute(1, 1), 11);
+    EXPECT_FALSE(fs::exists(f.printed));
+  });
+  f.Type("Esc");
+  EXPECT_EQ(f.Print(), Next::FreshMainMenu);
+  EXPECT_FALSE(fs::exists(f.printed));
+  EXPECT_EQ(f.Text(1, 1, 3), " ╔═");  // the main screen set up again
+  EXPECT_EQ(f.Text(23, 78, 80), "═╝ ");
+}
+
+TEST(PrintRun, PrintsAndOffersAnotherCopy) {
+  PrintFixture f;
+  const std::string copy = f.OneCopy();
+  ASSERT_NE(copy.find("PREPARED FOR:  Jane Doe\r\n"), std::string::npos);
+  ASSERT_EQ(copy.substr(copy.size() - 3), "\f\r\n");
+
+  f.Type("Enter");
+  f.terminal.Then([&] {
+    EXPECT_EQ(FileText(f.printed), copy);
+    EXPECT_EQ(f.Text(12, 25, 53), kQuestion);
+    EXPECT_EQ(f.Attribute(12, 25), 12);
+    EXPECT_EQ(f.Row(1), "");
+  });
+  f.Type("x Enter Esc Space");  // ignored at the question
+  f.terminal.Then([&] {
+    EXPECT_EQ(f.Text(12, 25, 53), kQuestion);
+    EXPECT_EQ(FileText(f.printed), copy);
+  });
+  f.Type("y");
+  f.terminal.Then([&] { EXPECT_EQ(f.Row(12), "[ENTER] when your printer is ready"); });
+  f.Type("Enter");
+  f.terminal.Then([&] {
+    EXPECT_EQ(FileText(f.printed), copy + copy);  // appended
+    EXPECT_EQ(f.Text(12, 25, 53), kQuestion);
+  });
+  f.Type("Y Enter N");
+  EXPECT_EQ(f.Print(), Next::AfterTables);
+  EXPECT_EQ(FileText(f.printed), copy + copy + copy);
+  EXPECT_EQ(f.Text(1, 1, 3), " ╔═");
+  EXPECT_EQ(f.app.client.clientName, "Jane Doe");
+}
+
+TEST(PrintRun, SummaryOnlyOrTableAsChosen) {
+  struct Case {
+    const char* choice;
+    bool table;
+  };
+  for (const Case c : {Case{"S", false}, Case{"t", true}}) {
+    SCOPED_TRACE(c.choice);
+    PrintFixture f;
+    f.SettleLoan(10000, 12, 104, ScheduleFixture::Weekly());
+    f.Type(std::string("Enter Enter Enter ") + c.choice);
+    ASSERT_EQ(f.Run(RunClientDetails), Next::PrintReport);
+    f.Type("Enter n");
+    EXPECT_EQ(f.Print(), Next::AfterTables);
+    const std::string text = FileText(f.printed);
+    EXPECT_EQ(text, f.OneCopy());
+    EXPECT_NE(text.find("AMORTIZATION SCHEDULE"), std::string::npos);
+    EXPECT_EQ(text.find("Principal") != std::string::npos, c.table);
+  }
+}
+
+// Shows every frame the program sends, so a screen that stands only while the program works is
+// seen too.
+struct RecordingTerminal : ScriptedTerminal {
+  std::vector<CellScreen> frames;
+  void Present(const CellScreen& screen) override {
+    frames.push_back(screen);
+    ScriptedTerminal::Present(screen);
+  }
+};
+
+TEST(PrintRun, NoticeStandsWhileTheCommandTakesTheReport) {
+  test::TempDirectory directory;
+  RecordingTerminal terminal;
+  App app{terminal};
+  LoanWorksheet& w = app.worksheet;
+  w.calculationKind = 3;
+  w.frequencyName = "MONTHLY";
+  w.periodsPerYear = 12;
+  w.periodSingular = "MONTH";
+  w.periodPlural = "MONTHS";
+  app.depreciation = {1500, 5, 0, 1500, "", "", ""};
+  BuildDepreciationTable(app);
+  app.printerSetting = "|cat > piped.prn";
+
+  terminal.TypeKey("\r");
+  try {
+    RunPrintReport(app);
+    FAIL() << "the run should wait at its question";
+  } catch (const EndOfScript&) {
+  }
+  bool noticeShown = false;
+  for (const CellScreen& frame : terminal.frames) {
+    noticeShown = noticeShown || (Trimmed(test::RowText(frame, 12)) == "PRINTING THE REPORT," &&
+                                  Trimmed(test::RowText(frame, 15)) == "Please wait . . ." &&
+                                  frame.At(12, 31).attribute == 14 && !frame.cursor.visible);
+  }
+  EXPECT_TRUE(noticeShown);
+  std::vector<std::string> lines = ReportLines(app);
+  lines.emplace_back("\f");
+  EXPECT_EQ(FileText(directory.Path() / "piped.prn"), EncodeReport(lines));
+  EXPECT_EQ(test::Cells(terminal.Frame(), 12, 25, 53), kQuestion);
+}
+
+TEST(PrintRun, FailureShowsTheReasonAndGivingUpKeepsEverything) {
+  struct Case {
+    std::string name;
+    std::string setting;  // relative to the test's directory where it names a path
+    std::string reason;   // a part of what the screen shows
+  };
+  const Case cases[] = {
+      {"missing command", "|qm-no-such-command --print", "qm-no-such-command"},
+      {"command exits 1",
+       "|cat > /dev/null; echo 'lp: Error - The printer or class does not exist.' >&2; exit 1",
+       "lp: Error - The printer or class does not exist."},
+      {"device full", "/dev/full", "No space left on device"},
+      {"missing directory", "no/such/dir/report.prn", "No such file or directory"},
+      {"a directory", ".", "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrintFixture f;
+    f.app.printerSetting = c.setting;
+    const auto table = f.app.schedules.amortizationTable;
+    const LoanWorksheet before = f.app.worksheet;
+
+    f.Type("Enter");
+    f.terminal.Then([&] {
+      EXPECT_EQ(f.Row(6), "THE REPORT WAS NOT PRINTED");
+      EXPECT_EQ(f.Attribute(6, 28), 12);
+      EXPECT_TRUE(f.ShowsReason(c.reason)) << test::Dump(f.Screen());
+      EXPECT_EQ(f.Attribute(9, 4), 15);
+      EXPECT_EQ(f.Row(20), "The figures and the client details are kept.");
+      EXPECT_EQ(f.Text(22, 25, 42), "Try again ?  (Y/N)");
+    });
+    f.Type("x Enter Space");  // ignored
+    f.terminal.Then([&] { EXPECT_EQ(f.Text(22, 25, 42), "Try again ?  (Y/N)"); });
+    f.Type("n");
+    EXPECT_EQ(f.Print(), Next::AfterTables);
+    EXPECT_EQ(f.Text(1, 1, 3), " ╔═");
+    EXPECT_EQ(f.app.schedules.amortizationTable, table);
+    EXPECT_EQ(f.app.worksheet.netAmount, before.netAmount);
+    EXPECT_EQ(f.app.worksheet.payment, before.payment);
+    EXPECT_EQ(f.app.worksheet.paymentCount, before.paymentCount);
+    EXPECT_EQ(f.app.worksheet.dueDateText, before.dueDateText);
+    EXPECT_EQ(f.app.worksheet.calculationKind, before.calculationKind);
+    EXPECT_EQ(f.app.client.clientName, "Jane Doe");
+    EXPECT_EQ(f.app.client.serialNumber, "SN 0042");
+    EXPECT_EQ(f.app.client.reportKind, 0.0f);
+  }
+}
+
+TEST(PrintRun, TryAgainAfterTheFaultIsMended) {
+  PrintFixture f(true);
+  const fs::path folder = f.directory.Path() / "spool";
+  f.app.printerSetting = (folder / "report.prn").string();
+  f.Type("Enter");
+  f.terminal.Then([&] {
+    EXPECT_EQ(f.Row(6), "THE REPORT WAS NOT PRINTED");
+    fs::create_directory(folder);
+  });
+  f.Type("y");
+  f.terminal.Then([&] { EXPECT_EQ(f.Row(12), "[ENTER] when your printer is ready"); });
+  f.Type("Enter");
+  f.terminal.Then([&] {
+    EXPECT_EQ(FileText(folder / "report.prn"), f.OneCopy());
+    EXPECT_EQ(f.Text(12, 25, 53), kQuestion);
+  });
+  f.Type("N");
+  EXPECT_EQ(f.Print(), Next::AfterTables);
+  // Back to the depreciation display under its own heading.
+  EXPECT_EQ(Trimmed(f.Text(2, 12, 69)), "Determine depreciation values");
+
+  // Esc on the failure screen gives up as well.
+  f.app.printerSetting = "|exit 3";
+  f.Type("Enter Esc");
+  EXPECT_EQ(f.Print(), Next::AfterTables);
+}
+
+TEST(PrintRun, LongReasonBreaksBetweenWords) {
+  PrintFixture f;
+  f.app.printerSetting =
+      "|cat > /dev/null; echo 'Erreur: imprimante du bureau hors ligne depuis ce matin, "
+      "vérifiez le câble et le bac à papier' >&2; exit 2";
+  f.Type("Enter");
+  EXPECT_EQ(f.Print(), std::nullopt);
+  EXPECT_EQ(f.Text(9, 1, 80),
+            "   Erreur: imprimante du bureau hors ligne depuis ce matin, vérifiez le câble   ");
+  EXPECT_EQ(f.Row(10), "et le bac à papier");
+  EXPECT_EQ(f.Text(10, 4, 5), "et");
+  EXPECT_EQ(f.Row(11), "");
+}
+
+// The whole program: a depreciation's figures, "P" on its display, the client details, the
+// report appended to LPT1.PRN in the current directory, and back to the display.
+class PrintFromTheProgram : public test::AppTest {};
+
+TEST_F(PrintFromTheProgram, DepreciationReportGoesToLpt1AndBack) {
+  Type("Enter 3 1");
+  for (const char* field : {"1500", "5", ""}) {
+    for (const char* c = field; *c != '\0'; ++c) terminal->TypeKey(std::string(1, *c));
+    Type("Enter");
+  }
+  Type("P");
+  Then([&] {
+    EXPECT_EQ(Trimmed(test::Cells(Frame(), 25, 4, 77)), "Enter the NAME of your client");
+  });
+  for (char c : std::string_view("Jane Doe")) terminal->TypeKey(std::string(1, c));
+  Type("Enter Enter Enter Enter Enter Enter S Enter");
+  Then([&] { EXPECT_EQ(test::Cells(Frame(), 12, 25, 53), kQuestion); });
+  Type("N");
+  EXPECT_FALSE(Run());
+
+  const std::string text = FileText(directory.Path() / "LPT1.PRN");
+  EXPECT_NE(text.find("PREPARED FOR:  Jane Doe\r\n"), std::string::npos);
+  EXPECT_NE(text.find("DEPRECIATION SCHEDULE"), std::string::npos);
+  EXPECT_EQ(Trimmed(test::Cells(Frame(), 4, 3, 78)), "5 MONTHLY Depreciation Figures");
+  EXPECT_EQ(Trimmed(test::Cells(Frame(), 2, 12, 69)), "Determine depreciation values");
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Terminal faults on every kind of screen: an entry field, the schedule and a help screen. A
+# resize to 60 x 20 and back redraws the screen whole; SIGINT, SIGTERM, SIGHUP, SIGQUIT and
+# Ctrl+C end the program through its exit, a SIGSEGV from outside ends it as a crash; every time
+# the terminal is left as it was and the shell answers.
+source "$(dirname "$0")/lib.sh"
+
+# Types one field and waits for the field after it to start (it throws away keys typed ahead).
+type_field() {
+  [ -n "$1" ] && t send-keys -l "$1"
+  sleep 0.05
+  t send-keys Enter
+  [ -n "${2:-}" ] && wait_for "$2"
+  sleep 0.05
+}
+
+open_menu() {
+  t send-keys Enter
+  wait_for ' 1\. Calculate a specific loan'
+}
+
+# The loan's first field with a figure half typed.
+open_entry_field() {
+  open_menu
+  t send-keys 1
+  wait_for 'Do you want to calculate for:'
+  t send-keys 1
+  wait_for 'Enter the NET AMOUNT to the borrower'
+  sleep 0.05
+  t send-keys -l 12345
+  wait_for 'Amount of loan +12345'
+}
+
+# A depreciation's schedule, scrolled to its second page.
+open_schedule() {
+  open_menu
+  t send-keys 3
+  wait_for 'Do you want to calculate for:'
+  t send-keys 1
+  wait_for 'Enter the PURCHASE PRICE'
+  sleep 0.05
+  type_field 5000 'Enter the EXPECTED LIFE'
+  type_field 24 'Enter the SCRAP VALUE'
+  type_field 500 '24 MONTHLY Depreciation Figures'
+  t send-keys PgDn
+  wait_for ' 13 +187\.50 +180\.00'
+}
+
+open_help() {
+  open_entry_field
+  t send-keys '?'
+  wait_for 'Press any key to return to the program'
+}
+
+# The screen with its attributes, the clock blanked (it may turn over meanwhile).
+shown() { screen_with_attributes | sed -E 's/[ 01][0-9]:[0-5][0-9] [ap]m/--:-- --/'; }
+
+# What a program can leave behind in the pane, and the tty's modes.
+pane_modes() { t display -p '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}'; }
+tty_modes() {
+  rm -f "$WORK/tty"
+  t send-keys "clear; stty -g >$WORK/tty.new && mv $WORK/tty.new $WORK/tty" Enter
+  for _ in $(seq 1 100); do
+    [ -s "$WORK/tty" ] && break
+    sleep 0.05
+  done
+  cat "$WORK/tty"
+}
+
+# Waits up to 2 s for the screen to be the one given.
+wait_shown() {
+  for _ in $(seq 1 40); do
+    [ "$(shown)" = "$1" ] && return 0
+    sleep 0.05
+  done
+  diff <(echo "$1") <(shown) >&2
+  return 1
+}
+
+start_shell
+cooked="$(tty_modes)"
+expected_modes="$(pane_modes)"
+
+declare -A exit_status=([INT]=0 [TERM]=0 [HUP]=0 [QUIT]=0 [C-c]=0 [SEGV]=139)
+for kind in entry_field schedule help; do
+  for ending in INT TERM HUP QUIT C-c SEGV; do
+    what="$ending on the $kind"
+    start_program
+    "open_$kind"
+    before="$(shown)"
+    t resize-window -x 60 -y 20
+    check "$what: 60 x 20 is told" wait_for '^QUILLMASTER needs a terminal of at least 80 x 25\.'
+    t resize-window -x 80 -y 25
+    check "$what: redrawn whole" wait_shown "$before"
+    if [ "$ending" = C-c ]; then
+      t send-keys C-c
+    else
+      kill -s "$ending" "$(program_pid)"
+    fi
+    check "$what: exit status ${exit_status[$ending]}" wait_for "^EXIT=${exit_status[$ending]}\$"
+    check "$what: pane restored" test "$(pane_modes)" = "$expected_modes"
+    check "$what: tty restored" test "$(tty_modes)" = "$cooked"
+    t send-keys "clear; echo alive-\$((6*7))" Enter
+    check "$what: the shell answers" wait_for '^alive-42$'
+  done
+done
+finish

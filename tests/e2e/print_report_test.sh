@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# A loan's report printed from the real program into LPT1.PRN, and a failing printer command.
+source "$(dirname "$0")/lib.sh"
+
+type_field() {
+  [ -n "$1" ] && t send-keys -l "$1"
+  sleep 0.1
+  t send-keys Enter
+  sleep 0.2
+}
+
+start_shell
+start_program
+t send-keys Enter
+wait_for ' 1\. Calculate a specific loan'
+t send-keys 1
+wait_for 'Do you want to calculate for:'
+t send-keys 1
+wait_for 'Enter the NET AMOUNT to the borrower'
+for field in 10000 0 0 12 1 ""; do type_field "$field"; done
+wait_for 'Enter the DUE DATE for the first payment'
+t send-keys Enter
+wait_for '\[ENTER\]=Continue'
+t send-keys Enter
+wait_for ' 2\. Print the report'
+t send-keys 2
+check "the client details" wait_for 'Enter the NAME of your client'
+for field in "ACME TOOLS" "1 MAIN ST" "SPRINGFIELD"; do type_field "$field"; done
+check "the first payment date" wait_for 'Enter the DATE when the first payment is due'
+t send-keys Enter
+check "the report choice" wait_for 'S=Summary only    T=Table and Summary'
+t send-keys T
+check "the printer prompt" wait_for '\[ENTER\] when your printer is ready'
+t send-keys Enter
+check "another report" wait_for 'Print another report \?  \(Y/N\)'
+t send-keys N
+check "back to the report menu" wait_for ' 1\. Display the report'
+
+report="$WORK/LPT1.PRN"
+check "the report file" test -s "$report"
+check "prepared for the client" grep -q "PREPARED FOR:  ACME TOOLS" "$report"
+check "the schedule title" grep -q "AMORTIZATION SCHEDULE" "$report"
+check "lines end in CR LF" bash -c "head -1 '$report' | od -c | grep -q '\\\\r  \\\\n'"
+check "a calendar-year line" grep -q "Interest paid during calendar year" "$report"
+t send-keys 6
+check "the exit" wait_for 'EXIT=0'
+
+# A printer command that fails: its message is shown and nothing ends.
+t send-keys "clear; QUILLMASTER_PRINTER='|echo out of paper >&2; exit 1' $BIN; echo EXIT=\$?" Enter
+wait_for 'Release 6\.00'
+t send-keys Enter
+wait_for ' 1\. Calculate a specific loan'
+t send-keys 1
+wait_for 'Do you want to calculate for:'
+t send-keys 1
+wait_for 'Enter the NET AMOUNT to the borrower'
+for field in 10000 0 0 12 1 ""; do type_field "$field"; done
+t send-keys Enter
+wait_for '\[ENTER\]=Continue'
+t send-keys Enter
+wait_for ' 2\. Print the report'
+t send-keys 2
+wait_for 'Enter the NAME of your client'
+for field in "" "" ""; do type_field "$field"; done
+t send-keys Enter
+wait_for 'S=Summary only'
+t send-keys S
+wait_for '\[ENTER\] when your printer is ready'
+t send-keys Enter
+check "the failure is shown" wait_for 'THE REPORT WAS NOT PRINTED'
+check "with the command's message" wait_for 'out of paper'
+t send-keys N
+check "the report menu after giving up" wait_for ' 1\. Display the report'
+t send-keys 6
+check "the exit after a failure" wait_for 'EXIT=0'
+check "the terminal restored" test "$(alternate_on)" = 0
+finish

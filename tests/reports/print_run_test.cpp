@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -263,6 +264,58 @@ TEST(PrintRun, TryAgainAfterTheFaultIsMended) {
   f.app.printerSetting = "|exit 3";
   f.Type("Enter Esc");
   EXPECT_EQ(f.Print(), Next::AfterTables);
+}
+
+// Each printer fault, then Y once its cause is mended: the retry prints one whole copy. A
+// report of 2600 payments is larger than a pipe's buffer, so a command that stops reading shows.
+TEST(PrintRun, EachFaultThenARetryOnceItIsMended) {
+  auto script = [](const std::string& body) {
+    std::ofstream("lp-stub", std::ios::trunc) << "#!/bin/sh\n" << body << "\n";
+    fs::permissions("lp-stub", fs::perms::owner_all);
+  };
+  auto mendScript = [&] { script("cat > piped.prn"); };
+  struct Case {
+    std::string name;
+    std::string setting;
+    std::function<void()> fault;
+    std::string reason;  // a part of what the screen shows
+    std::function<void()> mend;
+    std::string printedTo;
+  };
+  const Case cases[] = {
+      {"missing command", "|./lp-stub", [] {}, "lp-stub: not found", mendScript, "piped.prn"},
+      {"command exits 1", "|./lp-stub",
+       [&] { script("cat > /dev/null; echo 'lp: Error - no such printer' >&2; exit 1"); },
+       "lp: Error - no such printer", mendScript, "piped.prn"},
+      {"command stops reading", "|./lp-stub", [&] { script("head -c 100 > /dev/null"); },
+       "stopped reading before the end of the report", mendScript, "piped.prn"},
+      {"device full", "lp0", [] { fs::create_symlink("/dev/full", "lp0"); },
+       "No space left on device", [] { fs::remove("lp0"); }, "lp0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrintFixture f;
+    f.SettleLoan(10000, 12, 2600, ScheduleFixture::Weekly());
+    f.app.printerSetting = c.setting;
+    c.fault();
+    f.Type("Enter");
+    f.terminal.Then([&] {
+      EXPECT_EQ(f.Row(6), "THE REPORT WAS NOT PRINTED");
+      EXPECT_TRUE(f.ShowsReason(c.reason)) << test::Dump(f.Screen());
+      c.mend();
+    });
+    f.Type("y");
+    f.terminal.Then([&] { EXPECT_EQ(f.Row(12), "[ENTER] when your printer is ready"); });
+    f.Type("Enter");
+    f.terminal.Then([&] {
+      const std::string copy = f.OneCopy();
+      ASSERT_GT(copy.size(), 65536u);
+      EXPECT_TRUE(FileText(c.printedTo) == copy) << FileText(c.printedTo).size() << " bytes";
+      EXPECT_EQ(f.Text(12, 25, 53), kQuestion);
+    });
+    f.Type("N");
+    EXPECT_EQ(f.Print(), Next::AfterTables);
+  }
 }
 
 TEST(PrintRun, LongReasonBreaksBetweenWords) {

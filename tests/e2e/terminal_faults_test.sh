@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Terminal faults on every kind of screen: an entry field, the schedule and a help screen. A
-# resize to 60 x 20 and back redraws the screen whole; SIGINT, SIGTERM, SIGHUP, SIGQUIT and
-# Ctrl+C end the program through its exit, a SIGSEGV from outside ends it as a crash; every time
-# the terminal is left as it was and the shell answers.
+# Terminal faults on every kind of screen: an entry field, the schedule, a help screen and the
+# printer prompt. A resize to 60 x 20 and back redraws the screen whole; SIGINT, SIGTERM, SIGHUP,
+# SIGQUIT and Ctrl+C end the program through its exit, a SIGSEGV from outside ends it as a crash;
+# every time the terminal is left as it was and the shell answers.
 source "$(dirname "$0")/lib.sh"
 
 # Types one field and waits for the field after it to start (it throws away keys typed ahead).
@@ -46,6 +46,22 @@ open_schedule() {
   wait_for ' 13 +187\.50 +180\.00'
 }
 
+# The printer prompt of the depreciation's report.
+open_printer_prompt() {
+  open_schedule
+  t send-keys P
+  wait_for 'Enter the NAME of your client'
+  sleep 0.05
+  type_field "ACME TOOLS" 'Enter the STREET ADDRESS'
+  type_field "" 'Enter the CITY, STATE and ZIP CODE'
+  type_field "" 'Describe the EQUIPMENT'
+  type_field "" 'Enter any ID or SERIAL NUMBER'
+  type_field "" 'Enter the DATE when the equipment was purchased'
+  type_field "" 'S=Summary only'
+  t send-keys S
+  wait_for '\[ENTER\] when your printer is ready'
+}
+
 open_help() {
   open_entry_field
   t send-keys '?'
@@ -82,7 +98,7 @@ cooked="$(tty_modes)"
 expected_modes="$(pane_modes)"
 
 declare -A exit_status=([INT]=0 [TERM]=0 [HUP]=0 [QUIT]=0 [C-c]=0 [SEGV]=139)
-for kind in entry_field schedule help; do
+for kind in entry_field schedule help printer_prompt; do
   for ending in INT TERM HUP QUIT C-c SEGV; do
     what="$ending on the $kind"
     start_program

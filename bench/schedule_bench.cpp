@@ -1,10 +1,12 @@
 // The largest schedules: building a 2600-payment amortization table and a 9999-period
-// depreciation table behind their progress bars, and drawing the first screen of each.
+// depreciation table behind their progress bars, drawing the first screen of each, and turning
+// a page.
 #include <benchmark/benchmark.h>
 
 #include <string_view>
 
 #include "app/app.h"
+#include "console/keys.h"
 #include "console/scripted/scripted_terminal.h"
 #include "loan/formulas.h"
 #include "loan/schedule_display.h"
@@ -92,6 +94,26 @@ void BM_BuildAndDrawAmortization2600(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BuildAndDrawAmortization2600)->Unit(benchmark::kMicrosecond);
+
+// One PgDn in the 2600-payment schedule: its twelve rows drawn into the cell screen anew and
+// the screen handed to the terminal.
+void BM_AmortizationScreenPageDown(benchmark::State& state) {
+  qm::ScriptedTerminal terminal;
+  qm::App app(terminal);
+  FillTables(app);
+  SettleLargestLoan(app);
+  qm::BuildAmortizationTable(app);
+  const int keys = 200;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < keys; ++i) terminal.TypeKey(qm::keys::kPageDown);
+    state.ResumeTiming();
+    DrawFirstScreen(app);
+    benchmark::DoNotOptimize(terminal.Frame());
+  }
+  state.SetItemsProcessed(state.iterations() * keys);
+}
+BENCHMARK(BM_AmortizationScreenPageDown)->Unit(benchmark::kMicrosecond);
 
 void BM_BuildDepreciationTable9999(benchmark::State& state) {
   qm::ScriptedTerminal terminal;

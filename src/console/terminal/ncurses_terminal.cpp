@@ -30,6 +30,8 @@ volatile sig_atomic_t quitRequested = 0;
 volatile sig_atomic_t resizeRequested = 0;
 struct termios savedTermios;
 bool termiosSaved = false;
+int terminalInputFd = STDIN_FILENO;
+int terminalOutputFd = STDOUT_FILENO;
 char crashRestore[256];
 size_t crashRestoreLength = 0;
 
@@ -57,10 +59,10 @@ void OnResizeSignal(int) {
 
 void OnCrashSignal(int signal) {
   if (crashRestoreLength > 0) {
-    ssize_t ignored = write(STDOUT_FILENO, crashRestore, crashRestoreLength);
+    ssize_t ignored = write(terminalOutputFd, crashRestore, crashRestoreLength);
     (void)ignored;
   }
-  if (termiosSaved) tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
+  if (termiosSaved) tcsetattr(terminalInputFd, TCSANOW, &savedTermios);
   // The handler was installed with SA_RESETHAND: raising again ends the program as before.
   raise(signal);
 }
@@ -89,11 +91,11 @@ void AppendCrashRestore(const std::string& text) {
   crashRestoreLength += text.size();
 }
 
-void WriteRaw(const std::string& text) {
+void WriteRaw(std::FILE* output, const std::string& text) {
   if (text.empty()) return;
-  std::fflush(stdout);
-  std::fputs(text.c_str(), stdout);
-  std::fflush(stdout);
+  std::fflush(output);
+  std::fputs(text.c_str(), output);
+  std::fflush(output);
 }
 
 // Terminals that send Alt+key as Esc and the key only when asked to (xterm's metaSendsEscape).
@@ -166,8 +168,15 @@ chtype NarrowGlyph(uint8_t byte) {
 }  // namespace
 
 std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(std::string& error) {
+  return Open(error, stdin, stdout);
+}
+
+std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(std::string& error, std::FILE* input,
+                                                       std::FILE* output) {
   std::setlocale(LC_ALL, "");
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+  const int inputFd = fileno(input);
+  const int outputFd = fileno(output);
+  if (!isatty(inputFd) || !isatty(outputFd)) {
     error = "standard input and output must be a terminal";
     return nullptr;
   }
@@ -177,7 +186,10 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(std::string& error) {
     return nullptr;
   }
   std::unique_ptr<NcursesTerminal> t(new NcursesTerminal());
-  if (tcgetattr(STDIN_FILENO, &savedTermios) == 0) termiosSaved = true;
+  t->output_ = output;
+  t->inputFd_ = terminalInputFd = inputFd;
+  t->outputFd_ = terminalOutputFd = outputFd;
+  if (tcgetattr(inputFd, &savedTermios) == 0) termiosSaved = true;
   if (pipe(wakePipe) != 0) {
     error = std::string("cannot create a pipe: ") + std::strerror(errno);
     return nullptr;
@@ -190,7 +202,7 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(std::string& error) {
     int value = std::atoi(delay);
     t->escapeDelayMs_ = value < 1 ? 1 : value > 1000 ? 1000 : value;
   }
-  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  SCREEN* screen = newterm(nullptr, output, input);
   if (screen == nullptr) {
     error = std::string("cannot use the terminal type \"") + term + "\"";
     return nullptr;
@@ -244,7 +256,7 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(std::string& error) {
   InstallHandler(SIGWINCH, OnResizeSignal, 0);
   for (int s : kCrashSignals) InstallHandler(s, OnCrashSignal, SA_RESETHAND | SA_NODEFER);
 
-  WriteRaw(kMetaSendsEscapeOn);
+  WriteRaw(output, kMetaSendsEscapeOn);
   return t;
 }
 
@@ -261,10 +273,10 @@ void NcursesTerminal::Restore() {
   attrset(A_NORMAL);
   curs_set(1);
   refresh();
-  if (cursorShape_ >= 0) WriteRaw(resetCursorStyle_);
-  WriteRaw(kMetaSendsEscapeOff);
+  if (cursorShape_ >= 0) WriteRaw(output_, resetCursorStyle_);
+  WriteRaw(output_, kMetaSendsEscapeOff);
   endwin();
-  if (termiosSaved) tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
+  if (termiosSaved) tcsetattr(inputFd_, TCSANOW, &savedTermios);
   for (int& fd : wakePipe) {
     if (fd >= 0) close(fd);
     fd = -1;
@@ -331,7 +343,8 @@ void NcursesTerminal::Draw(const CellScreen& screen, bool full) {
     // DECSCUSR: 4 steady underline, 2 steady block.
     int shape = underline ? 4 : 2;
     if (shape != cursorShape_) {
-      WriteRaw(tparm(const_cast<char*>(setCursorStyle_.c_str()), shape, 0, 0, 0, 0, 0, 0, 0, 0));
+      WriteRaw(output_,
+               tparm(const_cast<char*>(setCursorStyle_.c_str()), shape, 0, 0, 0, 0, 0, 0, 0, 0));
       cursorShape_ = shape;
     }
   }
@@ -340,7 +353,7 @@ void NcursesTerminal::Draw(const CellScreen& screen, bool full) {
 void NcursesTerminal::HandleResize() {
   resizeRequested = 0;
   struct winsize size;
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+  if (ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     resizeterm(size.ws_row, size.ws_col);
   }
   clearok(curscr, TRUE);
@@ -353,7 +366,7 @@ void NcursesTerminal::WaitReadable(bool withInput, int timeoutMs, bool& inputRea
   struct pollfd fds[2];
   int count = 0;
   fds[count++] = {wakePipe[0], POLLIN, 0};
-  if (withInput) fds[count++] = {STDIN_FILENO, POLLIN, 0};
+  if (withInput) fds[count++] = {inputFd_, POLLIN, 0};
   inputReady = false;
   int ready = poll(fds, static_cast<nfds_t>(count), timeoutMs);
   if (ready <= 0) return;
@@ -367,7 +380,7 @@ void NcursesTerminal::WaitReadable(bool withInput, int timeoutMs, bool& inputRea
 
 bool NcursesTerminal::ReadInput() {
   char buffer[512];
-  ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+  ssize_t n = read(inputFd_, buffer, sizeof buffer);
   if (n > 0) {
     if (input_.size() < 65536) input_.append(buffer, static_cast<size_t>(n));
     return true;

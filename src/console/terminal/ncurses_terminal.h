@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -10,12 +11,16 @@
 namespace qm {
 
 // The real terminal through ncursesw: cells drawn as their Unicode glyphs in the PC colours,
-// keys read from standard input and decoded here, signals and resizes handled, and the terminal
+// keys read from the same terminal and decoded here, signals and resizes handled, and the terminal
 // put back as it was when this object goes (or the program crashes).
 class NcursesTerminal : public Terminal {
  public:
-  // Takes over the terminal; nullptr and a reason when that is not possible.
+  // Takes over the terminal on standard input and output; nullptr and a reason when that is not
+  // possible.
   static std::unique_ptr<NcursesTerminal> Open(std::string& error);
+  // The same on another terminal device, as the benchmarks use a pseudo-terminal.
+  static std::unique_ptr<NcursesTerminal> Open(std::string& error, std::FILE* input,
+                                               std::FILE* output);
   ~NcursesTerminal() override;
   NcursesTerminal(const NcursesTerminal&) = delete;
   NcursesTerminal& operator=(const NcursesTerminal&) = delete;
@@ -39,6 +44,9 @@ class NcursesTerminal : public Terminal {
   bool ReadInput();  // false when the terminal is gone
   void WaitReadable(bool withInput, int timeoutMs, bool& inputReady);
 
+  std::FILE* output_ = nullptr;
+  int inputFd_ = -1;
+  int outputFd_ = -1;
   KeySequenceTable keyTable_;
   std::string input_;
   ColorMode colorMode_ = ColorMode::None;

@@ -208,6 +208,11 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(std::string& error, std::
     return nullptr;
   }
   set_term(screen);
+  // Until the screen has once been put away and back, ncurses writes its output at every cursor
+  // move, which sends a frame as one write per run of changed cells. Going through endwin and
+  // one refresh before anything is drawn makes each frame a single write.
+  endwin();
+  refresh();
   t->active_ = true;
   raw();
   noecho();

@@ -197,30 +197,41 @@ struct Starts {
   std::size_t firstFrameBytes = 0;
 };
 
+// Starts the program until its first frame; false (and the program ended) when none came.
+bool StartToTitle(Program& program, const std::string& binary, const std::string& dir) {
+  if (!program.Start(binary, dir)) return false;
+  if (program.ReadUntil(kTitleLastRow, 5000)) return true;
+  program.Stop();
+  return false;
+}
+
 // Starts the program `count` times and times each first frame. With a fresh directory each
 // start creates QUILLMST.CFG; otherwise they all share one where it already exists.
 bool TimeStarts(const std::string& binary, int count, bool freshDirectory, Starts& starts) {
-  std::string shared;
-  for (int i = 0; i < count; ++i) {
+  char sharedTemplate[] = "/tmp/quillmaster-measure-XXXXXX";
+  const std::string shared = mkdtemp(sharedTemplate);
+  bool ok = true;
+  if (!freshDirectory) {
+    Program first;  // creates the file
+    ok = StartToTitle(first, binary, shared);
+    if (ok) first.Stop();
+  }
+  for (int i = 0; ok && i < count; ++i) {
     char dirTemplate[] = "/tmp/quillmaster-measure-XXXXXX";
-    std::string dir = shared.empty() ? mkdtemp(dirTemplate) : shared;
-    if (!freshDirectory && shared.empty()) {
-      shared = dir;
-      Program first;  // creates the file
-      if (!first.Start(binary, dir) || !first.ReadUntil(kTitleLastRow, 5000)) return false;
-      first.Stop();
-    }
+    const std::string dir = freshDirectory ? mkdtemp(dirTemplate) : shared;
     Program program;
-    if (!program.Start(binary, dir) || !program.ReadUntil(kTitleLastRow, 5000)) return false;
-    starts.firstFrameMs.push_back(MillisecondsSince(program.started));
-    // The frame's last bytes follow the text; the next animation step comes a tick later.
-    program.ReadUntilQuiet(15);
-    starts.firstFrameBytes = program.output.size();
-    program.Stop();
+    ok = StartToTitle(program, binary, dir);
+    if (ok) {
+      starts.firstFrameMs.push_back(MillisecondsSince(program.started));
+      // The frame's last bytes follow the text; the next animation step comes a tick later.
+      program.ReadUntilQuiet(15);
+      starts.firstFrameBytes = program.output.size();
+      program.Stop();
+    }
     if (freshDirectory) std::filesystem::remove_all(dir);
   }
-  if (!shared.empty()) std::filesystem::remove_all(shared);
-  return true;
+  std::filesystem::remove_all(shared);
+  return ok;
 }
 
 void PrintStarts(const char* what, Starts& starts) {
@@ -253,12 +264,11 @@ bool EnterLoan(Program& program, const char* frequencyLine, const std::vector<st
   return program.SendUntil("\r", "Display the report", 5000);
 }
 
-bool MeasureSession(const std::string& binary, int idleSeconds) {
-  char dirTemplate[] = "/tmp/quillmaster-measure-XXXXXX";
-  const std::string dir = mkdtemp(dirTemplate);
+bool MeasureSession(const std::string& binary, const std::string& dir, int idleSeconds) {
   Program program;
-  if (!program.Start(binary, dir) || !program.ReadUntil(kTitleLastRow, 5000)) {
-    return Fail(program, "the title screen");
+  if (!StartToTitle(program, binary, dir)) {
+    std::fprintf(stderr, "terminal_measure: the title screen did not appear\n");
+    return false;
   }
   program.ReadFor(300);
   PrintMemory(program, "on the title screen");
@@ -336,7 +346,6 @@ bool MeasureSession(const std::string& binary, int idleSeconds) {
   int status = 0;
   for (int i = 0; i < 200 && waitpid(program.pid, &status, WNOHANG) == 0; ++i) program.ReadFor(10);
   close(program.fd);
-  std::filesystem::remove_all(dir);
   return true;
 }
 
@@ -360,5 +369,9 @@ int main(int argc, char** argv) {
   PrintStarts("first start (QUILLMST.CFG created)", fresh);
   PrintStarts("QUILLMST.CFG present", again);
   std::printf("the first frame: %zu bytes sent\n", again.firstFrameBytes);
-  return MeasureSession(binary, idleSeconds) ? 0 : 1;
+  char dirTemplate[] = "/tmp/quillmaster-measure-XXXXXX";
+  const std::string dir = mkdtemp(dirTemplate);
+  const bool measured = MeasureSession(binary, dir, idleSeconds);
+  std::filesystem::remove_all(dir);
+  return measured ? 0 : 1;
 }

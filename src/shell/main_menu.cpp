@@ -16,7 +16,8 @@ Next RunFreshMainMenu(App& app) {
   app.worksheet.dueDateText = today.substr(0, 2) + today.substr(3, 2) + today.substr(6, 4);
   app.worksheet.calculationKind = 0;
   ClearWorkArea(app);
-  ShowCentered(app, false, 4, app.titleLine, app.Color(15));
+  // Blanked first: a longer heading left on row 4 (a schedule's title) would show through.
+  ShowCentered(app, true, 4, app.titleLine, app.Color(15));
   return Next::ReturningMainMenu;
 }
 

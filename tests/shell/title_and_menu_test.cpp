@@ -279,3 +279,18 @@ TEST_F(TitleAndMenu, StoredControlBytesAreDrawnAsGlyphs) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST_F(TitleAndMenu, TheFreshMenuBlanksALongerHeadingOnRowFour) {
+  Type("Enter 3 1 1 0 0 0 Enter 9 9 9 9 Enter Enter");  // 9999 monthly periods
+  Then([&] { EXPECT_NE(Row(4).find("9999 MONTHLY Depreciation Figures"), std::string::npos); });
+  Type("Esc");
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(Row(4),
+            std::string(24, ' ') + "QUILLMASTER (tm)   Release 6.00" + std::string(25, ' '));
+}
+
+}  // namespace
+}  // namespace qm

@@ -15,8 +15,10 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "console/keys.h"
 #include "console/scripted/scripted_terminal.h"
 #include "shell/program_loop.h"
 #include "support/app_fixture.h"
@@ -170,8 +173,11 @@ inline std::string NotANumberText(const std::string& row, bool numbersOnly) {
   return {};
 }
 
+// Characters the operator typed, which text fields show as they are.
+using TypedCharacters = std::array<bool, 256>;
+
 // Why a frame is not one a screen can produce; empty when it is.
-inline std::string FrameFault(const CellScreen& s, Screen kind) {
+inline std::string FrameFault(const CellScreen& s, Screen kind, const TypedCharacters& typed = {}) {
   const Cursor& cursor = s.cursor;
   if (cursor.visible && (cursor.row < 1 || cursor.row > CellScreen::kRows || cursor.column < 1 ||
                          cursor.column > CellScreen::kColumns)) {
@@ -183,7 +189,7 @@ inline std::string FrameFault(const CellScreen& s, Screen kind) {
     for (int c = 1; c <= CellScreen::kColumns; ++c) {
       const Cell& cell = s.At(r, c);
       auto where = [&] { return " at row " + std::to_string(r) + ", column " + std::to_string(c); };
-      if (!IsScreenCharacter(cell.character)) {
+      if (!IsScreenCharacter(cell.character) && !typed[cell.character]) {
         return "character " + std::to_string(cell.character) + where();
       }
       const bool visible = cell.character != ' ' && cell.character != 0;
@@ -259,13 +265,14 @@ class SoakTerminal : public ScriptedTerminal {
     waitsForKey_ = 0;
   }
   int KeysTaken() const { return keysTaken_; }
+  void AllowCharacter(uint8_t c) { typed_[c] = c >= 0x20; }
   const std::array<int64_t, kScreenKinds>& ScreensShown() const { return screens_; }
 
   void Present(const CellScreen& screen) override {
     ScriptedTerminal::Present(screen);
     const Screen kind = Classify(screen);
     ++screens_[static_cast<size_t>(kind)];
-    if (std::string fault = FrameFault(screen, kind); !fault.empty()) {
+    if (std::string fault = FrameFault(screen, kind, typed_); !fault.empty()) {
       throw SoakFault{fault + "\n" + Dump(screen)};
     }
   }
@@ -299,23 +306,189 @@ class SoakTerminal : public ScriptedTerminal {
   int waitsForKey_ = 0;
   int keysTaken_ = 0;
   std::array<int64_t, kScreenKinds> screens_{};
+  TypedCharacters typed_{};
 };
 
-// One key of a run: its name (as KeyNamed reads it, or "Quit" for a termination request) and
-// the time before it is typed.
+// One key of a run: its name (as KeyNamed reads it; "Byte:n" for the one character n, "Scan:n"
+// for the extended key of scan code n, "Quit" for a termination request) and the time before it
+// is typed.
 struct Step {
   std::string key;
   int64_t pauseBefore = 0;
 };
 
-// Everything a run depends on, so that it can be run again alike.
+inline std::string KeyOf(const std::string& name) {
+  if (name.rfind("Byte:", 0) == 0)
+    return std::string(1, static_cast<char>(std::stoi(name.substr(5))));
+  if (name.rfind("Scan:", 0) == 0) {
+    return keys::Extended(static_cast<uint8_t>(std::stoi(name.substr(5))));
+  }
+  return KeyNamed(name);
+}
+
+// The random operator: keys weighted towards those the screens use.
+struct WeightedKey {
+  std::string_view name;
+  int weight;
+};
+inline constexpr std::array<WeightedKey, 42> kKeyWeights = {{
+    {"digit", 300},    {".", 20},     {"-", 12},       {"Enter", 150}, {"Esc", 15},
+    {"Up", 22},        {"Down", 22},  {"Left", 12},    {"Right", 12},  {"PgUp", 14},
+    {"PgDn", 14},      {"Home", 10},  {"End", 10},     {"Ins", 8},     {"Del", 8},
+    {"Backspace", 18}, {"Alt+C", 10}, {"Alt+S", 6},    {"Alt+F10", 4}, {"?", 6},
+    {"/", 2},          {"Y", 8},      {"y", 3},        {"N", 8},       {"n", 3},
+    {"S", 3},          {"T", 3},      {"P", 8},        {"p", 3},       {"letter", 25},
+    {"Space", 12},     {"Tab", 2},    {"F1", 3},       {"F2", 3},      {"F7", 3},
+    {"F9", 3},         {"F10", 2},    {"function", 4}, {"Quit", 1},    {"byte", 3},
+    {"scan", 3},       {",", 2},
+}};
+
+// Letters besides the answer keys; "A" and "I" are left out so that typed text can never spell
+// the "NAN" and "INF" the checks look for.
+inline constexpr std::string_view kLetters = "BCDEFGHJKLMOQRUVWXZbcdefghjkmoqrsuvwxz";
+
+inline uint64_t Draw(std::mt19937_64& random, uint64_t n) {
+  return random() % n;
+}
+
+inline std::string RandomKey(std::mt19937_64& random) {
+  static const int total = [] {
+    int sum = 0;
+    for (const auto& k : kKeyWeights) sum += k.weight;
+    return sum;
+  }();
+  int pick = static_cast<int>(Draw(random, static_cast<uint64_t>(total)));
+  for (const auto& k : kKeyWeights) {
+    if (pick < k.weight) {
+      if (k.name == "digit") return std::string(1, static_cast<char>('0' + Draw(random, 10)));
+      if (k.name == "letter") return std::string(1, kLetters[Draw(random, kLetters.size())]);
+      if (k.name == "function") return "F" + std::to_string(1 + Draw(random, 10));
+      if (k.name == "byte") return "Byte:" + std::to_string(1 + Draw(random, 255));
+      if (k.name == "scan") return "Scan:" + std::to_string(Draw(random, 256));
+      return std::string(k.name);
+    }
+    pick -= k.weight;
+  }
+  return "Enter";
+}
+
+// A figure as an operator types it into a field, then Enter: nothing, a small number, a large
+// one, a fraction or a negative number.
+inline std::vector<std::string> RandomFigure(std::mt19937_64& random) {
+  std::vector<std::string> keys;
+  auto digits = [&](uint64_t most) {
+    const uint64_t count = 1 + Draw(random, most);
+    for (uint64_t i = 0; i < count; ++i)
+      keys.push_back(std::string(1, char('0' + Draw(random, 10))));
+  };
+  switch (Draw(random, 6)) {
+    case 0:
+      break;
+    case 1:
+    case 2:
+      digits(2);
+      break;
+    case 3:
+      digits(8);
+      break;
+    case 4:
+      digits(4);
+      keys.push_back(".");
+      digits(2);
+      break;
+    default:
+      keys.push_back("-");
+      digits(4);
+      break;
+  }
+  keys.push_back("Enter");
+  return keys;
+}
+
+// Mostly a quick typist; now and then a pause past a second, a minute or several.
+inline int64_t RandomPause(std::mt19937_64& random) {
+  constexpr int64_t kMs = 1'000'000;
+  const uint64_t kind = Draw(random, 1000);
+  if (kind < 50) return 0;  // typed ahead, as in a burst or a paste
+  if (kind < 700) return static_cast<int64_t>(Draw(random, 200)) * kMs;
+  if (kind < 960) return static_cast<int64_t>(Draw(random, 2000)) * kMs;
+  if (kind < 998) return static_cast<int64_t>(Draw(random, 65000)) * kMs;
+  return static_cast<int64_t>(Draw(random, 180000)) * kMs;
+}
+
+inline LocalTime RandomStart(std::mt19937_64& random) {
+  switch (Draw(random, 4)) {
+    case 0:
+      return LocalTime{1991, 3, 7, 10, 5, 0, 0};
+    case 1:
+      return LocalTime{1999, 12, 31, 23, 58, 30, 0};  // midnight, a new year and century
+    case 2:
+      return LocalTime{2024, 2, 28, 23, 59, 45, 0};  // midnight into a leap day
+    default:
+      return LocalTime{static_cast<int>(1980 + Draw(random, 120)),
+                       static_cast<int>(1 + Draw(random, 12)),
+                       static_cast<int>(1 + Draw(random, 28)),
+                       static_cast<int>(Draw(random, 24)),
+                       static_cast<int>(Draw(random, 60)),
+                       static_cast<int>(Draw(random, 60)),
+                       static_cast<int64_t>(Draw(random, 1'000'000'000))};
+  }
+}
+
+// Whether a key would end the program from this screen, which the random operator of a run
+// that stays avoids: Esc on the title, line 4 of the main menu, line 6 of the report menu (Enter
+// may choose either), a termination request.
+inline bool EndsTheProgram(Screen screen, const std::string& key) {
+  if (key == "Quit") return true;
+  switch (screen) {
+    case Screen::Title:
+      return key == "Esc";
+    case Screen::MainMenu:
+      return key == "4" || key == "Enter";
+    case Screen::ReportMenu:
+      return key == "6" || key == "Enter";
+    default:
+      return false;
+  }
+}
+
+// The next keys of the random operator for the screen shown: one key, or now and then a figure
+// typed into a field, typed ahead at once about one time in three.
+inline void DrawKeys(std::mt19937_64& random, const CellScreen& frame, bool stay,
+                     std::vector<Step>& steps) {
+  const Screen screen = Classify(frame);
+  if (Draw(random, 100) < 12) {
+    std::vector<std::string> figure = RandomFigure(random);
+    if (stay && EndsTheProgram(screen, figure.front())) figure = {"Up"};
+    const bool ahead = Draw(random, 3) == 0;
+    for (size_t k = 0; k < figure.size(); ++k) {
+      const int64_t pause = k == 0  ? RandomPause(random)
+                            : ahead ? 0
+                                    : static_cast<int64_t>(Draw(random, 150)) * 1'000'000;
+      steps.push_back(Step{std::move(figure[k]), pause});
+    }
+    return;
+  }
+  std::string key = RandomKey(random);
+  while (stay && EndsTheProgram(screen, key)) key = RandomKey(random);
+  steps.push_back(Step{std::move(key), RandomPause(random)});
+}
+
+// Everything a run depends on, so that it can be run again alike: its start, its display and
+// its keys, fixed or drawn by the random operator while the run goes on.
 struct RunPlan {
   uint64_t seed = 0;
   int64_t run = 0;
   LocalTime start;
   int displayKind = 0x20;
   std::vector<std::string> arguments;
-  std::vector<Step> steps;
+  std::vector<Step> steps;                // the keys so far; the random operator adds to them
+  std::optional<std::mt19937_64> random;  // the random operator; none for fixed keys
+  // Where the reports go, in the run's directory: a file, a file in a folder that is not there,
+  // a command that fails, a command that takes the report.
+  std::string printer = "printer.txt";
+  int keys = 0;       // keys the random operator types before the way to the exit
+  bool stay = false;  // the random operator never takes an exit itself
 };
 
 struct RunResult {
@@ -367,35 +540,95 @@ class ExitDriver {
   int keysTyped_ = 0;
 };
 
+// Types the plan's keys one at a time, each after its pause and once the program waits after
+// the one before (keys with no pause before them are typed ahead together), drawing new ones
+// from the random operator until it has typed its share; then the way to the exit.
+class Typist {
+ public:
+  Typist(SoakTerminal& terminal, RunPlan& plan, ExitDriver& driver,
+         const std::function<void(int)>& onKey)
+      : terminal_(terminal), plan_(plan), driver_(driver), onKey_(onKey) {}
+
+  void Next() {
+    if (next_ >= plan_.steps.size() && plan_.random && static_cast<int>(next_) < plan_.keys) {
+      DrawKeys(*plan_.random, terminal_.Frame(), plan_.stay, plan_.steps);
+    }
+    if (next_ >= plan_.steps.size()) {
+      driver_.Step();
+      return;
+    }
+    do {
+      Type(next_++);
+    } while (next_ < plan_.steps.size() && plan_.steps[next_].pauseBefore == 0);
+    terminal_.Then([this] { Next(); });
+  }
+
+ private:
+  void Type(size_t i) {
+    const Step& step = plan_.steps[i];
+    terminal_.Pause(step.pauseBefore);
+    terminal_.Then([this, i] {
+      terminal_.KeyTyped();
+      onKey_(static_cast<int>(i));
+    });
+    if (step.key == "Quit") {
+      terminal_.RequestQuit();
+      return;
+    }
+    const std::string key = KeyOf(step.key);
+    if (key.size() == 1) terminal_.AllowCharacter(static_cast<uint8_t>(key[0]));
+    terminal_.TypeKey(key);
+  }
+
+  SoakTerminal& terminal_;
+  RunPlan& plan_;
+  ExitDriver& driver_;
+  const std::function<void(int)>& onKey_;
+  size_t next_ = 0;
+};
+
+// What a program left behind at its exit that it should not: the lock keys and the colours not
+// put back, a printed line that holds no number where it should.
+inline std::string ExitFault(App& app, const CellScreen& frame,
+                             const std::filesystem::path& directory) {
+  const LockKeys locks = app.console.ReadLockKeys();
+  if (locks.numLock || locks.capsLock) return "the lock keys were not put back at the exit";
+  for (int r = 1; r <= CellScreen::kRows; ++r) {
+    for (int c = 1; c <= CellScreen::kColumns; ++c) {
+      if (frame.At(r, c) != Cell{' ', 7}) return "the screen was not cleared at the exit";
+    }
+  }
+  for (const char* name : {"printer.txt", "printed.txt"}) {
+    std::ifstream in(directory / name, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+      if (std::string text = NotANumberText(line, false); !text.empty()) {
+        return "\"" + text + "\" printed in the line: " + line;
+      }
+    }
+  }
+  return {};
+}
+
 // Runs the plan on a fresh program in a fresh directory, then drives it to its exit.
 inline RunResult ExecutePlan(
-    const RunPlan& plan, const std::function<void(int)>& onKey = [](int) {}) {
+    RunPlan& plan, const std::function<void(int)>& onKey = [](int) {}) {
   TempDirectory directory;
   SoakTerminal terminal(plan.start);
   terminal.SetDisplayKind(plan.displayKind);
   App app(terminal, plan.arguments);
-  app.printerSetting = (directory.Path() / "printer.txt").string();
+  app.printerSetting =
+      plan.printer.front() == '|' ? plan.printer : (directory.Path() / plan.printer).string();
 
-  for (size_t i = 0; i < plan.steps.size(); ++i) {
-    const Step& step = plan.steps[i];
-    terminal.Pause(step.pauseBefore);
-    terminal.Then([&terminal, &onKey, i] {
-      terminal.KeyTyped();
-      onKey(static_cast<int>(i));
-    });
-    if (step.key == "Quit") {
-      terminal.RequestQuit();
-    } else {
-      terminal.TypeKey(KeyNamed(step.key));
-    }
-  }
   ExitDriver driver(terminal);
-  terminal.Then([&driver] { driver.Step(); });
+  Typist typist(terminal, plan, driver, onKey);
+  terminal.Then([&typist] { typist.Next(); });
 
   RunResult result;
   try {
     RunApp(app);
     result.exitedEarly = !driver.Started();
+    result.fault = ExitFault(app, terminal.Frame(), directory.Path());
   } catch (const SoakFault& fault) {
     result.fault = fault.what;
   } catch (const EndOfScript&) {
@@ -441,112 +674,9 @@ inline std::string Describe(const RunPlan& plan, const RunResult& result) {
   return text;
 }
 
-// The random operator: keys weighted towards those the screens use.
-struct WeightedKey {
-  std::string_view name;
-  int weight;
-};
-inline constexpr std::array<WeightedKey, 40> kKeyWeights = {{
-    {"digit", 300},    {".", 20},     {"-", 12},       {"Enter", 150}, {"Esc", 15},
-    {"Up", 22},        {"Down", 22},  {"Left", 12},    {"Right", 12},  {"PgUp", 14},
-    {"PgDn", 14},      {"Home", 10},  {"End", 10},     {"Ins", 8},     {"Del", 8},
-    {"Backspace", 18}, {"Alt+C", 10}, {"Alt+S", 6},    {"Alt+F10", 4}, {"?", 6},
-    {"/", 2},          {"Y", 8},      {"y", 3},        {"N", 8},       {"n", 3},
-    {"S", 3},          {"T", 3},      {"P", 8},        {"p", 3},       {"letter", 25},
-    {"Space", 12},     {"Tab", 2},    {"F1", 3},       {"F2", 3},      {"F7", 3},
-    {"F9", 3},         {"F10", 2},    {"function", 4}, {"Quit", 1},    {",", 2},
-}};
-
-// Letters besides the answer keys; "A" and "I" are left out so that typed text can never spell
-// the "NAN" and "INF" the checks look for.
-inline constexpr std::string_view kLetters = "BCDEFGHJKLMOQRUVWXZbcdefghjkmoqrsuvwxz";
-
-inline uint64_t Draw(std::mt19937_64& random, uint64_t n) {
-  return random() % n;
-}
-
-inline std::string RandomKey(std::mt19937_64& random) {
-  static const int total = [] {
-    int sum = 0;
-    for (const auto& k : kKeyWeights) sum += k.weight;
-    return sum;
-  }();
-  int pick = static_cast<int>(Draw(random, static_cast<uint64_t>(total)));
-  for (const auto& k : kKeyWeights) {
-    if (pick < k.weight) {
-      if (k.name == "digit") return std::string(1, static_cast<char>('0' + Draw(random, 10)));
-      if (k.name == "letter") return std::string(1, kLetters[Draw(random, kLetters.size())]);
-      if (k.name == "function") return "F" + std::to_string(1 + Draw(random, 10));
-      return std::string(k.name);
-    }
-    pick -= k.weight;
-  }
-  return "Enter";
-}
-
-// A figure as an operator types it into a field, then Enter: nothing, a small number, a large
-// one, a fraction or a negative number.
-inline std::vector<std::string> RandomFigure(std::mt19937_64& random) {
-  std::vector<std::string> keys;
-  auto digits = [&](uint64_t most) {
-    const uint64_t count = 1 + Draw(random, most);
-    for (uint64_t i = 0; i < count; ++i)
-      keys.push_back(std::string(1, char('0' + Draw(random, 10))));
-  };
-  switch (Draw(random, 6)) {
-    case 0:
-      break;
-    case 1:
-    case 2:
-      digits(2);
-      break;
-    case 3:
-      digits(8);
-      break;
-    case 4:
-      digits(4);
-      keys.push_back(".");
-      digits(2);
-      break;
-    default:
-      keys.push_back("-");
-      digits(4);
-      break;
-  }
-  keys.push_back("Enter");
-  return keys;
-}
-
-// Mostly a quick typist; now and then a pause past a second, a minute or several.
-inline int64_t RandomPause(std::mt19937_64& random) {
-  constexpr int64_t kMs = 1'000'000;
-  const uint64_t kind = Draw(random, 1000);
-  if (kind < 700) return static_cast<int64_t>(Draw(random, 200)) * kMs;
-  if (kind < 960) return static_cast<int64_t>(Draw(random, 2000)) * kMs;
-  if (kind < 998) return static_cast<int64_t>(Draw(random, 65000)) * kMs;
-  return static_cast<int64_t>(Draw(random, 180000)) * kMs;
-}
-
-inline LocalTime RandomStart(std::mt19937_64& random) {
-  switch (Draw(random, 4)) {
-    case 0:
-      return LocalTime{1991, 3, 7, 10, 5, 0, 0};
-    case 1:
-      return LocalTime{1999, 12, 31, 23, 58, 30, 0};  // midnight, a new year and century
-    case 2:
-      return LocalTime{2024, 2, 28, 23, 59, 45, 0};  // midnight into a leap day
-    default:
-      return LocalTime{static_cast<int>(1980 + Draw(random, 120)),
-                       static_cast<int>(1 + Draw(random, 12)),
-                       static_cast<int>(1 + Draw(random, 28)),
-                       static_cast<int>(Draw(random, 24)),
-                       static_cast<int>(Draw(random, 60)),
-                       static_cast<int>(Draw(random, 60)),
-                       static_cast<int64_t>(Draw(random, 1'000'000'000))};
-  }
-}
-
-// The plan of one run: its start, display and between shortest and longest random keys.
+// The plan of one run: its start and display, and the random operator for between shortest and
+// longest keys; about one run in four stays away from the exits and runs up to five times as
+// long.
 inline RunPlan PlanRun(uint64_t seed, int64_t run, int shortest, int longest) {
   std::seed_seq sequence{static_cast<uint32_t>(seed), static_cast<uint32_t>(seed >> 32),
                          static_cast<uint32_t>(run), static_cast<uint32_t>(run >> 32)};
@@ -558,18 +688,14 @@ inline RunPlan PlanRun(uint64_t seed, int64_t run, int shortest, int longest) {
   const uint64_t display = Draw(random, 10);
   if (display < 2) plan.displayKind = 0x30;
   if (display == 2) plan.arguments = {"/M"};
-  const int keys =
-      shortest + static_cast<int>(Draw(random, static_cast<uint64_t>(longest - shortest + 1)));
-  plan.steps.reserve(static_cast<size_t>(keys) + 16);
-  while (static_cast<int>(plan.steps.size()) < keys) {
-    if (Draw(random, 100) < 12) {
-      for (std::string& key : RandomFigure(random)) {
-        plan.steps.push_back(Step{std::move(key), RandomPause(random)});
-      }
-    } else {
-      plan.steps.push_back(Step{RandomKey(random), RandomPause(random)});
-    }
-  }
+  plan.stay = Draw(random, 4) == 0;
+  static constexpr std::array<const char*, 4> kPrinters = {
+      "printer.txt", "no-such-folder/printer.txt", "|exit 1", "|cat > printed.txt"};
+  const uint64_t printer = Draw(random, 10);
+  plan.printer = kPrinters[printer < 7 ? 0 : printer - 6];
+  const int most = plan.stay ? 5 * longest : longest;
+  plan.keys = shortest + static_cast<int>(Draw(random, static_cast<uint64_t>(most - shortest + 1)));
+  plan.random = random;
   return plan;
 }
 

@@ -49,7 +49,7 @@ TEST_P(RandomOperator, EveryKeyIsTakenAndTheExitStaysReachable) {
   int64_t exitKeys = 0;
   std::array<int64_t, kScreenKinds> screens{};
   for (int64_t run = onlyRun ? static_cast<int64_t>(*onlyRun) : 0; taken < keys; ++run) {
-    const RunPlan plan = PlanRun(seed, run, kShortestRun, kLongestRun);
+    RunPlan plan = PlanRun(seed, run, kShortestRun, kLongestRun);
     const RunResult result = ExecutePlan(plan, [&](int key) { watchdog.Progress(seed, run, key); });
     ASSERT_TRUE(result.fault.empty()) << Describe(plan, result);
     taken += static_cast<uint64_t>(result.keysTaken);

@@ -16,6 +16,8 @@ namespace qm {
 namespace {
 
 constexpr int16_t kLongestTerm = 2600;
+// The largest amount RoundToCents holds to the cent: eleven integer digits.
+constexpr double kLargestAmount = 99999999999.99;
 
 void WritePicture(App& app, const std::string& number, std::string_view picture, int labelAttribute,
                   int numberAttribute, int row, int column) {
@@ -44,7 +46,13 @@ EntryStep RateSolution(App& app) {
 
 EntryStep AmountSolution(App& app) {
   LoanWorksheet& w = app.worksheet;
-  w.amountFinanced = SolveAmount(w.payment, w.periodicRate, w.paymentCount, w.balloonPayment);
+  const double amount = SolveAmount(w.payment, w.periodicRate, w.paymentCount, w.balloonPayment);
+  if (!(std::fabs(amount) <= kLargestAmount)) {
+    // RoundToCents would make it 0: so large a payment at so low a rate is refused.
+    app.console.Beep();
+    return EntryStep::PaymentAgain;
+  }
+  w.amountFinanced = amount;
   app.console.MoveCursor(w.amountRow, kValueColumn);
   app.console.HideCursor();
   w.amountFinanced = RoundToCents(w.amountFinanced);

@@ -48,6 +48,8 @@ class Session {
     return Cells(terminal_.Frame(), row, first, last);
   }
   std::string Screen() const { return Dump(terminal_.Frame()); }
+  int Bells() const { return terminal_.Bells(); }
+  Cursor CursorShown() const { return terminal_.Frame().cursor; }
   std::string Printed() const {
     std::ifstream in(directory_.Path() / "printer.txt", std::ios::binary);
     std::stringstream text;
@@ -241,6 +243,33 @@ TEST(NumericExtremes, LoansAtTheirWidest) {
     }
     EXPECT_EQ(CountPaymentLines(printed, c.frequencyLine == 1), c.scheduleLines);
   }
+}
+
+// 2600 weekly payments of 99999999 at 0.0001 percent repay about 2.6 x 10^11, more than an
+// amount holds to the cent: the payment is refused with the bell and edited again (the amount
+// used to be taken as 0.00, and the summary showed nothing lent against those payments). A
+// tenth of the payment repays an amount that fits.
+TEST(NumericExtremes, AnAmountTooLargeToHoldRefusesItsPayment) {
+  Session s;
+  s.Type("Enter 1 2");
+  s.Fields({"", "0.0001", "50", "99999999"});
+  s.Then([&] {
+    EXPECT_EQ(s.Bells(), 1);
+    EXPECT_TRUE(Has(s.Row(25), "Enter the PAYMENT AMOUNT")) << s.Screen();
+    EXPECT_EQ(s.CursorShown().row, 20);
+    EXPECT_EQ(s.At(8, 45, 52), "        ");
+  });
+  s.Type("Alt+C");
+  s.Fields({"9999999"});
+  s.Then([&] {
+    EXPECT_EQ(s.Bells(), 1);
+    EXPECT_TRUE(Has(s.Row(8), "259993")) << s.Screen();
+    EXPECT_TRUE(Has(s.Row(25), "[ENTER]=Continue")) << s.Screen();
+  });
+  s.Type("Enter 1");
+  s.Then([&] { EXPECT_TRUE(Has(s.Row(9), "25,99")) << s.Screen(); });
+  s.Type("Esc 6");
+  EXPECT_EQ(s.Run(), "");
 }
 
 struct ComparisonCase {

@@ -34,6 +34,15 @@ start_program() {
   wait_for 'Release 6.00'
 }
 
+# Types one field's text and Enter; a field's start throws away keys typed ahead, so the next
+# field must wait a moment.
+type_field() {
+  [ -n "$1" ] && t send-keys -l "$1"
+  sleep 0.1
+  t send-keys Enter
+  sleep 0.2
+}
+
 screen() { t capture-pane -p; }
 screen_with_attributes() { t capture-pane -p -e; }
 alternate_on() { t display -p '#{alternate_on}'; }

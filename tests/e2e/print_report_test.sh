@@ -2,22 +2,20 @@
 # A loan's report printed from the real program into LPT1.PRN, and a failing printer command.
 source "$(dirname "$0")/lib.sh"
 
-type_field() {
-  [ -n "$1" ] && t send-keys -l "$1"
-  sleep 0.1
+# From the title screen: a monthly loan of 10000 at 12 % over a year, up to its date field.
+enter_loan() {
   t send-keys Enter
-  sleep 0.2
+  wait_for ' 1\. Calculate a specific loan'
+  t send-keys 1
+  wait_for 'Do you want to calculate for:'
+  t send-keys 1
+  wait_for 'Enter the NET AMOUNT to the borrower'
+  for field in 10000 0 0 12 1 ""; do type_field "$field"; done
 }
 
 start_shell
 start_program
-t send-keys Enter
-wait_for ' 1\. Calculate a specific loan'
-t send-keys 1
-wait_for 'Do you want to calculate for:'
-t send-keys 1
-wait_for 'Enter the NET AMOUNT to the borrower'
-for field in 10000 0 0 12 1 ""; do type_field "$field"; done
+enter_loan
 wait_for 'Enter the DUE DATE for the first payment'
 t send-keys Enter
 wait_for '\[ENTER\]=Continue'
@@ -48,13 +46,7 @@ check "the exit" wait_for 'EXIT=0'
 # A printer command that fails: its message is shown and nothing ends.
 t send-keys "clear; QUILLMASTER_PRINTER='|echo out of paper >&2; exit 1' $BIN; echo EXIT=\$?" Enter
 wait_for 'Release 6\.00'
-t send-keys Enter
-wait_for ' 1\. Calculate a specific loan'
-t send-keys 1
-wait_for 'Do you want to calculate for:'
-t send-keys 1
-wait_for 'Enter the NET AMOUNT to the borrower'
-for field in 10000 0 0 12 1 ""; do type_field "$field"; done
+enter_loan
 t send-keys Enter
 wait_for '\[ENTER\]=Continue'
 t send-keys Enter

@@ -3,12 +3,6 @@
 # exit. One field is typed at a time, as an operator would.
 source "$(dirname "$0")/lib.sh"
 
-type_field() {
-  [ -n "$1" ] && t send-keys -l "$1"
-  sleep 0.1
-  t send-keys Enter
-  sleep 0.2
-}
 
 start_shell
 start_program

@@ -13,6 +13,7 @@
 
 #include "reports/printer.h"
 #include "support/app_fixture.h"
+#include "support/unprivileged.h"
 
 namespace qm {
 namespace {
@@ -170,18 +171,6 @@ TEST(PrinterFaults, EachIsReportedAndARetrySucceedsOnceItsCauseIsGone) {
   }
 }
 
-// Runs check in a child process without root's rights; its exit status: 0 when check held.
-int RunUnprivileged(const std::function<bool()>& check) {
-  const pid_t child = fork();
-  if (child == 0) {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
-    _exit(check() ? 0 : 1);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 3;
-}
-
 TEST(PrinterFaults, AnUnwritablePathIsPrintedToOnceItIsWritable) {
   test::TempDirectory directory;
   chmod(directory.Path().c_str(), 0755);
@@ -189,13 +178,13 @@ TEST(PrinterFaults, AnUnwritablePathIsPrintedToOnceItIsWritable) {
   chmod("locked", 0555);
   const std::string path = (directory.Path() / "locked" / "LPT1.PRN").string();
   const std::string report = LargeReport();
-  EXPECT_EQ(RunUnprivileged([&] {
+  EXPECT_EQ(test::RunUnprivileged([&] {
               const PrintResult result = SendToPrinter(path, report);
               return !result.ok && result.reason == "cannot open " + path + ": Permission denied";
             }),
             0);
   chmod("locked", 0777);
-  EXPECT_EQ(RunUnprivileged([&] { return SendToPrinter(path, report).ok; }), 0);
+  EXPECT_EQ(test::RunUnprivileged([&] { return SendToPrinter(path, report).ok; }), 0);
   EXPECT_TRUE(FileText(path) == report);
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "support/app_fixture.h"
+#include "support/unprivileged.h"
 
 namespace qm {
 namespace {
@@ -35,19 +36,6 @@ std::string LargeReport() {
   std::string bytes;
   for (int i = 0; bytes.size() < (1u << 20); ++i) bytes += "line " + std::to_string(i) + "\r\n";
   return bytes;
-}
-
-// Runs check in a child process without root's rights (as nobody when the tests run as root);
-// its exit status: 0 when check held.
-int RunUnprivileged(const std::function<bool()>& check) {
-  const pid_t child = fork();
-  if (child == 0) {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
-    _exit(check() ? 0 : 1);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 3;
 }
 
 TEST(PrinterEncoding, LinesEndInCrLfAndHighBytesBecomeUtf8) {
@@ -160,7 +148,7 @@ TEST(Printer, AnUnwritablePath) {
   fs::create_directory("locked");
   chmod("locked", 0555);
   const std::string path = (directory.Path() / "locked" / "LPT1.PRN").string();
-  EXPECT_EQ(RunUnprivileged([&] {
+  EXPECT_EQ(test::RunUnprivileged([&] {
               const PrintResult result = SendToPrinter(path, "x\r\n");
               return !result.ok && result.reason == "cannot open " + path + ": Permission denied";
             }),

@@ -20,6 +20,7 @@
 #include "console/scripted/scripted_terminal.h"
 #include "shell/configuration_file.h"
 #include "support/app_fixture.h"
+#include "support/unprivileged.h"
 
 namespace qm {
 namespace {
@@ -229,18 +230,6 @@ TEST(ConfigurationFile, SaveKeepsReservedSpareAndTrailingBytes) {
   EXPECT_EQ(after.substr(57), original.substr(57));
 }
 
-// Runs check in a child process without root's privileges, so that permissions hold.
-int RunUnprivileged(const std::function<bool()>& check) {
-  pid_t child = fork();
-  if (child == 0) {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
-    _exit(check() ? 0 : 1);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 3;
-}
-
 // A read-only directory: the file can be neither created nor replaced by a new one (a save
 // through the setup screen is tried in its tests). The program goes on with the defaults.
 TEST(ConfigurationFile, ADirectoryWhereTheFileCannotBeCreatedOrReplaced) {
@@ -260,7 +249,7 @@ TEST(ConfigurationFile, ADirectoryWhereTheFileCannotBeCreatedOrReplaced) {
     }
     chmod("locked", 0555);
     const std::string locked = (directory.Path() / "locked").string();
-    EXPECT_EQ(RunUnprivileged([&] {
+    EXPECT_EQ(test::RunUnprivileged([&] {
                 if (chdir(locked.c_str()) != 0) return false;
                 Loaded loaded;
                 return loaded.app.companyName == kDefaultName &&

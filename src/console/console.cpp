@@ -123,8 +123,12 @@ void Console::SetCapsLock(int state) {
 }
 
 int64_t Console::TickAt(MonoTime time) const {
-  return static_cast<int64_t>(
-      std::floor(static_cast<double>(time - tickEpoch_) / kTickNanoseconds));
+  int64_t tick =
+      static_cast<int64_t>(std::floor(static_cast<double>(time - tickEpoch_) / kTickNanoseconds));
+  // The division and TickTime round apart: at a boundary the quotient can fall just short of it.
+  while (TickTime(tick + 1) <= time) ++tick;
+  while (TickTime(tick) > time) --tick;
+  return tick;
 }
 
 MonoTime Console::TickTime(int64_t tick) const {

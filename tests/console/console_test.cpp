@@ -32,6 +32,19 @@ TEST(Console, WaitTicksEndsOnTickBoundariesWithoutDrift) {
   EXPECT_NEAR(static_cast<double>(terminal.Now() - start), 200 * kTick, 1.0);
 }
 
+// From a tick boundary a tick is always a whole tick away, also where the division of the time by
+// the tick length rounds below the boundary (tick 43094 is the first).
+TEST(Console, WaitTicksFromEveryBoundaryLastsOneTick) {
+  ScriptedTerminal terminal;
+  Console console(terminal);
+  terminal.Pause(10'000'000'000'000);
+  for (int tick = 1; tick <= 100'000; ++tick) {
+    const MonoTime before = terminal.Now();
+    console.WaitTicks(1);
+    ASSERT_NEAR(static_cast<double>(terminal.Now() - before), kTick, 1.0) << tick;
+  }
+}
+
 TEST(Console, WaitTicksFromMidTickLastsLessThanCountTicks) {
   ScriptedTerminal terminal;
   Console console(terminal);

@@ -63,6 +63,11 @@ class Session {
   App app_;
 };
 
+void ExpectToRunToTheExit(Session& s) {
+  const std::string fault = s.Run();
+  EXPECT_TRUE(fault.empty()) << fault;
+}
+
 bool Has(const std::string& text, std::string_view part) {
   return text.find(part) != std::string::npos;
 }
@@ -234,7 +239,7 @@ TEST(NumericExtremes, LoansAtTheirWidest) {
     s.Type("Enter 2 Enter Enter Enter");  // the client details
     if (c.frequencyLine == 1) s.Type("Enter");
     s.Type("T Enter N 6");  // table and summary, printed; no other copy; the exit
-    EXPECT_EQ(s.Run(), "");
+    ExpectToRunToTheExit(s);
 
     const std::string printed = s.Printed();
     ExpectPrintedNumbers(printed, c.name);
@@ -269,7 +274,7 @@ TEST(NumericExtremes, AnAmountTooLargeToHoldRefusesItsPayment) {
   s.Type("Enter 1");
   s.Then([&] { EXPECT_TRUE(Has(s.Row(9), "25,99")) << s.Screen(); });
   s.Type("Esc 6");
-  EXPECT_EQ(s.Run(), "");
+  ExpectToRunToTheExit(s);
 }
 
 struct ComparisonCase {
@@ -317,7 +322,7 @@ TEST(NumericExtremes, ComparisonAtItsLargest) {
       EXPECT_EQ(s.At(22, 69, 76) == std::string(8, ' '), c.tooLarge) << s.Screen();
     });
     s.Type("Enter 4");
-    EXPECT_EQ(s.Run(), "");
+    ExpectToRunToTheExit(s);
   }
 }
 
@@ -369,7 +374,7 @@ TEST(NumericExtremes, DepreciationAtItsWidest) {
     });
     // The client details, the equipment and the purchase date, the table printed, no other copy.
     s.Type("P Enter Enter Enter Enter Enter Enter T Enter N Esc 4");
-    EXPECT_EQ(s.Run(), "");
+    ExpectToRunToTheExit(s);
 
     const std::string printed = s.Printed();
     ExpectPrintedNumbers(printed, c.name);

@@ -343,8 +343,8 @@ inline constexpr std::array<WeightedKey, 42> kKeyWeights = {{
     {"scan", 3},       {",", 2},
 }};
 
-// Letters besides the answer keys; "A" and "I" are left out so that typed text can never spell
-// the "NAN" and "INF" the checks look for.
+// Letters besides the answer keys; "A" and "I" are left out (of the raw bytes too, with '%') so
+// that typed text can never spell the "NAN", "INF" or "%%" the checks look for.
 inline constexpr std::string_view kLetters = "BCDEFGHJKLMOQRUVWXZbcdefghjkmoqrsuvwxz";
 
 inline uint64_t Draw(std::mt19937_64& random, uint64_t n) {
@@ -363,7 +363,13 @@ inline std::string RandomKey(std::mt19937_64& random) {
       if (k.name == "digit") return std::string(1, static_cast<char>('0' + Draw(random, 10)));
       if (k.name == "letter") return std::string(1, kLetters[Draw(random, kLetters.size())]);
       if (k.name == "function") return "F" + std::to_string(1 + Draw(random, 10));
-      if (k.name == "byte") return "Byte:" + std::to_string(1 + Draw(random, 255));
+      if (k.name == "byte") {
+        uint64_t byte = 0;
+        do {
+          byte = 1 + Draw(random, 255);
+        } while (std::string_view("AaIi%").find(static_cast<char>(byte)) != std::string::npos);
+        return "Byte:" + std::to_string(byte);
+      }
       if (k.name == "scan") return "Scan:" + std::to_string(Draw(random, 256));
       return std::string(k.name);
     }

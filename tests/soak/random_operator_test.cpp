@@ -80,6 +80,16 @@ TEST_P(RandomOperator, EveryKeyIsTakenAndTheExitStaysReachable) {
 
 INSTANTIATE_TEST_SUITE_P(Soak, RandomOperator, ::testing::Values(1, 2, 3, 4));
 
+// Found by the soak (seed 103, run 11, and six more seeds): the title screen left for 45 minutes.
+// From tick 43094 (39 minutes) on, a tick boundary could round below itself, WaitTicks(1)
+// returned at once and the title animation polled the keyboard without letting time pass.
+TEST(SoakRegression, TitleScreenLeftFor45Minutes) {
+  RunPlan plan = PlanKeys("Esc");
+  plan.steps.front().pauseBefore = 45 * 60'000'000'000LL;
+  const std::string fault = ExecutePlan(plan).fault;
+  EXPECT_TRUE(fault.empty()) << fault;
+}
+
 // The frame checks pass a screen's frame and flag each kind of cell no screen produces.
 TEST(SoakChecks, FlagWhatNoScreenShows) {
   CellScreen valid;

@@ -18,6 +18,10 @@ namespace {
 constexpr int16_t kLongestTerm = 2600;
 // The largest amount RoundToCents holds to the cent: eleven integer digits.
 constexpr double kLargestAmount = 99999999999.99;
+// The largest annual rate a solution may find, in percent. Only a single payment many times the
+// amount goes past it (the search of several payments stays within 200): the payoff amounts,
+// accrued daily in single precision, would run over their table and then past single precision.
+constexpr float kLargestSolvedRate = 10000.0f;
 
 void WritePicture(App& app, const std::string& number, std::string_view picture, int labelAttribute,
                   int numberAttribute, int row, int column) {
@@ -34,6 +38,10 @@ EntryStep RateSolution(App& app) {
       static_cast<double>(w.annualRate) / w.periodsPerYear * static_cast<double>(0.01f);
   if (w.annualRate < 0.0f) {
     ShowMinimumPayment(app, w.paymentCount > 0 ? w.amountFinanced / w.paymentCount : 0.0, true);
+    return EntryStep::PaymentAgain;
+  }
+  if (!(w.annualRate < kLargestSolvedRate)) {
+    app.console.Beep();
     return EntryStep::PaymentAgain;
   }
   ShowCentered(app, true, 24, "", app.Color(14));

@@ -277,6 +277,33 @@ TEST(NumericExtremes, AnAmountTooLargeToHoldRefusesItsPayment) {
   ExpectToRunToTheExit(s);
 }
 
+// One weekly payment of 99999999 on an amount of 100 solves to a rate of 5.2 x 10^9 percent,
+// which no table can carry: with an amount of 0.000001 (5.2 x 10^17 percent) the payoff
+// amounts, accrued daily in single precision, reached infinity on the fourth day and showed as
+// '%' in every cell. The payment is refused with the bell and edited again; one of 120, a rate
+// of 1040 percent, is taken and its payoff is shown.
+TEST(NumericExtremes, ARateTooLargeForTheTablesRefusesItsPayment) {
+  Session s;
+  s.Type("Enter 1 2");
+  s.Fields({"100", "", "", "", "0.02", "99999999"});
+  s.Then([&] {
+    EXPECT_EQ(s.Bells(), 1);
+    EXPECT_TRUE(Has(s.Row(25), "Enter the PAYMENT AMOUNT")) << s.Screen();
+    EXPECT_EQ(s.CursorShown().row, 20);
+  });
+  s.Type("Alt+C");
+  s.Fields({"120"});
+  s.Then([&] {
+    EXPECT_EQ(s.Bells(), 1);
+    EXPECT_TRUE(Has(s.Row(14), "1040.00%")) << s.Screen();
+  });
+  s.Type("Enter 5");
+  s.Fields({"1"});
+  s.Then([&] { EXPECT_EQ(s.At(16, 22, 22), "7") << s.Screen(); });
+  s.Type("Enter 6");
+  ExpectToRunToTheExit(s);
+}
+
 struct ComparisonCase {
   const char* name;
   int frequencyLine;

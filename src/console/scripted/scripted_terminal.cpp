@@ -51,7 +51,9 @@ void ScriptedTerminal::PauseTicks(int ticks) {
   Pause(static_cast<int64_t>(ticks * (65536.0 * 1e9 / 1193182.0)) + 1);
 }
 
-void ScriptedTerminal::RequestQuit() { script_.push_back(Item{Item::Kind::Quit, {}, 0, {}}); }
+void ScriptedTerminal::RequestQuit() {
+  script_.push_back(Item{Item::Kind::Quit, {}, 0, {}});
+}
 
 void ScriptedTerminal::Then(std::function<void()> check) {
   script_.push_back(Item{Item::Kind::Check, {}, 0, std::move(check)});

@@ -31,11 +31,6 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-std::string FileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // A settled calculation with its client, printing into a file of its own directory.
 struct PrintFixture : ScheduleFixture {
   test::TempDirectory directory;
@@ -104,7 +99,7 @@ TEST(PrintRun, PrintsAndOffersAnotherCopy) {
 
   f.Type("Enter");
   f.terminal.Then([&] {
-    EXPECT_EQ(FileText(f.printed), copy);
+    EXPECT_EQ(test::FileBytes(f.printed), copy);
     EXPECT_EQ(f.Text(12, 25, 53), kQuestion);
     EXPECT_EQ(f.Attribute(12, 25), 12);
     EXPECT_EQ(f.Row(1), "");
@@ -112,18 +107,18 @@ TEST(PrintRun, PrintsAndOffersAnotherCopy) {
   f.Type("x Enter Esc Space");  // ignored at the question
   f.terminal.Then([&] {
     EXPECT_EQ(f.Text(12, 25, 53), kQuestion);
-    EXPECT_EQ(FileText(f.printed), copy);
+    EXPECT_EQ(test::FileBytes(f.printed), copy);
   });
   f.Type("y");
   f.terminal.Then([&] { EXPECT_EQ(f.Row(12), "[ENTER] when your printer is ready"); });
   f.Type("Enter");
   f.terminal.Then([&] {
-    EXPECT_EQ(FileText(f.printed), copy + copy);  // appended
+    EXPECT_EQ(test::FileBytes(f.printed), copy + copy);  // appended
     EXPECT_EQ(f.Text(12, 25, 53), kQuestion);
   });
   f.Type("Y Enter N");
   EXPECT_EQ(f.Print(), Next::AfterTables);
-  EXPECT_EQ(FileText(f.printed), copy + copy + copy);
+  EXPECT_EQ(test::FileBytes(f.printed), copy + copy + copy);
   EXPECT_EQ(f.Text(1, 1, 3), " ╔═");
   EXPECT_EQ(f.app.client.clientName, "Jane Doe");
 }
@@ -141,7 +136,7 @@ TEST(PrintRun, SummaryOnlyOrTableAsChosen) {
     ASSERT_EQ(f.Run(RunClientDetails), Next::PrintReport);
     f.Type("Enter n");
     EXPECT_EQ(f.Print(), Next::AfterTables);
-    const std::string text = FileText(f.printed);
+    const std::string text = test::FileBytes(f.printed);
     EXPECT_EQ(text, f.OneCopy());
     EXPECT_NE(text.find("AMORTIZATION SCHEDULE"), std::string::npos);
     EXPECT_EQ(text.find("Principal") != std::string::npos, c.table);
@@ -187,7 +182,7 @@ TEST(PrintRun, NoticeStandsWhileTheCommandTakesTheReport) {
   EXPECT_TRUE(noticeShown);
   std::vector<std::string> lines = ReportLines(app);
   lines.emplace_back("\f");
-  EXPECT_EQ(FileText(directory.Path() / "piped.prn"), EncodeReport(lines));
+  EXPECT_EQ(test::FileBytes(directory.Path() / "piped.prn"), EncodeReport(lines));
   EXPECT_EQ(test::Cells(terminal.Frame(), 12, 25, 53), kQuestion);
 }
 
@@ -252,7 +247,7 @@ TEST(PrintRun, TryAgainAfterTheFaultIsMended) {
   f.terminal.Then([&] { EXPECT_EQ(f.Row(12), "[ENTER] when your printer is ready"); });
   f.Type("Enter");
   f.terminal.Then([&] {
-    EXPECT_EQ(FileText(folder / "report.prn"), f.OneCopy());
+    EXPECT_EQ(test::FileBytes(folder / "report.prn"), f.OneCopy());
     EXPECT_EQ(f.Text(12, 25, 53), kQuestion);
   });
   f.Type("N");
@@ -310,7 +305,8 @@ TEST(PrintRun, EachFaultThenARetryOnceItIsMended) {
     f.terminal.Then([&] {
       const std::string copy = f.OneCopy();
       ASSERT_GT(copy.size(), 65536u);
-      EXPECT_TRUE(FileText(c.printedTo) == copy) << FileText(c.printedTo).size() << " bytes";
+      EXPECT_TRUE(test::FileBytes(c.printedTo) == copy)
+          << test::FileBytes(c.printedTo).size() << " bytes";
       EXPECT_EQ(f.Text(12, 25, 53), kQuestion);
     });
     f.Type("N");
@@ -352,7 +348,7 @@ TEST_F(PrintFromTheProgram, DepreciationReportGoesToLpt1AndBack) {
   Type("N");
   EXPECT_FALSE(Run());
 
-  const std::string text = FileText(directory.Path() / "LPT1.PRN");
+  const std::string text = test::FileBytes(directory.Path() / "LPT1.PRN");
   EXPECT_NE(text.find("PREPARED FOR:  Jane Doe\r\n"), std::string::npos);
   EXPECT_NE(text.find("DEPRECIATION SCHEDULE"), std::string::npos);
   EXPECT_EQ(Trimmed(test::Cells(Frame(), 4, 3, 78)), "5 MONTHLY Depreciation Figures");

@@ -21,13 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string FileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 void WriteScript(const std::string& path, const std::string& body) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << "#!/bin/sh\n" << body << "\n";
   chmod(path.c_str(), 0755);
@@ -87,7 +80,7 @@ TEST(PrinterFaults, EachIsReportedAndARetrySucceedsOnceItsCauseIsGone) {
   pid_t reader = -1;
   int heldReader = -1, heldWriter = -1;
   auto fixedCommand = [&] { WriteScript("lp-stub", "cat > " + received); };
-  auto receivedText = [&] { return FileText(received); };
+  auto receivedText = [&] { return test::FileBytes(received); };
   const Case cases[] = {
       {"a missing command", "|./lp-stub", [] {}, "sh: 1: ./lp-stub: not found", fixedCommand,
        receivedText},
@@ -105,7 +98,7 @@ TEST(PrinterFaults, EachIsReportedAndARetrySucceedsOnceItsCauseIsGone) {
        "the printer command did not finish within 100 ms", fixedCommand, receivedText},
       {"a full disk", "lp0", [] { fs::create_symlink("/dev/full", "lp0"); },
        "cannot write to lp0: No space left on device", [] { fs::remove("lp0"); },
-       [] { return FileText("lp0"); }},
+       [] { return test::FileBytes("lp0"); }},
       {"a device without a reader", fifo, [&] { mkfifo(fifo.c_str(), 0600); },
        "nothing read from " + fifo + " within 100 ms",
        [&] { reader = StartReader(fifo, received); },
@@ -185,7 +178,7 @@ TEST(PrinterFaults, AnUnwritablePathIsPrintedToOnceItIsWritable) {
             0);
   chmod("locked", 0777);
   EXPECT_EQ(test::RunUnprivileged([&] { return SendToPrinter(path, report).ok; }), 0);
-  EXPECT_TRUE(FileText(path) == report);
+  EXPECT_TRUE(test::FileBytes(path) == report);
 }
 
 }  // namespace

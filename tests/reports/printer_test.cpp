@@ -24,13 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string FileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // A report larger than any pipe's buffer, so that a reader that stops is noticed.
 std::string LargeReport() {
   std::string bytes;
@@ -49,14 +42,14 @@ TEST(Printer, AppendsToTheDefaultFileAndToAPath) {
   { std::ofstream("LPT1.PRN", std::ios::binary) << "earlier\r\n"; }
   EXPECT_TRUE(SendToPrinter("", "first\r\n").ok);
   EXPECT_TRUE(SendToPrinter("", "\fsecond\r\n").ok);
-  EXPECT_EQ(FileText("LPT1.PRN"), "earlier\r\nfirst\r\n\fsecond\r\n");
+  EXPECT_EQ(test::FileBytes("LPT1.PRN"), "earlier\r\nfirst\r\n\fsecond\r\n");
 
   const std::string path = (directory.Path() / "reports.txt").string();
   EXPECT_TRUE(SendToPrinter(path, "one\r\n").ok);
   const PrintResult second = SendToPrinter(path, "two\r\n");
   EXPECT_TRUE(second.ok);
   EXPECT_EQ(second.reason, "");
-  EXPECT_EQ(FileText(path), "one\r\ntwo\r\n");
+  EXPECT_EQ(test::FileBytes(path), "one\r\ntwo\r\n");
 }
 
 TEST(Printer, CommandReceivesTheReportAndItsOutputStaysOffTheScreen) {
@@ -81,12 +74,12 @@ TEST(Printer, CommandReceivesTheReportAndItsOutputStaysOffTheScreen) {
   close(saved[1]);
 
   EXPECT_TRUE(noisy.ok) << noisy.reason;
-  EXPECT_EQ(FileText("received"), report);
-  EXPECT_EQ(FileText(screen), "");
+  EXPECT_EQ(test::FileBytes("received"), report);
+  EXPECT_EQ(test::FileBytes(screen), "");
 
   const PrintResult empty = SendToPrinter("|cat > nothing", "");
   EXPECT_TRUE(empty.ok) << empty.reason;
-  EXPECT_EQ(FileText("nothing"), "");
+  EXPECT_EQ(test::FileBytes("nothing"), "");
 }
 
 TEST(Printer, FailuresGiveTheirReason) {

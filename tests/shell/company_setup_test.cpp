@@ -33,15 +33,6 @@ std::string BottomRow(const std::string& inside) {
   return "{9:  } " + inside + " {9:  }";
 }
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 // A record with distinct reserved and spare bytes, followed by bytes that are not part of it.
 std::string StoredFile() {
   ConfigurationRecord r;
@@ -76,7 +67,7 @@ int RunUnprivileged(const std::function<void()>& check) {
 
 class CompanySetup : public test::AppTest {
  protected:
-  CompanySetup() { WriteBytes(kFile, StoredFile()); }
+  CompanySetup() { test::WriteFileBytes(kFile, StoredFile()); }
 
   // Each character of text as one key.
   void TypeText(std::string_view text) {
@@ -185,7 +176,7 @@ TEST_F(CompanySetup, ANameTypedWithBlanksIsSavedTrimmedKeepingTheRestOfTheFile) 
   EXPECT_EQ(app->menuChoice, 0);
   EXPECT_EQ(At(24, 3, 78), std::string(76, ' '));
 
-  const std::string after = ReadBytes(kFile);
+  const std::string after = test::FileBytes(kFile);
   ASSERT_EQ(after.size(), before.size());
   EXPECT_EQ(static_cast<uint8_t>(after[0]), 127);
   EXPECT_EQ(after.substr(1, 56), "NEW NAME" + std::string(48, ' '));
@@ -223,7 +214,7 @@ TEST_F(CompanySetup, EscAsksToAbortAndOnlyYLeaves) {
   EXPECT_FALSE(Run());
   ExpectMainMenuWith("ACME LOANS");
   EXPECT_EQ(app->companyAddress, "1 MAIN ST");
-  EXPECT_EQ(ReadBytes(kFile), StoredFile());
+  EXPECT_EQ(test::FileBytes(kFile), StoredFile());
 }
 
 TEST_F(CompanySetup, UpGoesBackAFieldAndStaysOnTheFirst) {
@@ -255,7 +246,7 @@ TEST_F(CompanySetup, TheSaveQuestionWantsYOrN) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
     Restart({}, LocalTime{1991, 3, 7, 10, 5, 0, 0});
-    WriteBytes(kFile, StoredFile());
+    test::WriteFileBytes(kFile, StoredFile());
     const ino_t inode = Inode(kFile);
     Type("Enter Alt+S");
     Replace("NEW NAME");
@@ -269,10 +260,10 @@ TEST_F(CompanySetup, TheSaveQuestionWantsYOrN) {
     EXPECT_FALSE(Run());
     ExpectMainMenuWith(c.saved ? "NEW NAME" : "ACME LOANS");
     if (!c.saved) {
-      EXPECT_EQ(ReadBytes(kFile), StoredFile());
+      EXPECT_EQ(test::FileBytes(kFile), StoredFile());
       EXPECT_EQ(Inode(kFile), inode);  // not written at all
     } else {
-      EXPECT_EQ(ReadBytes(kFile).substr(1, 8), "NEW NAME");
+      EXPECT_EQ(test::FileBytes(kFile).substr(1, 8), "NEW NAME");
     }
   }
 }
@@ -291,7 +282,7 @@ TEST_F(CompanySetup, TheFieldsTakeNoMoreThanTheirWidth) {
   EXPECT_EQ(terminal->Tunes().size(), 4u);
   EXPECT_EQ(app->companyName, std::string(56, 'N'));
   EXPECT_EQ(app->companyPhone, phone);
-  const std::string after = ReadBytes(kFile);
+  const std::string after = test::FileBytes(kFile);
   EXPECT_EQ(after.substr(1, 57), std::string(56, 'N') + "1");
   EXPECT_EQ(after.substr(177, 28), phone + "\x01\x02\x03\x04");
 }
@@ -329,7 +320,7 @@ TEST_F(CompanySetup, AFailedSaveKeepsWhatWasTyped) {
     Restart({}, LocalTime{1991, 3, 7, 10, 5, 0, 0});
     chmod(".", 0700);
     fs::remove_all(kFile);
-    WriteBytes(kFile, StoredFile());
+    test::WriteFileBytes(kFile, StoredFile());
     chmod(kFile.c_str(), 0666);
     c.prepare();
     const int status = RunUnprivileged([&] {
@@ -375,7 +366,7 @@ TEST_F(CompanySetup, AFailedSaveKeepsWhatWasTyped) {
     });
     EXPECT_EQ(status, 0);
     if (fs::is_regular_file(kFile)) {
-      EXPECT_EQ(ReadBytes(kFile), StoredFile());
+      EXPECT_EQ(test::FileBytes(kFile), StoredFile());
     }
     chmod(".", 0700);
     fs::remove_all(kFile);

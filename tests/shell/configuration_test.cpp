@@ -29,17 +29,6 @@ namespace fs = std::filesystem;
 
 const std::string kDefaultName = "Y O U R   C O M P A N Y   N A M E   H E R E";
 
-std::string ReadBytes(const std::string& path) {
-  if (fs::is_directory(path)) return {};
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
 std::string Record(const std::string& name, const std::string& phone = "555-0100") {
   ConfigurationRecord r;
   r.name = name;
@@ -127,32 +116,34 @@ TEST(ConfigurationFile, FaultTable) {
   zeroRecord[0] = 127;
   const FaultCase cases[] = {
       {"missing", [] {}, kDefaultName, "", IsDefaultRecord},
-      {"empty", [] { WriteBytes("QUILLMST.CFG", ""); }, kDefaultName, "", IsDefaultRecord},
-      {"valid", [&] { WriteBytes("QUILLMST.CFG", valid); }, "ACME LOANS", "",
+      {"empty", [] { test::WriteFileBytes("QUILLMST.CFG", ""); }, kDefaultName, "",
+       IsDefaultRecord},
+      {"valid", [&] { test::WriteFileBytes("QUILLMST.CFG", valid); }, "ACME LOANS", "",
        [&](const std::string& b) { EXPECT_EQ(b, valid); }},
-      {"short and initialised", [&] { WriteBytes("QUILLMST.CFG", valid.substr(0, 30)); },
+      {"short and initialised", [&] { test::WriteFileBytes("QUILLMST.CFG", valid.substr(0, 30)); },
        "ACME LOANS", "incomplete (30 of 256 bytes)",
        [&](const std::string& b) { EXPECT_EQ(b, valid.substr(0, 30)); }},
-      {"short and not initialised", [] { WriteBytes("QUILLMST.CFG", std::string(100, 'x')); },
-       kDefaultName, "", IsDefaultRecord},
-      {"longer", [&] { WriteBytes("QUILLMST.CFG", valid + "EXTRA"); }, "ACME LOANS", "",
+      {"short and not initialised",
+       [] { test::WriteFileBytes("QUILLMST.CFG", std::string(100, 'x')); }, kDefaultName, "",
+       IsDefaultRecord},
+      {"longer", [&] { test::WriteFileBytes("QUILLMST.CFG", valid + "EXTRA"); }, "ACME LOANS", "",
        [&](const std::string& b) { EXPECT_EQ(b, valid + "EXTRA"); }},
-      {"longer and not initialised", [] { WriteBytes("QUILLMST.CFG", std::string(300, '\0')); },
-       kDefaultName, "",
+      {"longer and not initialised",
+       [] { test::WriteFileBytes("QUILLMST.CFG", std::string(300, '\0')); }, kDefaultName, "",
        [](const std::string& b) {
          ASSERT_EQ(b.size(), 300u);  // what follows the record is kept
          IsDefaultRecord(b.substr(0, 256));
          EXPECT_EQ(b.substr(256), std::string(44, '\0'));
        }},
-      {"marker then NULs", [&] { WriteBytes("QUILLMST.CFG", zeroRecord); }, "", "",
+      {"marker then NULs", [&] { test::WriteFileBytes("QUILLMST.CFG", zeroRecord); }, "", "",
        [&](const std::string& b) { EXPECT_EQ(b, zeroRecord); }},
-      {"all 0xFF", [] { WriteBytes("QUILLMST.CFG", std::string(256, '\xFF')); }, kDefaultName, "",
-       IsDefaultRecord},
+      {"all 0xFF", [] { test::WriteFileBytes("QUILLMST.CFG", std::string(256, '\xFF')); },
+       kDefaultName, "", IsDefaultRecord},
       {"a directory", [] { fs::create_directory("QUILLMST.CFG"); }, kDefaultName, "is a directory",
        [](const std::string&) { EXPECT_TRUE(fs::is_directory("QUILLMST.CFG")); }},
       {"read-only and not initialised",
        [] {
-         WriteBytes("QUILLMST.CFG", "junk");
+         test::WriteFileBytes("QUILLMST.CFG", "junk");
          chmod("QUILLMST.CFG", 0444);
        },
        kDefaultName, "read-only", [](const std::string& b) { EXPECT_EQ(b, "junk"); }},
@@ -162,14 +153,14 @@ TEST(ConfigurationFile, FaultTable) {
        [](const std::string&) { EXPECT_EQ(fs::read_symlink("QUILLMST.CFG"), "/dev/full"); }},
       {"a symbolic link to a record",
        [&] {
-         WriteBytes("real.cfg", std::string(10, 'x'));
+         test::WriteFileBytes("real.cfg", std::string(10, 'x'));
          fs::create_symlink("real.cfg", "QUILLMST.CFG");
        },
        kDefaultName, "",
        [](const std::string& b) {
          IsDefaultRecord(b);
          EXPECT_TRUE(fs::is_symlink("QUILLMST.CFG"));
-         IsDefaultRecord(ReadBytes("real.cfg"));
+         IsDefaultRecord(test::FileBytes("real.cfg"));
        }},
   };
   for (const auto& c : cases) {
@@ -186,7 +177,7 @@ TEST(ConfigurationFile, FaultTable) {
       EXPECT_EQ(loaded.app.configProblem.rfind("QUILLMST.CFG ", 0), 0u);
       EXPECT_LE(loaded.app.configProblem.size(), 66u);
     }
-    c.checkFile(fs::is_character_file("QUILLMST.CFG") ? "" : ReadBytes("QUILLMST.CFG"));
+    c.checkFile(fs::is_character_file("QUILLMST.CFG") ? "" : test::FileBytes("QUILLMST.CFG"));
     EXPECT_EQ(Temporaries(), 0);
   }
 }
@@ -199,9 +190,9 @@ TEST(ConfigurationFile, EveryLengthAndRandomContentsStartCleanly) {
     std::string bytes(length, '\0');
     for (char& b : bytes) b = static_cast<char>(random() & 0xFF);
     if (length > 0 && length % 3 == 0) bytes[0] = 127;
-    WriteBytes("QUILLMST.CFG", bytes);
+    test::WriteFileBytes("QUILLMST.CFG", bytes);
     Loaded loaded;
-    const std::string after = ReadBytes("QUILLMST.CFG");
+    const std::string after = test::FileBytes("QUILLMST.CFG");
     if (length > 0 && bytes[0] == 127) {
       EXPECT_EQ(after, bytes);  // an initialised record is never rewritten on start
       EXPECT_EQ(loaded.app.configProblem.empty(), length >= 256);
@@ -220,11 +211,11 @@ TEST(ConfigurationFile, EveryLengthAndRandomContentsStartCleanly) {
 TEST(ConfigurationFile, SaveKeepsReservedSpareAndTrailingBytes) {
   test::TempDirectory directory;
   const std::string original = Record("OLD NAME") + "TRAILER";
-  WriteBytes("QUILLMST.CFG", original);
+  test::WriteFileBytes("QUILLMST.CFG", original);
   Loaded loaded;
   loaded.app.companyName = "NEW NAME";
   ASSERT_TRUE(WriteConfiguration(loaded.app));
-  const std::string after = ReadBytes("QUILLMST.CFG");
+  const std::string after = test::FileBytes("QUILLMST.CFG");
   ASSERT_EQ(after.size(), original.size());
   EXPECT_EQ(after.substr(1, 8), "NEW NAME");
   EXPECT_EQ(after.substr(57), original.substr(57));
@@ -244,7 +235,7 @@ TEST(ConfigurationFile, ADirectoryWhereTheFileCannotBeCreatedOrReplaced) {
     chmod(directory.Path().c_str(), 0755);
     fs::create_directory("locked");
     if (!c.before.empty()) {
-      WriteBytes("locked/QUILLMST.CFG", c.before);
+      test::WriteFileBytes("locked/QUILLMST.CFG", c.before);
       chmod("locked/QUILLMST.CFG", 0666);
     }
     chmod("locked", 0555);
@@ -258,7 +249,7 @@ TEST(ConfigurationFile, ADirectoryWhereTheFileCannotBeCreatedOrReplaced) {
                        fs::exists("QUILLMST.CFG") == !c.before.empty() && Temporaries() == 0;
               }),
               0);
-    EXPECT_EQ(ReadBytes("locked/QUILLMST.CFG"), c.before);
+    EXPECT_EQ(test::FileBytes("locked/QUILLMST.CFG"), c.before);
   }
 }
 
@@ -277,7 +268,7 @@ TEST(ConfigurationFile, AFullFileSystem) {
     ~Unmount() { umount2("disk", MNT_DETACH); }
   } unmount;
   const std::string valid = Record("ACME LOANS");
-  WriteBytes("disk/QUILLMST.CFG", valid);
+  test::WriteFileBytes("disk/QUILLMST.CFG", valid);
   {
     std::ofstream filler("disk/filler", std::ios::binary);
     const std::string block(4096, 'f');
@@ -292,12 +283,12 @@ TEST(ConfigurationFile, AFullFileSystem) {
   EXPECT_EQ(loaded.app.configProblem,
             "disk/QUILLMST.CFG cannot be saved (No space left on device)");
   EXPECT_EQ(loaded.app.companyName, "NEW NAME");
-  EXPECT_EQ(ReadBytes("disk/QUILLMST.CFG"), valid);
+  EXPECT_EQ(test::FileBytes("disk/QUILLMST.CFG"), valid);
   EXPECT_EQ(Temporaries("disk"), 0);
 
   fs::remove("disk/filler");
   EXPECT_TRUE(WriteConfiguration(loaded.app));
-  EXPECT_EQ(ReadBytes("disk/QUILLMST.CFG").substr(0, 9), "\x7FNEW NAME");
+  EXPECT_EQ(test::FileBytes("disk/QUILLMST.CFG").substr(0, 9), "\x7FNEW NAME");
   EXPECT_EQ(Temporaries("disk"), 0);
 }
 
@@ -330,7 +321,7 @@ std::string NumberedBytes(int n) {
 // name is removed by the next save.
 TEST(ConfigurationFile, ASaveKilledHalfwayLeavesTheOldFileOrTheNew) {
   test::TempDirectory directory;
-  WriteBytes("QUILLMST.CFG", NumberedBytes(0));
+  test::WriteFileBytes("QUILLMST.CFG", NumberedBytes(0));
   std::mt19937 random(20260107);
   int last = 0;
   int interrupted = 0;
@@ -359,7 +350,7 @@ TEST(ConfigurationFile, ASaveKilledHalfwayLeavesTheOldFileOrTheNew) {
     ASSERT_TRUE(WIFSIGNALED(status));
 
     ASSERT_TRUE(fs::is_regular_file("QUILLMST.CFG"));
-    const std::string after = ReadBytes("QUILLMST.CFG");
+    const std::string after = test::FileBytes("QUILLMST.CFG");
     const int n = std::atoi(ParseRecord(after).name.c_str() + 5);
     ASSERT_GE(n, last);
     ASSERT_TRUE(after == NumberedBytes(n)) << "a torn file of " << after.size() << " bytes";
@@ -371,7 +362,7 @@ TEST(ConfigurationFile, ASaveKilledHalfwayLeavesTheOldFileOrTheNew) {
   EXPECT_GT(last, 0);
   ConfigurationFile file = NumberedSave(last + 1);
   EXPECT_EQ(WriteConfigurationFile(file), "");
-  EXPECT_TRUE(ReadBytes("QUILLMST.CFG") == NumberedBytes(last + 1));
+  EXPECT_TRUE(test::FileBytes("QUILLMST.CFG") == NumberedBytes(last + 1));
   EXPECT_EQ(Temporaries(), 0);
   std::printf("%d saves, %d of 100 kills inside a save\n", last, interrupted);
 }

@@ -26,10 +26,6 @@ class TitleAndMenu : public test::AppTest {
     terminal->PauseTicks(ticks);
     Then(std::move(check));
   }
-  std::string FileBytes(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
 };
 
 const std::string kName = "Y O U R   C O M P A N Y   N A M E   H E R E";
@@ -63,7 +59,7 @@ TEST_F(TitleAndMenu, FirstStartShowsTheTitleScreenAndCreatesTheFile) {
   EXPECT_EQ(f.At(25, 26).attribute, 12);
   EXPECT_EQ(f.At(25, 4).attribute, 12);  // blanked in the attribute
 
-  const std::string bytes = FileBytes("QUILLMST.CFG");
+  const std::string bytes = test::FileBytes("QUILLMST.CFG");
   ASSERT_EQ(bytes.size(), 256u);
   EXPECT_EQ(static_cast<uint8_t>(bytes[0]), 127);
   EXPECT_EQ(bytes.substr(1, 56), kName + std::string(56 - kName.size(), ' '));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "soak/operator_soak.h"
+#include "support/app_fixture.h"
 
 namespace qm::test::soak {
 namespace {
@@ -50,12 +51,7 @@ class Session {
   std::string Screen() const { return Dump(terminal_.Frame()); }
   int Bells() const { return terminal_.Bells(); }
   Cursor CursorShown() const { return terminal_.Frame().cursor; }
-  std::string Printed() const {
-    std::ifstream in(directory_.Path() / "printer.txt", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+  std::string Printed() const { return test::FileBytes(directory_.Path() / "printer.txt"); }
 
  private:
   TempDirectory directory_;

@@ -26,6 +26,11 @@ class TempDirectory {
   std::filesystem::path previous_;
 };
 
+// A file's bytes; empty when it is missing or a directory.
+std::string FileBytes(const std::filesystem::path& path);
+// Replaces a file's contents with bytes.
+void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+
 // The whole program on the scripted terminal, in its own directory.
 class AppTest : public ::testing::Test {
  protected:

@@ -1,4 +1,4 @@
-#include "loan/specific_loan.h"
+#include "loan/loan_calculation.h"
 
 #include "app/app.h"
 #include "loan/entry_screen.h"

@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when any is missing.
+# Installs the Debian packages that are missing. "setup.sh run" installs what building and
+# running the program needs; "setup.sh" (or "setup.sh test") adds what the tests, benchmarks,
+# the fuzzer, the manual page checks and the package need.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ libncurses-dev libgtest-dev libbenchmark-dev tmux clang
-          libclang-rt-14-dev clang-format groff-base man-db dpkg-dev)
+run_packages=(cmake ninja-build g++ libncurses-dev)
+test_packages=(libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev clang-format
+               groff-base man-db dpkg-dev)
+
+case "${1:-test}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: setup.sh [run | test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "app/app.h"
+#include "build_info/version.h"
 #include "shell/color_scheme.h"
 #include "shell/configuration.h"
 
@@ -42,10 +43,10 @@ void StartUp(App& app) {
 
   const std::string today = console.TodayText();
   app.todayShort = today.substr(0, 6) + today.substr(8, 2);
-  app.releaseText = "6.00";
-  app.productName = "QUILLMASTER";
+  app.releaseText = kReleaseText;
+  app.productName = kProductName;
   app.titleLine = app.productName + " (tm)   Release " + app.releaseText;
-  app.configFileName = "QUILLMST.CFG";
+  app.configFileName = kConfigFileName;
 
   ReadConfiguration(app);
   FillTables(app);

@@ -14,6 +14,8 @@ check "cmake --install succeeds" test "$status" -eq 0
 check "bin/quillmaster is installed" test -x "$prefix/bin/quillmaster"
 check "the installed program runs" test "$("$prefix/bin/quillmaster" --version </dev/null)" = \
   "$("$BIN" --version </dev/null)"
+check "share/doc/quillmaster/LICENSE is the licence" \
+  cmp -s "$ROOT/LICENSE" "$prefix/share/doc/quillmaster/LICENSE"
 check "share/man/man1/quillmaster.1 is the page" \
   cmp -s "$ROOT/man/quillmaster.1" "$prefix/share/man/man1/quillmaster.1"
 
@@ -27,6 +29,7 @@ if [ -n "$deb" ]; then
   contents="$(dpkg-deb -c "$deb")"
   check "it holds /usr/bin/quillmaster" grep -q ' \./usr/bin/quillmaster$' <<<"$contents"
   check "it holds the manual page" grep -q ' \./usr/share/man/man1/quillmaster\.1$' <<<"$contents"
+  check "it holds the licence" grep -q ' \./usr/share/doc/quillmaster/LICENSE$' <<<"$contents"
   depends="$(dpkg-deb -f "$deb" Depends)"
   for library in libncursesw6 libtinfo6 libc6; do
     check "it depends on $library" grep -qE "(^|, )$library( |,|$)" <<<"$depends"

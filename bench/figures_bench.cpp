@@ -9,10 +9,11 @@
 #include "app/app.h"
 #include "console/cell_screen.h"
 #include "console/scripted/scripted_terminal.h"
+#include "format/number_text.h"
+#include "format/picture.h"
 #include "loan/formulas.h"
 #include "loan/rate_search.h"
-#include "ui/number_text.h"
-#include "ui/picture.h"
+#include "ui/picture_cells.h"
 
 namespace {
 

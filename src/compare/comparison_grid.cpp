@@ -4,9 +4,10 @@
 #include <string>
 
 #include "app/app.h"
+#include "format/number_text.h"
+#include "format/picture.h"
 #include "loan/formulas.h"
-#include "ui/number_text.h"
-#include "ui/picture.h"
+#include "ui/picture_cells.h"
 #include "ui/screen_helpers.h"
 
 namespace qm {

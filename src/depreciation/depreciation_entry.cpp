@@ -5,10 +5,10 @@
 
 #include "app/app.h"
 #include "console/cell_screen.h"
+#include "format/number_text.h"
 #include "loan/entry_field.h"
 #include "loan/entry_screen.h"
 #include "loan/frequencies.h"
-#include "ui/number_text.h"
 #include "ui/screen_helpers.h"
 
 namespace qm {

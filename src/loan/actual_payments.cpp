@@ -5,11 +5,11 @@
 
 #include "app/app.h"
 #include "console/keys.h"
+#include "format/number_text.h"
 #include "loan/entry_screen.h"
 #include "loan/formulas.h"
 #include "ui/date_field_editor.h"
-#include "ui/number_text.h"
-#include "ui/picture.h"
+#include "ui/picture_cells.h"
 #include "ui/screen_helpers.h"
 
 namespace qm {

@@ -5,8 +5,8 @@
 
 #include "app/app.h"
 #include "console/keys.h"
-#include "ui/number_text.h"
-#include "ui/picture.h"
+#include "format/number_text.h"
+#include "ui/picture_cells.h"
 #include "ui/screen_helpers.h"
 #include "ui/text_field_editor.h"
 

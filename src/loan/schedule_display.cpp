@@ -5,9 +5,9 @@
 
 #include "app/app.h"
 #include "console/keys.h"
+#include "format/number_text.h"
 #include "loan/schedule_tables.h"
-#include "ui/number_text.h"
-#include "ui/picture.h"
+#include "ui/picture_cells.h"
 #include "ui/screen_helpers.h"
 
 namespace qm {

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "app/app.h"
-#include "ui/number_text.h"
-#include "ui/picture.h"
+#include "format/cents.h"
+#include "format/number_text.h"
 #include "ui/screen_helpers.h"
 
 namespace qm {

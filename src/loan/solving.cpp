@@ -4,11 +4,12 @@
 #include <string>
 
 #include "app/app.h"
+#include "format/cents.h"
+#include "format/number_text.h"
 #include "loan/entry_screen.h"
 #include "loan/formulas.h"
 #include "loan/rate_search.h"
-#include "ui/number_text.h"
-#include "ui/picture.h"
+#include "ui/picture_cells.h"
 #include "ui/screen_helpers.h"
 
 namespace qm {

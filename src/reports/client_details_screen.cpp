@@ -8,10 +8,10 @@
 #include "app/app.h"
 #include "console/cell_screen.h"
 #include "console/keys.h"
+#include "format/number_text.h"
 #include "loan/rate_search.h"
 #include "reports/print_run.h"
 #include "ui/date_field_editor.h"
-#include "ui/number_text.h"
 #include "ui/screen_helpers.h"
 #include "ui/text_field_editor.h"
 

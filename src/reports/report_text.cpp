@@ -6,9 +6,10 @@
 #include <string_view>
 
 #include "app/app.h"
+#include "format/cents.h"
+#include "format/number_text.h"
+#include "format/picture.h"
 #include "loan/schedule_tables.h"
-#include "ui/number_text.h"
-#include "ui/picture.h"
 
 namespace qm {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "ui/picture.h"
+#include "format/cents.h"
 
 namespace qm {
 namespace {

@@ -7,11 +7,11 @@
 
 #include "app/app.h"
 #include "console/scripted/scripted_terminal.h"
+#include "format/cents.h"
 #include "loan/formulas.h"
 #include "shell/startup.h"
 #include "support/app_fixture.h"
 #include "support/screen_text.h"
-#include "ui/picture.h"
 
 namespace qm {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "format/number_text.h"
+#include "format/picture.h"
 #include "loan/schedule_fixture.h"
-#include "ui/number_text.h"
-#include "ui/picture.h"
 
 namespace qm {
 namespace {

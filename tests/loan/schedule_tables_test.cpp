@@ -7,9 +7,8 @@
 #include <cstdint>
 #include <random>
 
+#include "format/number_text.h"
 #include "loan/schedule_fixture.h"
-#include "ui/number_text.h"
-#include "ui/picture.h"
 
 namespace qm {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "format/picture.h"
 #include "loan/formulas.h"
 #include "loan/schedule_fixture.h"
-#include "ui/picture.h"
 
 namespace qm {
 namespace {

@@ -3,8 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/cell_screen.h"
-#include "ui/number_text.h"
+#include "format/number_text.h"
 
 namespace qm {
 
@@ -17,22 +16,19 @@ namespace qm {
 // a text holding no digits, gives '%' in every cell.
 std::string FormatPicture(std::string_view numberText, std::string_view picture);
 
-// Renders a number text through the picture field of a labelled picture straight into the screen
-// cells starting at (row, column): the label text in labelAttribute, the field in
-// numberAttribute (255 keeps the cells' attributes). The field begins at the first "$$", "**",
-// '#' or '.' (with a '+' just before it) and runs over '#', ',' and one '.'. A rendering wider
-// than the field runs on into the cells before it. Page -1 is the displayed page, which is also
-// page 0; other pages are not shown and get nothing. A text without a field writes nothing.
-void PrintPictureAt(CellScreen& screen, std::string_view numberText,
-                    std::string_view labelledPicture, int labelAttribute, int numberAttribute,
-                    int page, int row, int column);
+// Where the picture field of a labelled picture lies: it begins at the first "$$", "**", '#' or
+// '.' (with a '+' just before it) and runs over '#', ',' and one '.'. begin == end when the text
+// holds no field.
+struct PictureField {
+  size_t begin = 0;
+  size_t end = 0;
+};
+PictureField FindPictureField(std::string_view labelledPicture);
 
-// A money amount rounded to whole cents, exactly as RoundToCentsByText gives it: the binary value
-// is rounded directly where that cannot differ, which is nearly always.
-double RoundToCents(double value);
-// The rounding by definition: through the 16-digit text and the picture "###########.##"; 0 when
-// the magnitude does not fit eleven integer digits (ten for negative amounts).
-double RoundToCentsByText(double value);
+// The number text through the picture, never cut: as FormatPicture where it fits, the whole
+// rendering where it is wider than the picture. valid is false (and every cell '%') when the
+// text holds no digits.
+std::string RenderPictureUncut(std::string_view numberText, std::string_view picture, bool& valid);
 
 // The printer's text for one figure: the literal text around one field of '#', ',' and '.'. A
 // comma before the point groups by three; the value's own 17 digits are rounded half away from

@@ -1,4 +1,4 @@
-#include "ui/picture.h"
+#include "format/picture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -223,54 +223,19 @@ std::string FormatPicture(std::string_view numberText, std::string_view picture)
   return "%" + body.substr(body.size() - (width - 1));
 }
 
-void PrintPictureAt(CellScreen& screen, std::string_view numberText,
-                    std::string_view labelledPicture, int labelAttribute, int numberAttribute,
-                    int page, int row, int column) {
-  if (page != -1 && page != 0) return;
-  const Field field = FindField(labelledPicture);
-  if (field.begin == field.end) return;
-  const int begin = static_cast<int>(field.begin);
-  const int end = static_cast<int>(field.end);
-  const int width = end - begin;
-
-  screen.PrintAt(labelledPicture.substr(0, field.begin), row, column, labelAttribute);
-  screen.PrintAt(labelledPicture.substr(field.end), row, column + end, labelAttribute);
-
-  const Picture picture =
-      ParsePicture(labelledPicture.substr(field.begin, field.end - field.begin));
+std::string RenderPictureUncut(std::string_view numberText, std::string_view picture, bool& valid) {
+  const Picture parsed = ParsePicture(picture);
   const PlainNumber number = ParseNumberText(numberText);
-  if (!number.valid) {
-    screen.PrintAt(std::string(static_cast<size_t>(width), '%'), row, column + begin,
-                   numberAttribute);
-    return;
-  }
-  const std::string body = Render(number, picture);
-  const int length = static_cast<int>(body.size());
-  if (length <= width) {
-    const std::string cells = std::string(static_cast<size_t>(width - length), picture.fill) + body;
-    screen.PrintAt(cells, row, column + begin, numberAttribute);
-  } else {
-    // Runs on leftwards over the label; PrintAt clips anything before the first cell.
-    screen.PrintAt(body, row, column + end - length, numberAttribute);
-  }
+  valid = number.valid;
+  if (!valid) return std::string(picture.size(), '%');
+  const std::string body = Render(number, parsed);
+  if (body.size() >= picture.size()) return body;
+  return std::string(picture.size() - body.size(), parsed.fill) + body;
 }
 
-double RoundToCentsByText(double value) {
-  return NumberValue(FormatPicture(NumberText(value, Precision::Double), "###########.##"));
-}
-
-double RoundToCents(double value) {
-  // Below 10^9 the 16-digit text differs from the value by less than 10^-5 cents and the
-  // product by 100 errs by less than that, so away from a half cent both round alike; whole
-  // cents over 100 then read back as the same double, since both are correctly rounded.
-  const double magnitude = std::fabs(value);
-  if (!(magnitude < 1e9)) return RoundToCentsByText(value);
-  const double cents = magnitude * 100;
-  const double whole = std::floor(cents);
-  const double fraction = cents - whole;
-  if (std::fabs(fraction - 0.5) < 1e-3) return RoundToCentsByText(value);
-  const double rounded = (fraction > 0.5 ? whole + 1 : whole) / 100;
-  return value < 0 ? -rounded : rounded;
+PictureField FindPictureField(std::string_view labelledPicture) {
+  const Field field = FindField(labelledPicture);
+  return PictureField{field.begin, field.end};
 }
 
 std::string FormatReportPicture(double value, std::string_view reportPicture, Precision precision) {

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace qm {
+
+// A money amount rounded to whole cents, exactly as RoundToCentsByText gives it: the binary value
+// is rounded directly where that cannot differ, which is nearly always.
+double RoundToCents(double value);
+
+// The rounding by definition: through the 16-digit text and the picture "###########.##"; 0 when
+// the magnitude does not fit eleven integer digits (ten for negative amounts).
+double RoundToCentsByText(double value);
+
+}  // namespace qm

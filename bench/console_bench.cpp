@@ -8,9 +8,9 @@
 #include "app/app.h"
 #include "console/key_decoder.h"
 #include "console/keys.h"
-#include "console/scripted/scripted_terminal.h"
 #include "shell/program_loop.h"
 #include "support/screen_text.h"
+#include "support/scripted_terminal.h"
 
 namespace {
 

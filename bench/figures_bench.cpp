@@ -8,11 +8,11 @@
 
 #include "app/app.h"
 #include "console/cell_screen.h"
-#include "console/scripted/scripted_terminal.h"
 #include "format/number_text.h"
 #include "format/picture.h"
 #include "loan/formulas.h"
 #include "loan/rate_search.h"
+#include "support/scripted_terminal.h"
 #include "ui/picture_cells.h"
 
 namespace {

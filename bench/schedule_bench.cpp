@@ -7,10 +7,10 @@
 
 #include "app/app.h"
 #include "console/keys.h"
-#include "console/scripted/scripted_terminal.h"
 #include "loan/formulas.h"
 #include "loan/schedule_display.h"
 #include "loan/schedule_tables.h"
+#include "support/scripted_terminal.h"
 
 namespace {
 

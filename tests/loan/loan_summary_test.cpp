@@ -6,12 +6,12 @@
 #include <string>
 
 #include "app/app.h"
-#include "console/scripted/scripted_terminal.h"
 #include "format/cents.h"
 #include "loan/formulas.h"
 #include "shell/startup.h"
 #include "support/app_fixture.h"
 #include "support/screen_text.h"
+#include "support/scripted_terminal.h"
 
 namespace qm {
 namespace {

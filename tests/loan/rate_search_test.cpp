@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "console/scripted/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 
 namespace qm {
 namespace {

@@ -8,10 +8,10 @@
 
 #include "app/app.h"
 #include "app/next.h"
-#include "console/scripted/scripted_terminal.h"
 #include "loan/formulas.h"
 #include "loan/schedule_tables.h"
 #include "support/screen_text.h"
+#include "support/scripted_terminal.h"
 #include "ui/screen_helpers.h"
 
 namespace qm::test {

@@ -17,9 +17,9 @@
 #include <random>
 
 #include "app/app.h"
-#include "console/scripted/scripted_terminal.h"
 #include "shell/configuration_file.h"
 #include "support/app_fixture.h"
+#include "support/scripted_terminal.h"
 #include "support/unprivileged.h"
 
 namespace qm {

@@ -27,10 +27,10 @@
 
 #include "app/app.h"
 #include "console/keys.h"
-#include "console/scripted/scripted_terminal.h"
 #include "shell/program_loop.h"
 #include "support/app_fixture.h"
 #include "support/screen_text.h"
+#include "support/scripted_terminal.h"
 
 namespace qm::test::soak {
 

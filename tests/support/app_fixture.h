@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/app.h"
-#include "console/scripted/scripted_terminal.h"
 #include "support/screen_text.h"
+#include "support/scripted_terminal.h"
 
 namespace qm::test {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "console/scripted/scripted_terminal.h"
 #include "support/screen_text.h"
+#include "support/scripted_terminal.h"
 
 namespace qm {
 namespace {

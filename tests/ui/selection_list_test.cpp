@@ -5,8 +5,8 @@
 #include <array>
 
 #include "app/app.h"
-#include "console/scripted/scripted_terminal.h"
 #include "support/screen_text.h"
+#include "support/scripted_terminal.h"
 #include "ui/screen_helpers.h"
 
 namespace qm {

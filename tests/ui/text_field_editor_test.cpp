@@ -6,8 +6,8 @@
 
 #include "app/app.h"
 #include "console/keys.h"
-#include "console/scripted/scripted_terminal.h"
 #include "support/screen_text.h"
+#include "support/scripted_terminal.h"
 
 namespace qm {
 namespace {

@@ -26,6 +26,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kDefaultPrinterFile = "LPT1.PRN";
+// The line that is a page break.
+constexpr std::string_view kPageBreak = "\f";
 constexpr const char* kShell = "/bin/sh";
 // How much of a command's output is kept for the reason; the rest is read and dropped.
 constexpr size_t kCaptureLimit = 8192;
@@ -433,12 +435,16 @@ PrintResult PipeToCommand(const std::string& command, std::string_view bytes,
 std::string EncodeReport(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& line : lines) {
-    for (const char c : line) {
-      const auto byte = static_cast<unsigned char>(c);
-      if (byte < 0x80) {
-        out += c;
-      } else {
-        AppendUtf8(out, Cp437ToUnicode(byte));
+    if (line == kPageBreak) {
+      out += line;
+    } else {
+      for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+          out += c;
+        } else {
+          AppendUtf8(out, Cp437ToUnicode(byte));
+        }
       }
     }
     out += "\r\n";

@@ -7,9 +7,10 @@
 
 namespace qm {
 
-// The bytes of a report for the printer: every line followed by CR LF, bytes above 127 as the
-// UTF-8 form of their code page 437 character, all other bytes (the form feed among them) as
-// they stand.
+// The bytes of a report for the printer: every line followed by CR LF. A line holding only the
+// form feed is a page break and stays as it is; in every other line each byte is the UTF-8 form
+// of its code page 437 character as the screen shows it (0x00 a blank, 0x01-0x1F and 0x7F their
+// graphic glyphs), so no control byte of a stored text reaches the printer.
 std::string EncodeReport(const std::vector<std::string>& lines);
 
 // The outcome of sending a report: ok, or the reason it failed as one line of code page 437

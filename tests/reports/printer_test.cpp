@@ -32,9 +32,17 @@ std::string LargeReport() {
 }
 
 TEST(PrinterEncoding, LinesEndInCrLfAndHighBytesBecomeUtf8) {
-  const std::vector<std::string> lines = {"PAGE 1", "\xC4\xC4\xB3 caf\x82", "\f", "", "\x1B\x7F"};
-  EXPECT_EQ(EncodeReport(lines), "PAGE 1\r\n──│ café\r\n\f\r\n\r\n\x1B\x7F\r\n");
+  const std::vector<std::string> lines = {"PAGE 1", "\xC4\xC4\xB3 caf\x82", "\f", ""};
+  EXPECT_EQ(EncodeReport(lines), "PAGE 1\r\n──│ café\r\n\f\r\n\r\n");
   EXPECT_EQ(EncodeReport({}), "");
+}
+
+// Control bytes of a stored text print as the glyphs the screen shows; only a line holding
+// just the form feed, the report's page break, keeps a control byte.
+TEST(PrinterEncoding, ControlBytesPrintAsTheirGlyphs) {
+  const std::vector<std::string> lines = {
+      "QUILL \x1B]0;x\x07 SONS", std::string("\x1B[2J\x00\x7F\x01\x1F", 8), "\f\f", " \f", "\f"};
+  EXPECT_EQ(EncodeReport(lines), "QUILL ←]0;x• SONS\r\n←[2J ⌂☺▼\r\n♀♀\r\n ♀\r\n\f\r\n");
 }
 
 TEST(Printer, AppendsToTheDefaultFileAndToAPath) {

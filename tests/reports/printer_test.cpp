@@ -12,12 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "support/app_fixture.h"
+#include "support/processes.h"
 #include "support/unprivileged.h"
 
 namespace qm {
@@ -36,27 +35,6 @@ std::string LargeReport() {
 // A word no other process's command line holds, to find the printer command's processes by.
 std::string Marker() {
   return "qm-printer-" + std::to_string(getpid());
-}
-
-// Whether a process whose command line holds marker runs (a zombie's command line is empty).
-bool Running(const std::string& marker) {
-  std::error_code error;
-  for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
-    std::ifstream in(it->path() / "cmdline", std::ios::binary);
-    const std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (line.find(marker) != std::string::npos) return true;
-  }
-  return false;
-}
-
-// Whether every process with marker is gone within 5 s (a killed one takes a moment).
-bool AllGone(const std::string& marker) {
-  const auto until = std::chrono::steady_clock::now() + 5s;
-  while (Running(marker)) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(10ms);
-  }
-  return true;
 }
 
 TEST(PrinterEncoding, LinesEndInCrLfAndHighBytesBecomeUtf8) {
@@ -231,7 +209,7 @@ TEST(Printer, GivesUpOnADestinationThatBlocks) {
   const std::string marker = Marker();
   EXPECT_EQ(timed("|cat >/dev/null; yes " + marker, report),
             "the printer command did not finish within 100 ms: " + marker + " " + marker);
-  EXPECT_TRUE(AllGone(marker));
+  EXPECT_TRUE(test::ProcessesGone(marker));
 }
 
 TEST(Printer, AWholeRunHasACeiling) {
@@ -252,7 +230,7 @@ TEST(Printer, AWholeRunHasACeiling) {
   EXPECT_FALSE(endless.ok);
   EXPECT_EQ(endless.reason.rfind("the printer command did not finish within 300 ms: ", 0), 0u)
       << endless.reason;
-  EXPECT_TRUE(AllGone(marker));
+  EXPECT_TRUE(test::ProcessesGone(marker));
 }
 
 // A stop request ends a run that waits for a command, a device that is not there or one that
@@ -293,7 +271,7 @@ TEST(Printer, AStopRequestEndsTheRunAtOnce) {
     EXPECT_GE(took, 200ms);
     EXPECT_LT(took, 5s);
     EXPECT_GE(asked, 4);
-    EXPECT_TRUE(AllGone(marker));
+    EXPECT_TRUE(test::ProcessesGone(marker));
   }
   if (reader >= 0) close(reader);
 }

@@ -60,6 +60,9 @@ class Console {
   // Waits for a key at most until the deadline; empty when none came.
   std::string WaitForKey(std::optional<MonoTime> deadline);
   LockKeys ReadLockKeys() const { return locks_; }
+  // Whether the program has been asked to end (a signal, Ctrl+C, the terminal gone); never
+  // waits. The program then ends by throwing QuitRequest.
+  bool QuitPending() { return terminal_.QuitPending(); }
   void SetNumLock(int state);
   void SetCapsLock(int state);
 

@@ -41,6 +41,9 @@ class Terminal {
   virtual InputEvent WaitForInput(std::optional<MonoTime> deadline) = 0;
   // Waits until the deadline without reading keys; returns early only with Quit.
   virtual InputEvent Sleep(MonoTime deadline) = 0;
+  // Whether the program has been asked to end, without waiting; the next wait then returns
+  // Quit. Keys typed meanwhile stay queued.
+  virtual bool QuitPending() = 0;
   virtual MonoTime Now() = 0;
   virtual LocalTime LocalNow() = 0;
   virtual void Bell() = 0;

@@ -53,7 +53,12 @@ PrintResult PrintTheReport(App& app) {
   app.console.Present();
   std::vector<std::string> lines = ReportLines(app);
   lines.emplace_back("\f");
-  return SendToPrinter(app.printerSetting, EncodeReport(lines));
+  PrintLimits limits;
+  limits.stopRequested = [&app] { return app.console.QuitPending(); };
+  PrintResult result = SendToPrinter(app.printerSetting, EncodeReport(lines), limits);
+  // Asked to end while printing: the program leaves through its exit.
+  if (result.stopped) throw QuitRequest{};
+  return result;
 }
 
 // The reason, one line of code page 437 text, in rows of the screen broken between words where

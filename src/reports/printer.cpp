@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,13 +27,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kDefaultPrinterFile = "LPT1.PRN";
+// The line that is a page break.
+constexpr std::string_view kPageBreak = "\f";
 constexpr const char* kShell = "/bin/sh";
 // How much of a command's output is kept for the reason; the rest is read and dropped.
 constexpr size_t kCaptureLimit = 8192;
 // The longest reason handed to the screen: two rows of the work area.
 constexpr size_t kReasonLimit = 150;
-// How often a running command is looked at while nothing else happens.
-constexpr std::chrono::milliseconds kChildCheck{50};
+// How often a run that waits looks at its command and at the stop request.
+constexpr std::chrono::milliseconds kStopCheck{50};
 // How often a device or FIFO that is not there yet is tried again.
 constexpr std::chrono::milliseconds kOpenRetry{20};
 
@@ -100,14 +103,43 @@ std::string ErrorText(int error) {
 
 std::string LimitText(std::chrono::milliseconds limit) {
   const auto ms = limit.count();
+  if (ms >= 60000 && ms % 60000 == 0) return std::to_string(ms / 60000) + " min";
   if (ms >= 1000 && ms % 1000 == 0) return std::to_string(ms / 1000) + " s";
   return std::to_string(ms) + " ms";
 }
 
-int PollTimeout(Clock::time_point deadline, std::chrono::milliseconds most) {
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-  return static_cast<int>(std::clamp(left, std::chrono::milliseconds(0), most).count());
-}
+// The limits of one run as it goes: the idle limit counted from the last progress, the
+// ceiling from the start, and the stop request.
+class RunClock {
+ public:
+  enum class Limit { None, Idle, Whole };
+
+  explicit RunClock(const PrintLimits& limits)
+      : limits_(limits), start_(Clock::now()), lastProgress_(start_) {}
+
+  void Progress() { lastProgress_ = Clock::now(); }
+  bool StopRequested() const { return limits_.stopRequested && limits_.stopRequested(); }
+  Limit Passed() const {
+    const auto now = Clock::now();
+    if (now >= start_ + limits_.whole) return Limit::Whole;
+    if (now >= lastProgress_ + limits_.idle) return Limit::Idle;
+    return Limit::None;
+  }
+  // How long a wait may last: up to the nearer limit, and short enough to see a stop request.
+  int WaitTimeout() const {
+    const auto deadline = std::min(start_ + limits_.whole, lastProgress_ + limits_.idle);
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    return static_cast<int>(std::clamp(left, std::chrono::milliseconds(0), kStopCheck).count());
+  }
+  std::string Text(Limit limit) const {
+    return LimitText(limit == Limit::Whole ? limits_.whole : limits_.idle);
+  }
+
+ private:
+  const PrintLimits& limits_;
+  Clock::time_point start_;
+  Clock::time_point lastProgress_;
+};
 
 // One line of code page 437 text from a system text in UTF-8: line breaks and tabs become
 // blanks, other control characters go, characters without a code page form become '?', runs
@@ -174,65 +206,102 @@ std::string FirstLines(std::string_view text) {
 }
 
 PrintResult Failure(std::string_view reason) {
-  return PrintResult{false, ScreenLine(reason)};
+  return PrintResult{false, false, ScreenLine(reason)};
 }
 
-std::string TimeoutReason(size_t written, size_t total, std::chrono::milliseconds limit) {
-  if (written == 0) return "the printer did not take the report within " + LimitText(limit);
-  return "the printer stopped taking the report after " + std::to_string(written) + " of " +
-         std::to_string(total) + " bytes (nothing more within " + LimitText(limit) + ")";
+PrintResult Stopped() {
+  return PrintResult{false, true, "printing was stopped"};
 }
 
-// Opens a file or device for appending without blocking. A FIFO without a reader (and a
-// device that is not there) is tried again until the time limit.
-PrintResult OpenForAppending(const std::string& path, std::chrono::milliseconds limit, Fd& fd) {
-  const auto deadline = Clock::now() + limit;
+// The reason for a run given up by a limit while `taken` of `total` bytes were taken.
+std::string LimitReason(const RunClock& run, RunClock::Limit limit, size_t taken, size_t total) {
+  const std::string within = run.Text(limit);
+  if (taken == 0) return "the printer did not take the report within " + within;
+  const std::string part = std::to_string(taken) + " of " + std::to_string(total) + " bytes";
+  if (limit == RunClock::Limit::Whole) {
+    return "the printer took only " + part + " of the report within " + within;
+  }
+  return "the printer stopped taking the report after " + part + " (nothing more within " + within +
+         ")";
+}
+
+// Opens a file or device for appending without blocking; a symbolic link is refused unless
+// followLink. A FIFO without a reader (and a device that is not there) is tried again until
+// the idle limit.
+PrintResult OpenForAppending(const std::string& path, bool followLink, RunClock& run, Fd& fd) {
+  const int flags = O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY |
+                    (followLink ? 0 : O_NOFOLLOW);
   for (;;) {
-    const int opened = ::open(
-        path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    const int opened = ::open(path.c_str(), flags, 0666);
     if (opened >= 0) {
       fd.Reset(opened);
-      return {true, {}};
+      return {true, false, {}};
     }
     const int error = errno;
     if (error == EINTR) continue;
-    if (error != ENXIO || Clock::now() >= deadline) {
+    if (error == ELOOP && !followLink) {
+      return Failure(path + " is a symbolic link, which is not followed; QUILLMASTER_PRINTER " +
+                     "can name the path to print to");
+    }
+    const RunClock::Limit passed = run.Passed();
+    if (error != ENXIO || passed != RunClock::Limit::None) {
       struct stat info {};
       if (error == ENXIO && ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode)) {
-        return Failure("nothing read from " + path + " within " + LimitText(limit));
+        return Failure("nothing read from " + path + " within " + run.Text(passed));
       }
       return Failure("cannot open " + path + ": " + ErrorText(error));
     }
-    ::poll(nullptr, 0, PollTimeout(deadline, kOpenRetry));
+    if (run.StopRequested()) return Stopped();
+    ::poll(nullptr, 0, std::min(run.WaitTimeout(), static_cast<int>(kOpenRetry.count())));
   }
 }
 
-PrintResult AppendToPath(const std::string& path, std::string_view bytes,
-                         std::chrono::milliseconds limit) {
+PrintResult AppendToPath(const std::string& path, bool followLink, std::string_view bytes,
+                         RunClock& run) {
   Fd fd;
-  if (PrintResult opened = OpenForAppending(path, limit, fd); !opened.ok) return opened;
+  if (PrintResult opened = OpenForAppending(path, followLink, run, fd); !opened.ok) return opened;
+  struct stat info {};
+  const bool regular = ::fstat(fd.Get(), &info) == 0 && S_ISREG(info.st_mode);
+  // A failed run leaves a regular file as it was; what a device or FIFO took is gone.
+  auto takeBack = [&](PrintResult result) {
+    if (regular && ::ftruncate(fd.Get(), info.st_size) != 0) {
+      result.reason = ScreenLine(result.reason + "; the part written stays in " + path + ": " +
+                                 ErrorText(errno));
+    }
+    return result;
+  };
   size_t written = 0;
-  auto deadline = Clock::now() + limit;
   while (written < bytes.size()) {
     const ssize_t n = ::write(fd.Get(), bytes.data() + written, bytes.size() - written);
-    if (n > 0) {
+    const int error = n < 0 ? errno : n == 0 ? EAGAIN : 0;
+    if (error == 0) {
       written += static_cast<size_t>(n);
-      deadline = Clock::now() + limit;
-      continue;
+      run.Progress();
+    } else if (error != EINTR && error != EAGAIN && error != EWOULDBLOCK) {
+      return takeBack(Failure("cannot write to " + path + ": " + ErrorText(error)));
     }
-    const int error = n < 0 ? errno : EAGAIN;
-    if (error == EINTR) continue;
-    if (error != EAGAIN && error != EWOULDBLOCK) {
-      return Failure("cannot write to " + path + ": " + ErrorText(error));
+    if (written == bytes.size()) break;
+    if (run.StopRequested()) return takeBack(Stopped());
+    if (const RunClock::Limit passed = run.Passed(); passed != RunClock::Limit::None) {
+      return takeBack(Failure(LimitReason(run, passed, written, bytes.size())));
     }
-    if (Clock::now() >= deadline) return Failure(TimeoutReason(written, bytes.size(), limit));
-    pollfd p{fd.Get(), POLLOUT, 0};
-    ::poll(&p, 1, PollTimeout(deadline, limit));
+    if (error == EAGAIN || error == EWOULDBLOCK) {
+      pollfd p{fd.Get(), POLLOUT, 0};
+      ::poll(&p, 1, run.WaitTimeout());
+    }
+  }
+  if (regular) {
+    // Some file systems report a failed write only when the file is closed: closing a copy
+    // first leaves the descriptor to take the report back with.
+    const int copy = ::fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0);
+    if (copy >= 0 && ::close(copy) != 0 && errno != EINTR) {
+      return takeBack(Failure("cannot write to " + path + ": " + ErrorText(errno)));
+    }
   }
   if (const int error = fd.Close(); error != 0) {
     return Failure("cannot write to " + path + ": " + ErrorText(error));
   }
-  return {true, {}};
+  return {true, false, {}};
 }
 
 struct Capture {
@@ -240,12 +309,11 @@ struct Capture {
   std::string text;
 
   // Reads what is there; false once the writer has closed its end or on an error.
-  bool Drain(bool& progress) {
+  bool Drain() {
     char buffer[4096];
     for (;;) {
       const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
       if (n > 0) {
-        progress = true;
         const size_t room = kCaptureLimit - std::min(kCaptureLimit, text.size());
         text.append(buffer, std::min(room, static_cast<size_t>(n)));
         continue;
@@ -269,6 +337,13 @@ bool MakePipe(Fd& readEnd, Fd& writeEnd) {
 void SetNonBlocking(const Fd& fd) {
   const int flags = ::fcntl(fd.Get(), F_GETFL);
   if (flags >= 0) ::fcntl(fd.Get(), F_SETFL, flags | O_NONBLOCK);
+}
+
+// The bytes waiting in a pipe, not yet read; 0 when they cannot be counted.
+size_t Unread(const Fd& readEnd) {
+  int count = 0;
+  if (::ioctl(readEnd.Get(), FIONREAD, &count) != 0 || count < 0) return 0;
+  return static_cast<size_t>(count);
 }
 
 // Starts `/bin/sh -c command` in a session of its own (no controlling terminal, so it cannot
@@ -314,8 +389,7 @@ std::string StatusText(int status) {
   return "the printer command ended with status " + std::to_string(status);
 }
 
-PrintResult PipeToCommand(const std::string& command, std::string_view bytes,
-                          std::chrono::milliseconds limit) {
+PrintResult PipeToCommand(const std::string& command, std::string_view bytes, RunClock& run) {
   if (command.find_first_not_of(" \t") == std::string::npos) {
     return Failure("no printer command follows the | of the printer setting");
   }
@@ -331,7 +405,8 @@ PrintResult PipeToCommand(const std::string& command, std::string_view bytes,
       spawned != 0) {
     return Failure(std::string("cannot start ") + kShell + ": " + ErrorText(spawned));
   }
-  inputRead.Close();
+  // The reading end of the report's pipe stays open here, so that what the command leaves
+  // unread can be counted once it has ended; its end is seen through waitpid.
   outputWrite.Close();
   errorWrite.Close();
   SetNonBlocking(inputWrite);
@@ -339,15 +414,20 @@ PrintResult PipeToCommand(const std::string& command, std::string_view bytes,
   SetNonBlocking(error.fd);
 
   size_t written = 0;
+  size_t taken = 0;  // what the command has read of the report
   int writeError = 0;
   int waitError = 0;
   int pollError = 0;
   bool exited = false;
-  bool timedOut = false;
+  bool stopped = false;
+  RunClock::Limit passed = RunClock::Limit::None;
   int status = 0;
   if (bytes.empty()) inputWrite.Close();
-  auto deadline = Clock::now() + limit;
   for (;;) {
+    if (run.StopRequested()) {
+      stopped = true;
+      break;
+    }
     pollfd fds[3];
     nfds_t count = 0;
     auto watch = [&](const Fd& fd, short events) {
@@ -356,59 +436,58 @@ PrintResult PipeToCommand(const std::string& command, std::string_view bytes,
     watch(inputWrite, POLLOUT);
     watch(output.fd, POLLIN);
     watch(error.fd, POLLIN);
-    // Once the command has ended, what is left to read is read without waiting.
-    const bool finishing = exited && !inputWrite.Open();
-    const int ready = ::poll(fds, count, finishing ? 0 : PollTimeout(deadline, kChildCheck));
+    const int ready = ::poll(fds, count, run.WaitTimeout());
     if (ready < 0 && errno != EINTR) {
       pollError = errno;
       break;
     }
-    bool progress = false;
-    if (output.fd.Open()) output.Drain(progress);
-    if (error.fd.Open()) error.Drain(progress);
+    if (output.fd.Open()) output.Drain();
+    if (error.fd.Open()) error.Drain();
     if (inputWrite.Open()) {
       const ssize_t n = ::write(inputWrite.Get(), bytes.data() + written, bytes.size() - written);
       if (n > 0) {
         written += static_cast<size_t>(n);
-        progress = true;
         if (written == bytes.size()) inputWrite.Close();
       } else if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
         writeError = errno;
         inputWrite.Close();
       }
     }
-    if (finishing) break;
-    if (!exited) {
-      const pid_t waited = ::waitpid(pid, &status, WNOHANG);
-      if (waited < 0 && errno != EINTR) waitError = errno;
-      if (waited == pid || waitError != 0) exited = true;
-      if (exited) progress = true;
+    const pid_t waited = ::waitpid(pid, &status, WNOHANG);
+    if (waited < 0 && errno != EINTR) waitError = errno;
+    exited = waited == pid || waitError != 0;
+    // Only what the command reads is progress; its output and error output are not.
+    const size_t nowTaken = written - std::min(written, Unread(inputRead));
+    if (nowTaken > taken) {
+      taken = nowTaken;
+      run.Progress();
     }
-    if (progress) deadline = Clock::now() + limit;
-    if (Clock::now() >= deadline) {
-      timedOut = true;
-      break;
-    }
+    if (exited) break;
+    passed = run.Passed();
+    if (passed != RunClock::Limit::None) break;
   }
-  if (timedOut || !exited) {
+  if (exited) {
+    // What the command wrote before it ended is read without waiting.
+    if (output.fd.Open()) output.Drain();
+    if (error.fd.Open()) error.Drain();
+  } else {
     // The command runs in its own session: end all of it.
     ::kill(-pid, SIGKILL);
-    if (!exited) {
-      ::kill(pid, SIGKILL);
-      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-      }
+    ::kill(pid, SIGKILL);
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
   }
   if (pollError != 0) {
     return Failure("cannot wait for the printer command: " + ErrorText(pollError));
   }
+  if (stopped) return Stopped();
 
   const std::string said =
       FirstLines(error.text).empty() ? FirstLines(output.text) : FirstLines(error.text);
-  if (timedOut) {
-    std::string reason = written < bytes.size()
-                             ? TimeoutReason(written, bytes.size(), limit)
-                             : "the printer command did not finish within " + LimitText(limit);
+  if (passed != RunClock::Limit::None) {
+    std::string reason = taken < bytes.size()
+                             ? LimitReason(run, passed, taken, bytes.size())
+                             : "the printer command did not finish within " + run.Text(passed);
     if (!said.empty()) reason += ": " + said;
     return Failure(reason);
   }
@@ -417,15 +496,14 @@ PrintResult PipeToCommand(const std::string& command, std::string_view bytes,
   }
   const bool succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   if (!succeeded) return Failure(said.empty() ? StatusText(status) : said);
-  if (writeError == EPIPE) {
+  if (writeError != 0) {
+    return Failure("cannot write to the printer command: " + ErrorText(writeError));
+  }
+  if (taken < bytes.size()) {
     return Failure(said.empty() ? "the printer command stopped reading before the end of the report"
                                 : said);
   }
-  if (writeError != 0 || written < bytes.size()) {
-    return Failure("cannot write to the printer command: " +
-                   ErrorText(writeError != 0 ? writeError : EPIPE));
-  }
-  return {true, {}};
+  return {true, false, {}};
 }
 
 }  // namespace
@@ -433,12 +511,16 @@ PrintResult PipeToCommand(const std::string& command, std::string_view bytes,
 std::string EncodeReport(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& line : lines) {
-    for (const char c : line) {
-      const auto byte = static_cast<unsigned char>(c);
-      if (byte < 0x80) {
-        out += c;
-      } else {
-        AppendUtf8(out, Cp437ToUnicode(byte));
+    if (line == kPageBreak) {
+      out += line;
+    } else {
+      for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+          out += c;
+        } else {
+          AppendUtf8(out, Cp437ToUnicode(byte));
+        }
       }
     }
     out += "\r\n";
@@ -447,19 +529,27 @@ std::string EncodeReport(const std::vector<std::string>& lines) {
 }
 
 PrintResult SendToPrinter(const std::string& printerSetting, std::string_view bytes,
-                          std::chrono::milliseconds timeLimit) {
+                          const PrintLimits& limits) {
   try {
     const SigpipeBlock sigpipe;
+    RunClock run(limits);
     if (!printerSetting.empty() && printerSetting.front() == '|') {
-      return PipeToCommand(printerSetting.substr(1), bytes, timeLimit);
+      return PipeToCommand(printerSetting.substr(1), bytes, run);
     }
-    return AppendToPath(printerSetting.empty() ? kDefaultPrinterFile : printerSetting, bytes,
-                        timeLimit);
+    if (printerSetting.empty()) return AppendToPath(kDefaultPrinterFile, false, bytes, run);
+    return AppendToPath(printerSetting, true, bytes, run);
   } catch (const std::exception& e) {
-    return PrintResult{false, ScreenLine(std::string("the report could not be sent: ") + e.what())};
+    return Failure(std::string("the report could not be sent: ") + e.what());
   } catch (...) {
-    return PrintResult{false, "the report could not be sent"};
+    return PrintResult{false, false, "the report could not be sent"};
   }
+}
+
+PrintResult SendToPrinter(const std::string& printerSetting, std::string_view bytes,
+                          std::chrono::milliseconds timeLimit) {
+  PrintLimits limits;
+  limits.idle = timeLimit;
+  return SendToPrinter(printerSetting, bytes, limits);
 }
 
 }  // namespace qm

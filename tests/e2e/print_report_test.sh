@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# A loan's report printed from the real program into LPT1.PRN, and a failing printer command.
+# A loan's report printed from the real program into LPT1.PRN, a failing printer command, and
+# a quit while a printer command never ends.
 source "$(dirname "$0")/lib.sh"
 
 # From the title screen: a monthly loan of 10000 at 12 % over a year, up to its date field.
@@ -66,4 +67,42 @@ check "the report menu after giving up" wait_for ' 1\. Display the report'
 t send-keys 6
 check "the exit after a failure" wait_for 'EXIT=0'
 check "the terminal restored" test "$(alternate_on)" = 0
+
+# A printer command that never ends: SIGTERM and Ctrl+C end it and the program at once.
+marker="qm-e2e-print-$$"
+ms() { date +%s%3N; }
+command_runs() { pgrep -f "yes $marker" >/dev/null; }
+# Waits up to 5 s for the command's processes to go, as a killed one takes a moment.
+command_gone() {
+  for _ in $(seq 1 100); do
+    command_runs || return 0
+    sleep 0.05
+  done
+  return 1
+}
+for quit in TERM C-c; do
+  t send-keys "clear; QUILLMASTER_PRINTER='|cat >/dev/null; yes $marker' $BIN; echo EXIT=\$?" Enter
+  wait_for 'Release 6\.00'
+  enter_loan
+  t send-keys Enter
+  wait_for '\[ENTER\]=Continue'
+  t send-keys Enter
+  wait_for ' 2\. Print the report'
+  t send-keys 2
+  wait_for 'Enter the NAME of your client'
+  for field in "" "" ""; do type_field "$field"; done
+  t send-keys Enter
+  wait_for 'S=Summary only'
+  t send-keys S
+  wait_for '\[ENTER\] when your printer is ready'
+  t send-keys Enter
+  check "$quit: printing" wait_for 'PRINTING THE REPORT,'
+  check "$quit: the command runs" command_runs
+  start=$(ms)
+  if [ "$quit" = TERM ]; then kill -s TERM "$(program_pid)"; else t send-keys C-c; fi
+  check "$quit ends the program" wait_for 'EXIT=0'
+  check "$quit ends it within a moment" test $(($(ms) - start)) -lt 5000
+  check "$quit leaves no process of the command" command_gone
+  check "$quit restores the terminal" test "$(alternate_on)" = 0
+done
 finish

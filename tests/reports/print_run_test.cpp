@@ -1,7 +1,11 @@
 #include "reports/print_run.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +20,7 @@
 #include "reports/printer.h"
 #include "reports/report_text.h"
 #include "support/app_fixture.h"
+#include "support/processes.h"
 
 namespace qm {
 namespace {
@@ -269,6 +274,19 @@ TEST(PrintRun, EachFaultThenARetryOnceItIsMended) {
     fs::permissions("lp-stub", fs::perms::owner_all);
   };
   auto mendScript = [&] { script("cat > piped.prn"); };
+  // Files of this process that cannot grow past a few kilobytes, and back.
+  rlimit fileSize{};
+  getrlimit(RLIMIT_FSIZE, &fileSize);
+  auto limitFileSize = [&] {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit small = fileSize;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+  };
+  auto unlimitFileSize = [&] {
+    setrlimit(RLIMIT_FSIZE, &fileSize);
+    signal(SIGXFSZ, SIG_DFL);
+  };
   struct Case {
     std::string name;
     std::string setting;
@@ -286,6 +304,8 @@ TEST(PrintRun, EachFaultThenARetryOnceItIsMended) {
        "stopped reading before the end of the report", mendScript, "piped.prn"},
       {"device full", "lp0", [] { fs::create_symlink("/dev/full", "lp0"); },
        "No space left on device", [] { fs::remove("lp0"); }, "lp0"},
+      // What the failed run wrote is taken back, so the retry's copy stands alone.
+      {"file full", "grown.prn", limitFileSize, "File too large", unlimitFileSize, "grown.prn"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -312,6 +332,45 @@ TEST(PrintRun, EachFaultThenARetryOnceItIsMended) {
     f.Type("N");
     EXPECT_EQ(f.Print(), Next::AfterTables);
   }
+}
+
+// A quit while the report is sent ends the printer command at once and the program through its
+// exit, leaving no process of the command behind.
+TEST(PrintRun, AQuitWhilePrintingEndsTheCommandAndTheProgram) {
+  PrintFixture f;
+  const std::string marker = "qm-print-run-" + std::to_string(getpid());
+  f.app.printerSetting = "|cat > /dev/null; yes " + marker;
+  f.Type("Enter");
+  f.terminal.RequestQuit();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_THROW(f.Print(), QuitRequest);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(f.Row(12), "PRINTING THE REPORT,");
+  EXPECT_TRUE(test::ProcessesGone(marker));
+}
+
+// Control bytes of the stored texts reach the report as the glyphs the screen shows; only the
+// report's own page breaks are form feeds.
+TEST(PrintRun, ControlBytesOfStoredTextsPrintAsGlyphs) {
+  PrintFixture f;
+  f.app.companyName = "QUILL \x1B]0;x\x07 SONS";
+  f.app.client.clientName = "Jane\x1B[2J\x0C";
+  f.Type("Enter n");
+  EXPECT_EQ(f.Print(), Next::AfterTables);
+  const std::string printed = test::FileBytes(f.printed);
+  EXPECT_NE(printed.find("QUILL ←]0;x• SONS\r\n"), std::string::npos);
+  EXPECT_NE(printed.find("PREPARED FOR:  Jane←[2J♀\r\n"), std::string::npos);
+  size_t raw = 0;
+  for (size_t i = 0; i < printed.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(printed[i]);
+    if (byte == '\f') {
+      EXPECT_TRUE((i == 0 || printed[i - 1] == '\n') && printed.compare(i, 3, "\f\r\n") == 0) << i;
+    } else if ((byte < 0x20 && byte != '\r' && byte != '\n') || byte == 0x7F) {
+      ++raw;
+    }
+  }
+  EXPECT_EQ(raw, 0u);
+  EXPECT_EQ(printed.substr(printed.size() - 3), "\f\r\n");
 }
 
 TEST(PrintRun, LongReasonBreaksBetweenWords) {

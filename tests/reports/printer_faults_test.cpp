@@ -1,5 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,6 +83,21 @@ TEST(PrinterFaults, EachIsReportedAndARetrySucceedsOnceItsCauseIsGone) {
   int heldReader = -1, heldWriter = -1;
   auto fixedCommand = [&] { WriteScript("lp-stub", "cat > " + received); };
   auto receivedText = [&] { return test::FileBytes(received); };
+  // A file that cannot grow past a few kilobytes: a write beyond fails with EFBIG.
+  rlimit fileSize{};
+  getrlimit(RLIMIT_FSIZE, &fileSize);
+  auto limitFileSize = [&] {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit small = fileSize;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+  };
+  auto unlimitFileSize = [&] {
+    setrlimit(RLIMIT_FSIZE, &fileSize);
+    signal(SIGXFSZ, SIG_DFL);
+  };
+  const std::string before = "an earlier report\r\n\f\r\n";
+  const std::string secret = "root:x:0:0:root:/root:/bin/sh\n";
   const Case cases[] = {
       {"a missing command", "|./lp-stub", [] {}, "sh: 1: ./lp-stub: not found", fixedCommand,
        receivedText},
@@ -96,6 +113,36 @@ TEST(PrinterFaults, EachIsReportedAndARetrySucceedsOnceItsCauseIsGone) {
       {"a command that never ends", "|./lp-stub",
        [] { WriteScript("lp-stub", "cat >/dev/null; exec sleep 10"); },
        "the printer command did not finish within 100 ms", fixedCommand, receivedText},
+      {"a command that keeps writing", "|./lp-stub",
+       [] { WriteScript("lp-stub", "cat >/dev/null; yes"); },
+       "the printer command did not finish within 100 ms: y y", fixedCommand, receivedText},
+      {"a file that cannot grow", "reports.txt",
+       [&] {
+         test::WriteFileBytes("reports.txt", before);
+         limitFileSize();
+       },
+       "cannot write to reports.txt: File too large",
+       [&] {
+         unlimitFileSize();
+         EXPECT_EQ(test::FileBytes("reports.txt"), before);  // as it was before the run
+       },
+       [&] {
+         std::string printed = test::FileBytes("reports.txt");
+         EXPECT_EQ(printed.substr(0, before.size()), before);
+         return printed.erase(0, before.size());
+       }},
+      {"LPT1.PRN as a symbolic link", "",
+       [&] {
+         test::WriteFileBytes("passwd", secret);
+         fs::create_symlink("passwd", "LPT1.PRN");
+       },
+       "LPT1.PRN is a symbolic link, which is not followed; QUILLMASTER_PRINTER can name the "
+       "path to print to",
+       [] { fs::remove("LPT1.PRN"); },
+       [&] {
+         EXPECT_EQ(test::FileBytes("passwd"), secret);
+         return test::FileBytes("LPT1.PRN");
+       }},
       {"a full disk", "lp0", [] { fs::create_symlink("/dev/full", "lp0"); },
        "cannot write to lp0: No space left on device", [] { fs::remove("lp0"); },
        [] { return test::FileBytes("lp0"); }},

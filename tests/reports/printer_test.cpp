@@ -16,6 +16,7 @@
 #include <string>
 
 #include "support/app_fixture.h"
+#include "support/processes.h"
 #include "support/unprivileged.h"
 
 namespace qm {
@@ -31,10 +32,23 @@ std::string LargeReport() {
   return bytes;
 }
 
+// A word no other process's command line holds, to find the printer command's processes by.
+std::string Marker() {
+  return "qm-printer-" + std::to_string(getpid());
+}
+
 TEST(PrinterEncoding, LinesEndInCrLfAndHighBytesBecomeUtf8) {
-  const std::vector<std::string> lines = {"PAGE 1", "\xC4\xC4\xB3 caf\x82", "\f", "", "\x1B\x7F"};
-  EXPECT_EQ(EncodeReport(lines), "PAGE 1\r\n──│ café\r\n\f\r\n\r\n\x1B\x7F\r\n");
+  const std::vector<std::string> lines = {"PAGE 1", "\xC4\xC4\xB3 caf\x82", "\f", ""};
+  EXPECT_EQ(EncodeReport(lines), "PAGE 1\r\n──│ café\r\n\f\r\n\r\n");
   EXPECT_EQ(EncodeReport({}), "");
+}
+
+// Control bytes of a stored text print as the glyphs the screen shows; only a line holding
+// just the form feed, the report's page break, keeps a control byte.
+TEST(PrinterEncoding, ControlBytesPrintAsTheirGlyphs) {
+  const std::vector<std::string> lines = {
+      "QUILL \x1B]0;x\x07 SONS", std::string("\x1B[2J\x00\x7F\x01\x1F", 8), "\f\f", " \f", "\f"};
+  EXPECT_EQ(EncodeReport(lines), "QUILL ←]0;x• SONS\r\n←[2J ⌂☺▼\r\n♀♀\r\n ♀\r\n\f\r\n");
 }
 
 TEST(Printer, AppendsToTheDefaultFileAndToAPath) {
@@ -102,6 +116,10 @@ TEST(Printer, FailuresGiveTheirReason) {
       {"|kill -TERM $$", report, "the printer command was ended by signal 15 (SIGTERM)"},
       {"|head -c 10 >/dev/null", report,
        "the printer command stopped reading before the end of the report"},
+      // The report fits in the pipe's buffer: the command ends leaving it there.
+      {"|head -c 10 >/dev/null", report.substr(0, 4000),
+       "the printer command stopped reading before the end of the report"},
+      {"|true", "x\r\n", "the printer command stopped reading before the end of the report"},
       {"|", "x\r\n", "no printer command follows the | of the printer setting"},
       {"/dev/full", "x\r\n", "cannot write to /dev/full: No space left on device"},
       {"/nonexistent-directory/LPT1.PRN", "x\r\n",
@@ -183,9 +201,79 @@ TEST(Printer, GivesUpOnADestinationThatBlocks) {
   // A command that takes the report but does not end is ended.
   EXPECT_EQ(timed("|cat >/dev/null; exec sleep 10", "x\r\n"),
             "the printer command did not finish within 100 ms");
-  EXPECT_EQ(timed("|echo spooler busy >&2; exec sleep 10", report)
-                .rfind("the printer stopped taking the report after ", 0),
-            0u);
+  // Only what the command reads counts: its output and error output do not keep it going.
+  EXPECT_EQ(timed("|echo spooler busy >&2; exec sleep 10", report),
+            "the printer did not take the report within 100 ms: spooler busy");
+  EXPECT_EQ(timed("|while :; do echo retrying >&2; sleep 0.01; done", report),
+            "the printer did not take the report within 100 ms: retrying retrying");
+  const std::string marker = Marker();
+  EXPECT_EQ(timed("|cat >/dev/null; yes " + marker, report),
+            "the printer command did not finish within 100 ms: " + marker + " " + marker);
+  EXPECT_TRUE(test::ProcessesGone(marker));
+}
+
+TEST(Printer, AWholeRunHasACeiling) {
+  const std::string report = LargeReport();
+  PrintLimits limits;
+  limits.idle = 2s;
+  limits.whole = 300ms;
+  // A byte at a time: the idle limit never passes.
+  const PrintResult slow = SendToPrinter("|while :; do head -c 1 >/dev/null; done", report, limits);
+  EXPECT_FALSE(slow.ok);
+  EXPECT_EQ(slow.reason.rfind("the printer took only ", 0), 0u) << slow.reason;
+  EXPECT_NE(slow.reason.find(" of 1048"), std::string::npos) << slow.reason;
+  EXPECT_NE(slow.reason.find(" bytes of the report within 300 ms"), std::string::npos)
+      << slow.reason;
+  const std::string marker = Marker();
+  const PrintResult endless = SendToPrinter(
+      "|cat >/dev/null; while :; do echo " + marker + "; sleep 0.01; done", "x\r\n", limits);
+  EXPECT_FALSE(endless.ok);
+  EXPECT_EQ(endless.reason.rfind("the printer command did not finish within 300 ms: ", 0), 0u)
+      << endless.reason;
+  EXPECT_TRUE(test::ProcessesGone(marker));
+}
+
+// A stop request ends a run that waits for a command, a device that is not there or one that
+// takes nothing; the command's processes go with it.
+TEST(Printer, AStopRequestEndsTheRunAtOnce) {
+  test::TempDirectory directory;
+  const std::string fifo = (directory.Path() / "lp0").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string report = LargeReport();
+  const std::string marker = Marker();
+  int reader = -1;
+  struct Case {
+    std::string name;
+    std::string setting;
+    std::function<void()> prepare;
+  };
+  const Case cases[] = {
+      {"a command that keeps writing", "|cat >/dev/null; yes " + marker, [] {}},
+      {"a command that retries", "|while :; do echo " + marker + " >&2; sleep 3; done", [] {}},
+      {"a device without a reader", fifo, [] {}},
+      {"a device that takes nothing", fifo,
+       [&] { reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.prepare();
+    int asked = 0;
+    const auto start = std::chrono::steady_clock::now();
+    PrintLimits limits;
+    limits.stopRequested = [&] {
+      ++asked;
+      return std::chrono::steady_clock::now() - start >= 200ms;
+    };
+    const PrintResult result = SendToPrinter(c.setting, report, limits);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(result.stopped);
+    EXPECT_FALSE(result.ok);
+    EXPECT_GE(took, 200ms);
+    EXPECT_LT(took, 5s);
+    EXPECT_GE(asked, 4);
+    EXPECT_TRUE(test::ProcessesGone(marker));
+  }
+  if (reader >= 0) close(reader);
 }
 
 }  // namespace

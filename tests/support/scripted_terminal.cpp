@@ -141,6 +141,10 @@ InputEvent ScriptedTerminal::Sleep(MonoTime deadline) {
   return {};
 }
 
+bool ScriptedTerminal::QuitPending() {
+  return !script_.empty() && script_.front().kind == Item::Kind::Quit;
+}
+
 LocalTime ScriptedTerminal::LocalNow() {
   const int64_t elapsed = now_ - startMono_;
   const int64_t seconds = startSeconds_ + elapsed / 1'000'000'000;

@@ -31,7 +31,7 @@ class ScriptedTerminal : public Terminal {
   void TypeKey(std::string key);
   void Pause(int64_t nanoseconds);  // no key for this long
   void PauseTicks(int ticks);
-  void RequestQuit();  // the next wait reports a termination request
+  void RequestQuit();  // the next wait reports a termination request; QuitPending sees it first
   // Calls check when the program next waits, with the frame it shows then.
   void Then(std::function<void()> check);
   bool ScriptEmpty() const { return script_.empty(); }
@@ -47,6 +47,8 @@ class ScriptedTerminal : public Terminal {
   void Present(const CellScreen& screen) override;
   InputEvent WaitForInput(std::optional<MonoTime> deadline) override;
   InputEvent Sleep(MonoTime deadline) override;
+  // True when the script's next item is a quit request, which stays for the next wait.
+  bool QuitPending() override;
   MonoTime Now() override { return now_; }
   LocalTime LocalNow() override;
   void Bell() override { ++bells_; }

@@ -293,6 +293,7 @@ class BurstTerminal : public Terminal {
     now_ = deadline;
     return {};
   }
+  bool QuitPending() override { return false; }
   MonoTime Now() override { return now_; }
   LocalTime LocalNow() override { return LocalTime{1991, 3, 7, 10, 5, 0, 0}; }
   void Bell() override {}

@@ -445,6 +445,19 @@ InputEvent NcursesTerminal::Sleep(MonoTime deadline) {
   }
 }
 
+// A signal's flag, or else a look at the input without waiting: a Ctrl+C read or the terminal
+// gone sets the flag, so the next wait returns Quit whatever keys were typed before it.
+bool NcursesTerminal::QuitPending() {
+  if (quitRequested) return true;
+  struct pollfd input = {inputFd_, POLLIN, 0};
+  if (poll(&input, 1, 0) > 0 && (input.revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+    if (!ReadInput()) quitRequested = 1;
+  }
+  // Escape sequences and UTF-8 hold no byte 3: one in the queue is Ctrl+C.
+  if (input_.find('\x03') != std::string::npos) quitRequested = 1;
+  return quitRequested != 0;
+}
+
 MonoTime NcursesTerminal::Now() {
   return MonotonicNow();
 }

@@ -28,6 +28,7 @@ class NcursesTerminal : public Terminal {
   void Present(const CellScreen& screen) override;
   InputEvent WaitForInput(std::optional<MonoTime> deadline) override;
   InputEvent Sleep(MonoTime deadline) override;
+  bool QuitPending() override;
   MonoTime Now() override;
   LocalTime LocalNow() override;
   void Bell() override;

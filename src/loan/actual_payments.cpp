@@ -8,6 +8,8 @@
 #include "format/number_text.h"
 #include "loan/entry_screen.h"
 #include "loan/formulas.h"
+#include "loan/schedule_tables.h"
+#include "loan/solving.h"
 #include "ui/date_field_editor.h"
 #include "ui/picture_cells.h"
 #include "ui/screen_helpers.h"
@@ -41,22 +43,35 @@ enum class DateOutcome { Accepted, Up, Esc };
 DateOutcome EditFirstPaymentDate(App& app) {
   LoanWorksheet& w = app.worksheet;
   ShowCentered(app, true, 25, w.entryPrompts[7], app.Color(15));
-  app.console.MoveCursor(w.dueDateRow, kValueColumn);
-  EditDateField(app, w.dueDateText);
-  const std::string& d = w.dueDateText;
-  w.displayDate =
-      d.size() >= 8 ? d.substr(0, 2) + "-" + d.substr(2, 2) + "-" + d.substr(d.size() - 4) : d;
-  app.console.PrintAt(w.displayDate, w.dueDateRow, kValueColumn, app.Color(15));
-  if (app.fieldExit == 1) return DateOutcome::Up;
-  if (app.fieldExit == 2) return DateOutcome::Esc;
-  const std::string_view shown(w.displayDate);
-  if (shown.size() >= 10) {
-    w.firstPaymentMonth = WholeNumber(shown.substr(0, 2));
-    w.firstPaymentDay = WholeNumber(shown.substr(3, 2));
-    w.firstPaymentYear = WholeNumber(shown.substr(6, 4));
+  bool refused = false;
+  for (;;) {
+    app.console.MoveCursor(w.dueDateRow, kValueColumn);
+    EditDateField(app, w.dueDateText);
+    const std::string& d = w.dueDateText;
+    w.displayDate =
+        d.size() >= 8 ? d.substr(0, 2) + "-" + d.substr(2, 2) + "-" + d.substr(d.size() - 4) : d;
+    app.console.PrintAt(w.displayDate, w.dueDateRow, kValueColumn, app.Color(15));
+    if (app.fieldExit != 0) {
+      // The refusal spoke of the date just left.
+      if (refused) ShowCentered(app, true, 24, "", app.Color(15));
+      return app.fieldExit == 1 ? DateOutcome::Up : DateOutcome::Esc;
+    }
+    const std::string_view shown(w.displayDate);
+    if (shown.size() >= 10) {
+      const int16_t month = WholeNumber(shown.substr(0, 2));
+      const int16_t year = WholeNumber(shown.substr(6, 4));
+      if (!DueDatesFit(month, year, w.paymentCount)) {
+        ShowLastDueDateTooLate(app);
+        refused = true;
+        continue;
+      }
+      w.firstPaymentMonth = month;
+      w.firstPaymentDay = WholeNumber(shown.substr(3, 2));
+      w.firstPaymentYear = year;
+    }
+    ShowCentered(app, true, 24, "", app.Color(15));
+    return DateOutcome::Accepted;
   }
-  ShowCentered(app, true, 24, "", app.Color(15));
-  return DateOutcome::Accepted;
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ namespace {
 constexpr int kFirstRow = 8;
 constexpr int kWindowRows = 12;
 constexpr int kLoanLowestTop = -10;  // payment 1 on the last window row
+constexpr int kDateColumn = 6;
+constexpr size_t kDateCells = 16;  // up to the principal at column 22
 
 bool IsDepreciation(const App& app) {
   return app.worksheet.calculationKind == 3;
@@ -46,7 +48,11 @@ void DrawLoanRows(App& app) {
       continue;
     }
     if (ws.periodsPerYear == 12) {
-      app.console.PrintAt(DueDateText(app, r), row, 6, number);
+      // Blanks up to the principal's column: a shorter date (a year of fewer digits) leaves
+      // nothing of a longer one drawn there before.
+      std::string date = DueDateText(app, r);
+      if (date.size() < kDateCells) date.resize(kDateCells, ' ');
+      app.console.PrintAt(date, row, kDateColumn, number);
     } else {
       PrintPictureAt(screen, NumberText(r), "####", kKeepAttribute, number, -1, row, 8);
     }

@@ -117,6 +117,10 @@ CalendarMonth MonthOfPayment(int startMonth, int startYear, int payment) {
   return CalendarMonth{monthsFromJanuary - years * 12 + 1, startYear + years};
 }
 
+bool DueDatesFit(int startMonth, int startYear, int paymentCount) {
+  return MonthOfPayment(startMonth, startYear, std::max(paymentCount, 1)).year <= kLastDueYear;
+}
+
 std::string DueDateText(const App& app, int payment) {
   const LoanWorksheet& ws = app.worksheet;
   const CalendarMonth due = MonthOfPayment(ws.scheduleStartMonth, ws.scheduleStartYear, payment);

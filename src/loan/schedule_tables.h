@@ -34,6 +34,13 @@ struct CalendarMonth {
 };
 CalendarMonth MonthOfPayment(int startMonth, int startYear, int payment);
 
+// The last year a due date can fall in: dates are entered, shown and printed with four-digit
+// years.
+constexpr int kLastDueYear = 9999;
+// Whether the last of paymentCount monthly payments, the first due in startMonth of startYear,
+// falls within kLastDueYear.
+bool DueDatesFit(int startMonth, int startYear, int paymentCount);
+
 // The due date of a monthly payment as the schedule shows it, e.g. "Jan 15, 1992".
 std::string DueDateText(const App& app, int payment);
 

@@ -9,6 +9,7 @@
 #include "loan/entry_screen.h"
 #include "loan/formulas.h"
 #include "loan/rate_search.h"
+#include "loan/schedule_tables.h"
 #include "ui/picture_cells.h"
 #include "ui/screen_helpers.h"
 
@@ -30,6 +31,14 @@ void WritePicture(App& app, const std::string& number, std::string_view picture,
                  column);
 }
 
+// A refusal's reason on row 24, laid out like the minimum payment message: 56 cells from
+// column 14, the text in colour 15 and its figure blinking in colour 13.
+void ShowRefusal(App& app, const std::string& number, std::string_view picture, bool beepFirst) {
+  if (beepFirst) app.console.Beep();
+  WritePicture(app, number, picture, app.Color(15), app.Color(13) | 128, 24, 14);
+  if (!beepFirst) app.console.Beep();
+}
+
 EntryStep RateSolution(App& app) {
   LoanWorksheet& w = app.worksheet;
   w.payment = NumberValue(w.paymentText);
@@ -42,7 +51,8 @@ EntryStep RateSolution(App& app) {
     return EntryStep::PaymentAgain;
   }
   if (!(w.annualRate < kLargestSolvedRate)) {
-    app.console.Beep();
+    ShowRefusal(app, NumberText(kLargestSolvedRate),
+                "       The solved rate would be ##,### % or more        ", true);
     return EntryStep::PaymentAgain;
   }
   ShowCentered(app, true, 24, "", app.Color(14));
@@ -58,7 +68,8 @@ EntryStep AmountSolution(App& app) {
   const double amount = SolveAmount(w.payment, w.periodicRate, w.paymentCount, w.balloonPayment);
   if (!(std::fabs(amount) <= kLargestAmount)) {
     // RoundToCents would make it 0: so large a payment at so low a rate is refused.
-    app.console.Beep();
+    ShowRefusal(app, NumberText(kLargestAmount),
+                "   The solved amount would be over $$############,.##   ", true);
     return EntryStep::PaymentAgain;
   }
   w.amountFinanced = amount;
@@ -122,10 +133,13 @@ void ShowTooManyUnknowns(App& app) {
 }
 
 void ShowMinimumPayment(App& app, double amount, bool beepFirst) {
-  if (beepFirst) app.console.Beep();
-  WritePicture(app, NumberText(amount), "         The minimum payment is $$#########,.##         ",
-               app.Color(15), app.Color(13) | 128, 24, 14);
-  if (!beepFirst) app.console.Beep();
+  ShowRefusal(app, NumberText(amount), "         The minimum payment is $$#########,.##         ",
+              beepFirst);
+}
+
+void ShowLastDueDateTooLate(App& app) {
+  ShowRefusal(app, NumberText(kLastDueYear),
+              "   The last payment would be due after the year ####    ", true);
 }
 
 }  // namespace qm

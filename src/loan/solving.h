@@ -12,5 +12,8 @@ EntryStep SolveUnknownFigure(App& app);
 void ShowTooManyUnknowns(App& app);
 // The minimum payment message on row 24, the amount blinking.
 void ShowMinimumPayment(App& app, double amount, bool beepFirst);
+// The message, in the same place and manner, that refuses a first payment date from which the
+// last payment would fall past the last year a date can hold.
+void ShowLastDueDateTooLate(App& app);
 
 }  // namespace qm

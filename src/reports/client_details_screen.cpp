@@ -10,6 +10,8 @@
 #include "console/keys.h"
 #include "format/number_text.h"
 #include "loan/rate_search.h"
+#include "loan/schedule_tables.h"
+#include "loan/solving.h"
 #include "reports/print_run.h"
 #include "ui/date_field_editor.h"
 #include "ui/screen_helpers.h"
@@ -23,6 +25,7 @@ constexpr int kLabelColumn = 10;
 constexpr int kFieldColumn = 35;
 constexpr int16_t kTextWidth = 35;
 constexpr int kPromptRow = 25;
+constexpr int kMessageRow = 24;
 
 enum class Step { Name, Street, City, Equipment, Serial, Date, Choice };
 
@@ -134,7 +137,8 @@ void EditText(App& app, Step step) {
 
 // The first payment or purchase date. A confirmed date also becomes the first payment's month,
 // day and year, and for a loan the month the displayed schedule starts from, so the screen and
-// the printed schedule show the same dates.
+// the printed schedule show the same dates. A loan's date from which the last payment would
+// fall past the last year a date holds is refused with its message and edited again.
 void EditDate(App& app) {
   LoanWorksheet& w = app.worksheet;
   const int row = RowOf(app, Step::Date);
@@ -142,19 +146,31 @@ void EditDate(App& app) {
                IsDepreciation(app) ? "Enter the DATE when the equipment was purchased"
                                    : "Enter the DATE when the first payment is due",
                app.Color(15));
-  app.console.MoveCursor(row, kFieldColumn);
-  app.console.ShowCursor();
-  EditDateField(app, w.dueDateText);
-  w.displayDate = DisplayDateOf(w.dueDateText);
-  app.console.PrintAt(w.displayDate, row, kFieldColumn, app.Color(15));
-  if (app.fieldExit == 1 || app.fieldExit == 2 || w.displayDate.size() != 10) return;
-  const std::string_view shown(w.displayDate);
-  w.firstPaymentMonth = WholeNumber(shown.substr(0, 2));
-  w.firstPaymentDay = WholeNumber(shown.substr(3, 2));
-  w.firstPaymentYear = WholeNumber(shown.substr(6, 4));
-  if (!IsDepreciation(app)) {
-    w.scheduleStartMonth = w.firstPaymentMonth;
-    w.scheduleStartYear = w.firstPaymentYear;
+  bool refused = false;
+  for (;;) {
+    app.console.MoveCursor(row, kFieldColumn);
+    app.console.ShowCursor();
+    EditDateField(app, w.dueDateText);
+    w.displayDate = DisplayDateOf(w.dueDateText);
+    app.console.PrintAt(w.displayDate, row, kFieldColumn, app.Color(15));
+    if (refused) ShowCentered(app, true, kMessageRow, "", app.Color(15));
+    if (app.fieldExit == 1 || app.fieldExit == 2 || w.displayDate.size() != 10) return;
+    const std::string_view shown(w.displayDate);
+    const int16_t month = WholeNumber(shown.substr(0, 2));
+    const int16_t year = WholeNumber(shown.substr(6, 4));
+    if (!IsDepreciation(app) && !DueDatesFit(month, year, w.paymentCount)) {
+      ShowLastDueDateTooLate(app);
+      refused = true;
+      continue;
+    }
+    w.firstPaymentMonth = month;
+    w.firstPaymentDay = WholeNumber(shown.substr(3, 2));
+    w.firstPaymentYear = year;
+    if (!IsDepreciation(app)) {
+      w.scheduleStartMonth = w.firstPaymentMonth;
+      w.scheduleStartYear = w.firstPaymentYear;
+    }
+    return;
   }
 }
 

@@ -19,6 +19,8 @@ constexpr std::string_view kFormFeed = "\f";
 constexpr size_t kRuleLength = 79;
 constexpr int kPageNumberColumn = 70;
 constexpr int kDateColumn = 70;
+// Where the amounts of a monthly payment line start, after "Mmm dd, yyyy ".
+constexpr int kPrincipalColumn = 26;
 // Lines on the first page up to the first schedule row, as counted for a loan report.
 constexpr int16_t kLinesBeforeSchedule = 27;
 constexpr int16_t kLinesAfterPageBreak = 6;
@@ -257,7 +259,8 @@ class ReportBuilder {
                                             ws_.firstPaymentYear, ws_.firstPaymentDay);
         line = FormatReportPicture(i, "  ####", Precision::Integer) + "      " + date.name +
                NumberText(date.day) + "," + PlainNumber(ws_.firstPaymentYear);
-        if (date.day <= 9) line += ' ';
+        // The principal's column whatever the digits of the day and the year.
+        PadTo(line, kPrincipalColumn);
       } else {
         line = FormatReportPicture(i, "       ####   ", Precision::Integer);
       }

@@ -168,6 +168,111 @@ TEST_F(SpecificLoan, MinimumPaymentMessages) {
   }
 }
 
+// A solution the tables cannot carry is refused like a payment below the minimum: its reason on
+// row 24 with the figure blinking, the bell, and the payment edited again; a payment that solves
+// is then taken and the message goes.
+TEST_F(SpecificLoan, SolutionsTooLargeAreRefusedWithTheirReason) {
+  struct Case {
+    std::string name;
+    int frequency;
+    std::vector<std::string> fields;
+    std::string message, figure;
+    std::string nextPayment;
+    int row, first;
+    std::string solved;
+  };
+  const Case cases[] = {
+      {"a rate of 10000 % or more",
+       5,
+       {"1000", "", "", "", "1", "101000"},
+       "       The solved rate would be 10,000 % or more        ",
+       "10,000",
+       "1100",
+       14,
+       45,
+       "10.00%"},
+      {"an amount too large to hold to the cent",
+       2,
+       {"", "0.0001", "50", "99999999"},
+       "   The solved amount would be over $99,999,999,999.99   ",
+       "$99,999,999,999.99",
+       "9999999",
+       8,
+       42,
+       "25999347155.51"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart({}, LocalTime{1991, 3, 7, 10, 5, 0, 0});
+    OpenLoan(c.frequency);
+    Fields(c.fields);
+    Then([&] {
+      EXPECT_EQ(At(24, 14, 69), c.message);
+      const int figureColumn = 14 + static_cast<int>(c.message.find(c.figure));
+      for (int column = figureColumn; column < figureColumn + static_cast<int>(c.figure.size());
+           ++column) {
+        EXPECT_EQ(Frame().At(24, column).attribute, 13 | 128) << column;
+      }
+      EXPECT_EQ(Frame().At(24, 20).attribute, 15);
+      EXPECT_EQ(terminal->Bells(), 1);
+      EXPECT_EQ(Frame().cursor.row, 20);  // the payment field is edited again
+      EXPECT_EQ(Frame().At(20, 45).attribute, 112);
+    });
+    Type("Alt+C");
+    Fields({c.nextPayment});
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(terminal->Bells(), 1);
+    EXPECT_EQ(At(c.row, c.first, c.first + static_cast<int>(c.solved.size()) - 1), c.solved);
+    EXPECT_EQ(At(24, 14, 69), std::string(56, ' '));
+    EXPECT_EQ(Centered(25, kConfirm).substr(3), kConfirm.substr(1));
+  }
+}
+
+// Due dates have four-digit years: a first payment date from which the last payment would fall
+// after December 9999 is refused with its reason, and the date is edited again. The latest date
+// taken shows the whole schedule, up to December 9999, cleanly after End and Home.
+TEST_F(SpecificLoan, FirstPaymentDateIsRefusedWhenTheLastPaymentPassesTheYear9999) {
+  const std::string message = "   The last payment would be due after the year 9999    ";
+  OpenLoan();
+  Fields({"1000", "", "", "10", "50", ""});  // 600 payments
+  for (const char* date : {"1 2 3 1 9 9 9 9", "0 2 0 1 9 9 5 0"}) {
+    SCOPED_TRACE(date);
+    Type(std::string("Alt+C ") + date + " Enter");
+    Then([&] {
+      EXPECT_EQ(At(24, 14, 69), message);
+      EXPECT_EQ(Frame().At(24, 62).attribute, 13 | 128);  // the year
+      EXPECT_EQ(Frame().At(24, 20).attribute, 15);
+      EXPECT_EQ(Frame().cursor.row, 21);  // the date field again
+      EXPECT_EQ(Frame().At(21, 45).attribute, 112);
+      EXPECT_EQ(Centered(25, "Enter the DUE DATE for the first payment"),
+                "Enter the DUE DATE for the first payment");
+    });
+  }
+  Type("Alt+C 0 1 3 1 9 9 5 0 Enter");
+  Then([&] {
+    EXPECT_EQ(terminal->Bells(), 2);
+    EXPECT_EQ(At(24, 14, 69), std::string(56, ' '));
+    EXPECT_EQ(W().firstPaymentYear, 9950);
+    EXPECT_EQ(Centered(25, kConfirm).substr(3), kConfirm.substr(1));
+  });
+  // Each screen drops keys typed ahead, so every key waits for the screen it is meant for.
+  Type("Enter");  // the tables, then the report menu
+  Then([&] { EXPECT_EQ(W().scheduleStartYear, 9950); });
+  Type("Enter");  // the summary
+  Then([] {});
+  Type("Enter");  // the schedule
+  Then([&] { EXPECT_EQ(At(8, 6, 21), "Jan 31, 9950    "); });
+  Type("End");
+  Then([&] {
+    EXPECT_EQ(At(19, 6, 21), "Dec 31, 9999    ");
+    EXPECT_EQ(At(8, 6, 21), "Jan 31, 9999    ");
+  });
+  Type("Home");
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(At(8, 6, 21), "Jan 31, 9950    ");
+  EXPECT_EQ(At(19, 6, 21), "Dec 31, 9950    ");
+}
+
 TEST_F(SpecificLoan, TooManyUnknownsForOneAndAHalfSeconds) {
   OpenLoan();
   Fields({"", ""});  // amount and rate both unknown

@@ -113,6 +113,33 @@ TEST(ScheduleDisplay, MonthlyDatesRunOverTheYearAndMonthEnds) {
   EXPECT_EQ(leap.Text(19, 6, 17), "Dec 30, 1992");
 }
 
+// A due date with fewer year digits than the one drawn before it leaves nothing of it: the
+// years 999 and 1000, and years past 9999 (which the date field refuses) drawn in full.
+TEST(ScheduleDisplay, DatesOfAnotherWidthLeaveNoDigitBehind) {
+  struct Case {
+    int16_t startMonth, startYear, count;
+    std::string top, last;
+  };
+  const Case cases[] = {{1, 999, 24, "Jan 31, 999     ", "Dec 31, 1000    "},
+                        {12, 9999, 600, "Dec 31, 9999    ", "Nov 30, 10049   "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.startYear);
+    ScheduleFixture f;
+    f.SettleLoan(1000, 10, c.count, ScheduleFixture::Monthly(), c.startMonth, c.startYear, 31);
+    f.Type("End");
+    f.terminal.Then([&] { EXPECT_EQ(f.Text(19, 6, 21), c.last); });
+    f.Type("Home");
+    f.Run(ShowCleared);
+    EXPECT_EQ(f.Text(8, 6, 21), c.top);
+    for (int k = 0; k < 12; ++k) {
+      std::string date = DueDateText(f.app, 1 + k);
+      date.resize(16, ' ');
+      EXPECT_EQ(f.Text(8 + k, 6, 21), date) << k;
+      EXPECT_EQ(f.Attribute(8 + k, 21), 14) << k;
+    }
+  }
+}
+
 TEST(ScheduleDisplay, OtherFrequenciesShowThePaymentNumber) {
   ScheduleFixture f;
   f.SettleLoan(10000, 12, 260, ScheduleFixture::Weekly());

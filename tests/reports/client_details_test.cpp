@@ -290,6 +290,32 @@ TEST(ClientDetails, EscAtTheDateKeepsTheScheduleDates) {
   EXPECT_EQ(w.scheduleStartYear, 1992);
 }
 
+// A loan's date here is refused, like on the entry screen, when the last payment would fall
+// after the year 9999; a depreciation's purchase date has no payments to run past it.
+TEST(ClientDetails, DateWhoseLastPaymentPassesTheYear9999IsRefused) {
+  ClientFixture f(Kind::MonthlyLoan);  // 60 payments
+  f.Type("Enter Enter Enter Alt+C 0 2 0 1 9 9 9 5 Enter");
+  f.terminal.Then([&] {
+    EXPECT_EQ(f.Text(24, 14, 69), "   The last payment would be due after the year 9999    ");
+    EXPECT_EQ(f.terminal.Bells(), 1);
+    EXPECT_EQ(f.Prompt(), kPaymentDatePrompt);
+    EXPECT_EQ(f.Attribute(16, 35), 112);  // edited again
+  });
+  f.Type("Alt+C 0 1 3 1 9 9 9 5 Enter T");
+  EXPECT_EQ(f.Details(), Next::PrintReport);
+  EXPECT_EQ(f.Text(24, 14, 69), std::string(56, ' '));
+  const LoanWorksheet& w = f.app.worksheet;
+  EXPECT_EQ(w.scheduleStartMonth, 1);
+  EXPECT_EQ(w.scheduleStartYear, 9995);
+  EXPECT_EQ(w.displayDate, "01-31-9995");
+
+  ClientFixture d(Kind::Depreciation);
+  d.Type("Enter Enter Enter Enter Enter Alt+C 1 2 3 1 9 9 9 9 Enter S");
+  EXPECT_EQ(d.Details(), Next::PrintReport);
+  EXPECT_EQ(d.terminal.Bells(), 0);
+  EXPECT_EQ(d.app.worksheet.displayDate, "12-31-9999");
+}
+
 TEST(ClientDetails, PrintKeyOfTheDepreciationDisplayOpensTheScreen) {
   for (const char* key : {"P", "p"}) {
     SCOPED_TRACE(key);

@@ -289,6 +289,25 @@ TEST(ReportText, MonthlyRowColumns) {
   EXPECT_EQ(f.Report(), lines);
 }
 
+// The printed due dates are the screen's, and a year of fewer digits keeps the figures in their
+// columns like a one-digit day.
+TEST(ReportText, MonthlyDueDatesAgreeWithTheScreenAndKeepTheirColumns) {
+  ReportFixture f;
+  f.MonthlyLoan(24, 1, 999, 5);
+  const Lines lines = f.Report();
+  const auto rows = ScheduleRows(lines, kLoanScheduleStart, 6);
+  ASSERT_EQ(rows.size(), 24u);
+  for (const Row& r : rows) {
+    const std::string& line = lines[r.line];
+    EXPECT_EQ(line.size(), 76u) << line;
+    std::string date = DueDateText(f.app, r.payment) + " ";
+    date.resize(13, ' ');
+    EXPECT_EQ(line.substr(12, 13), date) << line;
+  }
+  EXPECT_EQ(lines[rows[0].line].substr(12, 13), "Jan 5, 999   ");
+  EXPECT_EQ(lines[rows[23].line].substr(12, 13), "Dec 5, 1000  ");
+}
+
 TEST(ReportText, CalendarYearLinesOfMonthlyLoans) {
   struct Case {
     int16_t count;

@@ -257,14 +257,15 @@ TEST(NumericExtremes, LoansAtTheirWidest) {
 
 // 2600 weekly payments of 99999999 at 0.0001 percent repay about 2.6 x 10^11, more than an
 // amount holds to the cent: the payment is refused with the bell and edited again (the amount
-// used to be taken as 0.00, and the summary showed nothing lent against those payments). A
-// tenth of the payment repays an amount that fits.
+// used to be taken as 0.00, and the summary showed nothing lent against those payments), and
+// row 24 says why. A tenth of the payment repays an amount that fits.
 TEST(NumericExtremes, AnAmountTooLargeToHoldRefusesItsPayment) {
   Session s;
   s.Type("Enter 1 2");
   s.Fields({"", "0.0001", "50", "99999999"});
   s.Then([&] {
     EXPECT_EQ(s.Bells(), 1);
+    EXPECT_EQ(s.At(24, 14, 69), "   The solved amount would be over $99,999,999,999.99   ");
     EXPECT_TRUE(Has(s.Row(25), "Enter the PAYMENT AMOUNT")) << s.Screen();
     EXPECT_EQ(s.CursorShown().row, 20);
     EXPECT_EQ(s.At(8, 45, 52), "        ");
@@ -274,6 +275,7 @@ TEST(NumericExtremes, AnAmountTooLargeToHoldRefusesItsPayment) {
   s.Then([&] {
     EXPECT_EQ(s.Bells(), 1);
     EXPECT_TRUE(Has(s.Row(8), "259993")) << s.Screen();
+    EXPECT_EQ(s.At(24, 14, 69), std::string(56, ' '));
     EXPECT_TRUE(Has(s.Row(25), "[ENTER]=Continue")) << s.Screen();
   });
   s.Type("Enter 1");
@@ -285,14 +287,15 @@ TEST(NumericExtremes, AnAmountTooLargeToHoldRefusesItsPayment) {
 // One weekly payment of 99999999 on an amount of 100 solves to a rate of 5.2 x 10^9 percent,
 // which no table can carry: with an amount of 0.000001 (5.2 x 10^17 percent) the payoff
 // amounts, accrued daily in single precision, reached infinity on the fourth day and showed as
-// '%' in every cell. The payment is refused with the bell and edited again; one of 120, a rate
-// of 1040 percent, is taken and its payoff is shown.
+// '%' in every cell. The payment is refused with the bell and its reason on row 24, and edited
+// again; one of 120, a rate of 1040 percent, is taken and its payoff is shown.
 TEST(NumericExtremes, ARateTooLargeForTheTablesRefusesItsPayment) {
   Session s;
   s.Type("Enter 1 2");
   s.Fields({"100", "", "", "", "0.02", "99999999"});
   s.Then([&] {
     EXPECT_EQ(s.Bells(), 1);
+    EXPECT_EQ(s.At(24, 14, 69), "       The solved rate would be 10,000 % or more        ");
     EXPECT_TRUE(Has(s.Row(25), "Enter the PAYMENT AMOUNT")) << s.Screen();
     EXPECT_EQ(s.CursorShown().row, 20);
   });
@@ -301,6 +304,7 @@ TEST(NumericExtremes, ARateTooLargeForTheTablesRefusesItsPayment) {
   s.Then([&] {
     EXPECT_EQ(s.Bells(), 1);
     EXPECT_TRUE(Has(s.Row(14), "1040.00%")) << s.Screen();
+    EXPECT_EQ(s.At(24, 14, 69), std::string(56, ' '));
   });
   s.Type("Enter 5");
   s.Fields({"1"});

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/app.h"
+#include "finance/formulas.h"
 #include "format/number_text.h"
 #include "format/picture.h"
-#include "loan/formulas.h"
 #include "ui/picture_cells.h"
 #include "ui/screen_helpers.h"
 

@@ -5,9 +5,9 @@
 
 #include "app/app.h"
 #include "console/keys.h"
+#include "finance/formulas.h"
 #include "format/number_text.h"
 #include "loan/entry_screen.h"
-#include "loan/formulas.h"
 #include "ui/date_field_editor.h"
 #include "ui/picture_cells.h"
 #include "ui/screen_helpers.h"

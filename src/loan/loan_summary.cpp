@@ -7,7 +7,7 @@
 #include "app/app.h"
 #include "console/keys.h"
 #include "format/number_text.h"
-#include "loan/rate_search.h"
+#include "loan/worksheet_rate.h"
 #include "ui/picture_cells.h"
 #include "ui/screen_helpers.h"
 
@@ -45,7 +45,7 @@ Next ShowLoanSummary(App& app) {
 
   ShowCentered(app, true, 2, "Display the report", app.Color(14));
   ClearWorkArea(app);
-  SearchAnnualRate(app, w.netAmount);
+  SearchWorksheetRate(w, w.netAmount);
   s.totalOfPayments = w.amountFinanced + s.financeCharges;
 
   const int label = app.Color(11);

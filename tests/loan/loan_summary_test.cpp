@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/app.h"
+#include "finance/formulas.h"
 #include "format/cents.h"
-#include "loan/formulas.h"
 #include "shell/startup.h"
 #include "support/app_fixture.h"
 #include "support/screen_text.h"

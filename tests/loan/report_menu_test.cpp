@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/app.h"
-#include "loan/formulas.h"
+#include "finance/formulas.h"
 #include "shell/startup.h"
 #include "support/app_fixture.h"
 #include "support/screen_text.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "finance/formulas.h"
 #include "format/picture.h"
-#include "loan/formulas.h"
 #include "loan/schedule_fixture.h"
 
 namespace qm {

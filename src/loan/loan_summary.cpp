@@ -23,8 +23,8 @@ constexpr float kOverLimit = 200.0f;
 double FinalBalance(const App& app) {
   const auto& table = app.schedules.amortizationTable;
   const auto last = static_cast<size_t>(app.worksheet.paymentCount);
-  if (app.worksheet.paymentCount >= 0 && last < table.size()) return table[last][3];
-  return table.empty() ? 0.0 : table.back()[3];
+  if (app.worksheet.paymentCount >= 0 && last < table.size()) return table[last].balance;
+  return table.empty() ? 0.0 : table.back().balance;
 }
 
 // The payment row: the count of equal payments, " PAYMENTS OF", blanks up to the '=' column

@@ -10,10 +10,6 @@ float ComparisonRowRate(float annualRate, int a) {
   return static_cast<float>(static_cast<double>(annualRate) - 1.75 + 0.25 * a);
 }
 
-double PeriodicRateOf(double annualRate, int16_t periodsPerYear) {
-  return annualRate / periodsPerYear * static_cast<double>(0.01f);
-}
-
 double ComparisonPayment(double amount, double periodicRate, int16_t paymentCount, double balloon) {
   const double payment = periodicRate != 0
                              ? SolvePayment(amount, periodicRate, paymentCount, balloon)

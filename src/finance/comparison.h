@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "finance/loan_terms.h"
+
 namespace qm {
 
 // The comparison grid: 16 rates down, in quarter percents from 1.75 below the entered rate, and
@@ -11,9 +13,6 @@ inline constexpr int kComparisonAmounts = 7;
 
 // The annual rate of grid row a (0 to 15).
 float ComparisonRowRate(float annualRate, int a);
-
-// The rate per period of an annual rate in percent, with the single-precision 0.01.
-double PeriodicRateOf(double annualRate, int16_t periodsPerYear);
 
 // The payment of one cell, rounded to cents through its picture; a zero rate divides the amount
 // less the balloon evenly.

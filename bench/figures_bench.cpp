@@ -6,13 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/app.h"
 #include "console/cell_screen.h"
+#include "finance/formulas.h"
+#include "finance/rate_search.h"
 #include "format/number_text.h"
 #include "format/picture.h"
-#include "loan/formulas.h"
-#include "loan/rate_search.h"
-#include "support/scripted_terminal.h"
 #include "ui/picture_cells.h"
 
 namespace {
@@ -25,17 +23,14 @@ struct RateCase {
 };
 
 void SearchRate(benchmark::State& state, const RateCase& c) {
-  qm::ScriptedTerminal terminal;
-  qm::App app(terminal);
-  qm::LoanWorksheet& w = app.worksheet;
-  w.payment = c.payment;
-  w.paymentCount = c.count;
-  w.periodsPerYear = c.periodsPerYear;
+  const qm::RateSearchTerms terms{static_cast<float>(c.principal), c.count, c.periodsPerYear,
+                                  c.payment};
+  double rate = 0;
   for (auto _ : state) {
-    qm::SearchAnnualRate(app, c.principal);
-    benchmark::ClobberMemory();
+    rate = qm::SearchAnnualRate(terms);
+    benchmark::DoNotOptimize(rate);
   }
-  state.counters["rate"] = w.searchRate;
+  state.counters["rate"] = rate;
 }
 
 // Payments far above what any rate up to 200 % explains: every step goes up, through the

@@ -7,7 +7,7 @@
 
 #include "app/app.h"
 #include "console/keys.h"
-#include "loan/formulas.h"
+#include "finance/formulas.h"
 #include "loan/schedule_display.h"
 #include "loan/schedule_tables.h"
 #include "support/scripted_terminal.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/app.h"
+#include "finance/comparison.h"
 #include "format/number_text.h"
 #include "format/picture.h"
-#include "loan/formulas.h"
 #include "ui/picture_cells.h"
 #include "ui/screen_helpers.h"
 
@@ -14,8 +14,8 @@ namespace qm {
 
 namespace {
 
-constexpr int kRows = 16;
-constexpr int kColumns = 7;
+constexpr int kRows = kComparisonRates;
+constexpr int kColumns = kComparisonAmounts;
 constexpr int kEnteredRow = 7;
 constexpr int kEnteredColumn = 3;
 constexpr int kFirstRow = 7;          // screen row of grid row 0
@@ -28,16 +28,6 @@ int CellColumn(int c) {
   return kFirstCellColumn + kCellSpacing * c;
 }
 
-// The payment of one cell, rounded to cents; zero rates divide the amount less the balloon
-// evenly.
-double CellPayment(const LoanWorksheet& w) {
-  const double payment =
-      w.periodicRate != 0
-          ? SolvePayment(w.amountFinanced, w.periodicRate, w.paymentCount, w.balloonPayment)
-          : (w.amountFinanced - w.balloonPayment) / w.paymentCount;
-  return NumberValue(FormatPicture(NumberText(payment), "########.##"));
-}
-
 // The cells row by row; false when a payment was too large and the grid stopped.
 bool DrawCells(App& app, const ComparisonFigures& figures) {
   LoanWorksheet& w = app.worksheet;
@@ -45,9 +35,11 @@ bool DrawCells(App& app, const ComparisonFigures& figures) {
   for (int a = 0; a < kRows; ++a) {
     const double rate = static_cast<double>(ComparisonRowRate(w.annualRate, a));
     for (int c = 0; c < kColumns; ++c) {
-      w.periodicRate = rate / w.periodsPerYear * static_cast<double>(0.01f);
+      // The worksheet holds the last cell's figures, as each cell is worked out in it.
+      w.periodicRate = PeriodicRateOf(rate, w.periodsPerYear);
       w.amountFinanced = figures.comparisonBase + c * step;
-      w.payment = CellPayment(w);
+      w.payment =
+          ComparisonPayment(w.amountFinanced, w.periodicRate, w.paymentCount, w.balloonPayment);
       if (std::fabs(w.payment) >= kLargestPayment) {
         ShowCentered(app, true, 24, "PAYMENTS TOO LARGE TO DISPLAY", app.Color(4, 15));
         return false;
@@ -61,10 +53,6 @@ bool DrawCells(App& app, const ComparisonFigures& figures) {
 }
 
 }  // namespace
-
-float ComparisonRowRate(float annualRate, int a) {
-  return static_cast<float>(static_cast<double>(annualRate) - 1.75 + 0.25 * a);
-}
 
 Next ShowComparisonGrid(App& app, ComparisonFigures& figures) {
   LoanWorksheet& w = app.worksheet;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/next.h"
+#include "finance/comparison.h"
 
 namespace qm {
 
@@ -14,9 +15,6 @@ struct ComparisonFigures {
   double comparisonBase = 0;  // the entered loan's amount financed; the first column's in the grid
   std::string paymentCountText;  // the payment count as text, for the grid's title
 };
-
-// The annual rate of grid row a (0 to 15): the entered rate less 1.75, in quarter percents.
-float ComparisonRowRate(float annualRate, int a);
 
 // Draws the grid of payments for 16 rates down and 7 amounts across, the entered loan in the
 // highlighted cell, and waits for Enter; then the fresh main menu. A payment of 100000 or more

@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "console/cell_screen.h"
 #include "format/number_text.h"
+#include "finance/loan_terms.h"
 #include "loan/entry_field.h"
 #include "loan/entry_screen.h"
 #include "loan/frequencies.h"

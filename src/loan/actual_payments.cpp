@@ -5,9 +5,10 @@
 
 #include "app/app.h"
 #include "console/keys.h"
+#include "finance/formulas.h"
 #include "format/number_text.h"
 #include "loan/entry_screen.h"
-#include "loan/formulas.h"
+#include "finance/formulas.h"
 #include "loan/schedule_tables.h"
 #include "loan/solving.h"
 #include "ui/date_field_editor.h"

@@ -48,10 +48,4 @@ int16_t EditField(App& app, LoanField field, int width, int wipeWidth) {
                     wipeWidth);
 }
 
-std::optional<int16_t> RoundToInt16(double value) {
-  const double rounded = std::nearbyint(value);
-  if (!(rounded >= -32768.0 && rounded <= 32767.0)) return std::nullopt;
-  return static_cast<int16_t>(rounded);
-}
-
 }  // namespace qm

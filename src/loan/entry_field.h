@@ -24,8 +24,5 @@ int16_t EditTextAt(App& app, std::string& text, int row, int column, int width, 
 // value first (the old figures shown there). Returns app.fieldExit.
 int16_t EditField(App& app, LoanField field, int width, int wipeWidth = 0);
 
-// value rounded to the nearest whole number, ties to even; nothing when that does not fit a
-// 16-bit integer.
-std::optional<int16_t> RoundToInt16(double value);
 
 }  // namespace qm

@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "console/cell_screen.h"
+#include "finance/loan_terms.h"
 #include "format/number_text.h"
 #include "loan/actual_payments.h"
 #include "loan/entry_field.h"

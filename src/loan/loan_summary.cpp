@@ -7,7 +7,7 @@
 #include "app/app.h"
 #include "console/keys.h"
 #include "format/number_text.h"
-#include "loan/rate_search.h"
+#include "loan/worksheet_rate.h"
 #include "ui/picture_cells.h"
 #include "ui/screen_helpers.h"
 
@@ -23,8 +23,8 @@ constexpr float kOverLimit = 200.0f;
 double FinalBalance(const App& app) {
   const auto& table = app.schedules.amortizationTable;
   const auto last = static_cast<size_t>(app.worksheet.paymentCount);
-  if (app.worksheet.paymentCount >= 0 && last < table.size()) return table[last][3];
-  return table.empty() ? 0.0 : table.back()[3];
+  if (app.worksheet.paymentCount >= 0 && last < table.size()) return table[last].balance;
+  return table.empty() ? 0.0 : table.back().balance;
 }
 
 // The payment row: the count of equal payments, " PAYMENTS OF", blanks up to the '=' column
@@ -45,7 +45,7 @@ Next ShowLoanSummary(App& app) {
 
   ShowCentered(app, true, 2, "Display the report", app.Color(14));
   ClearWorkArea(app);
-  SearchAnnualRate(app, w.netAmount);
+  SearchWorksheetRate(w, w.netAmount);
   s.totalOfPayments = w.amountFinanced + s.financeCharges;
 
   const int label = app.Color(11);

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "app/app.h"
 #include "console/keys.h"
+#include "finance/payoff.h"
 #include "format/number_text.h"
 #include "ui/picture_cells.h"
 #include "ui/screen_helpers.h"
@@ -50,44 +52,14 @@ bool ChoosePeriod(App& app) {
   }
 }
 
-// The days of one period by the payment frequency; 0 for yearly payments, which get no table.
-int16_t PayoffDays(int16_t periodsPerYear) {
-  switch (periodsPerYear) {
-    case 52:
-      return 7;
-    case 26:
-      return 14;
-    case 24:
-      return 16;
-    case 12:
-      return 31;
-    default:
-      return 0;
-  }
-}
-
-// The balance of the amortization table after a payment; 0 for a row the table does not hold.
-double BalanceAfter(const App& app, int payment) {
-  const auto& table = app.schedules.amortizationTable;
-  if (payment < 0 || payment >= static_cast<int>(table.size())) return 0;
-  return table[static_cast<size_t>(payment)][3];
-}
-
 void ComputePayoffAmounts(App& app) {
-  const LoanWorksheet& ws = app.worksheet;
   Schedules& s = app.schedules;
-  s.payoffAmounts.assign(static_cast<size_t>(s.payoffDays) + 1, 0.0f);
-  // Weekly payoffs start after the chosen payment, the others from the balance owed during it.
-  const int payment = ws.periodsPerYear == 52 ? s.payoffStart : s.payoffStart - 1;
-  s.payoffAmounts[0] = static_cast<float>(BalanceAfter(app, payment));
-  s.dailyRate = static_cast<float>(static_cast<double>(ws.annualRate) / 36425.0);
-  for (size_t d = 1; d <= static_cast<size_t>(s.payoffDays); ++d) {
-    const double previous = s.payoffAmounts[d - 1];
-    const double interest =
-        std::floor(previous * static_cast<double>(s.dailyRate) * 100 + static_cast<double>(0.5f)) /
-        100;
-    s.payoffAmounts[d] = static_cast<float>(previous + interest);
-  }
+  const LoanWorksheet& ws = app.worksheet;
+  const int row = PayoffBalanceRow(ws.periodsPerYear, s.payoffStart);
+  PayoffTable table =
+      BuildPayoffTable(BalanceAfter(s.amortizationTable, row), ws.annualRate, s.payoffDays);
+  s.dailyRate = table.dailyRate;
+  s.payoffAmounts = std::move(table.amounts);
 }
 
 void DrawSingleColumn(App& app) {

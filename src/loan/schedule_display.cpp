@@ -57,13 +57,13 @@ void DrawLoanRows(App& app) {
       PrintPictureAt(screen, NumberText(r), "####", kKeepAttribute, number, -1, row, 8);
     }
     const AmortizationRow& values = s.amortizationTable[static_cast<size_t>(r)];
-    PrintPictureAt(screen, NumberText(values[1]), "##########.##", kKeepAttribute, number, -1, row,
-                   22);
-    PrintPictureAt(screen, NumberText(values[2]), "##########.##", kKeepAttribute, number, -1, row,
-                   42);
-    PrintPictureAt(screen, NumberText(values[3]), "##########.##", kKeepAttribute, number, -1, row,
-                   62);
-    s.periodInterest = static_cast<float>(static_cast<double>(s.periodInterest) + values[2]);
+    PrintPictureAt(screen, NumberText(values.principal), "##########.##", kKeepAttribute, number,
+                   -1, row, 22);
+    PrintPictureAt(screen, NumberText(values.interest), "##########.##", kKeepAttribute, number, -1,
+                   row, 42);
+    PrintPictureAt(screen, NumberText(values.balance), "##########.##", kKeepAttribute, number, -1,
+                   row, 62);
+    s.periodInterest = static_cast<float>(static_cast<double>(s.periodInterest) + values.interest);
     ++s.rowsShown;
   }
   const std::string line = "The interest for this" + NumberText(int{s.rowsShown}) + " " +

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/app.h"
+#include "finance/amortization.h"
+#include "finance/calendar.h"
+#include "finance/depreciation.h"
 #include "format/cents.h"
 #include "format/number_text.h"
 #include "ui/screen_helpers.h"
@@ -38,35 +42,21 @@ class ProgressBar {
   int shown_ = 0;
 };
 
-// Division rounding towards minus infinity, so months before the start fall in earlier years.
-int FloorDivide(int a, int b) {
-  return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0);
-}
-
 }  // namespace
 
 void BuildAmortizationTable(App& app) {
   LoanWorksheet& ws = app.worksheet;
   Schedules& s = app.schedules;
   const int count = std::max<int>(0, ws.paymentCount);
-
-  s.amortizationTable.assign(static_cast<size_t>(count) + 1, AmortizationRow{});
-  s.amortizationTable[0][3] = ws.amountFinanced;
-  s.financeCharges = 0;
-  s.totalOfPayments = 0;
   ws.aprPercent = 0;
   ws.payment = RoundToCents(ws.payment);
-
   ProgressBar bar(app, count);
-  for (int r = 1; r <= count; ++r) {
-    bar.Step(r);
-    const double previous = s.amortizationTable[static_cast<size_t>(r - 1)][3];
-    const double interest = RoundToCents(previous * ws.periodicRate);
-    const double principal = RoundToCents(ws.payment - interest);
-    const double balance = RoundToCents(previous - principal);
-    s.amortizationTable[static_cast<size_t>(r)] = {0, principal, interest, balance};
-    s.financeCharges += interest;
-  }
+  AmortizationSchedule schedule =
+      BuildAmortizationSchedule(ws.amountFinanced, ws.periodicRate, ws.payment, count,
+                                [&bar](int row, int) { bar.Step(row); });
+  s.amortizationTable = std::move(schedule.rows);
+  s.financeCharges = schedule.financeCharges;
+  s.totalOfPayments = 0;
 }
 
 void BuildDepreciationTable(App& app) {
@@ -75,24 +65,14 @@ void BuildDepreciationTable(App& app) {
   // The entry accepts lives of 1 to 9999 only; a life below 1 gives an empty table rather than
   // a division by zero.
   const int life = std::max<int>(0, d.itemLife);
-
-  s.straightLinePerPeriod =
-      life > 0 ? static_cast<float>(static_cast<double>(d.depreciableAmount) / life) : 0.0f;
-  s.sumOfDigits = static_cast<float>((static_cast<double>(life) + 1) * life / 2.0);
-  s.remainingLife = static_cast<float>(life);
   app.worksheet.paymentCount = static_cast<int16_t>(life);
-
-  s.sumOfDigitsTable.assign(static_cast<size_t>(life) + 1, 0.0);
-  s.sumOfDigitsTable[0] = d.purchasePrice;
-
   ProgressBar bar(app, life);
-  for (int r = 1; r <= life; ++r) {
-    bar.Step(r);
-    s.sumOfDigitsTable[static_cast<size_t>(r)] = static_cast<double>(d.depreciableAmount) *
-                                                 static_cast<double>(s.remainingLife) /
-                                                 static_cast<double>(s.sumOfDigits);
-    s.remainingLife = static_cast<float>(static_cast<double>(s.remainingLife) - 1);
-  }
+  DepreciationSchedule schedule = BuildDepreciationSchedule(
+      d.purchasePrice, d.depreciableAmount, life, [&bar](int row, int) { bar.Step(row); });
+  s.straightLinePerPeriod = schedule.straightLinePerPeriod;
+  s.sumOfDigits = schedule.sumOfDigits;
+  s.remainingLife = schedule.remainingLife;
+  s.sumOfDigitsTable = std::move(schedule.sumOfDigitsTable);
 }
 
 MonthAndDay MonthOfRow(const std::array<std::string, 13>& monthNames, int month, int year,
@@ -100,25 +80,8 @@ MonthAndDay MonthOfRow(const std::array<std::string, 13>& monthNames, int month,
   MonthAndDay result{{}, day};
   if (month < 1 || month > 12) return result;
   result.name = monthNames[static_cast<size_t>(month)];
-  int last = 31;
-  if (month == 2) {
-    const int lastTwoDigits = ((year % 100) + 100) % 100;
-    last = lastTwoDigits % 4 == 0 ? 29 : 28;
-  } else if (month == 4 || month == 6 || month == 9 || month == 11) {
-    last = 30;
-  }
-  result.day = std::min(day, last);
+  result.day = std::min(day, LastDayOfMonth(month, year));
   return result;
-}
-
-CalendarMonth MonthOfPayment(int startMonth, int startYear, int payment) {
-  const int monthsFromJanuary = startMonth - 1 + payment - 1;
-  const int years = FloorDivide(monthsFromJanuary, 12);
-  return CalendarMonth{monthsFromJanuary - years * 12 + 1, startYear + years};
-}
-
-bool DueDatesFit(int startMonth, int startYear, int paymentCount) {
-  return MonthOfPayment(startMonth, startYear, std::max(paymentCount, 1)).year <= kLastDueYear;
 }
 
 std::string DueDateText(const App& app, int payment) {

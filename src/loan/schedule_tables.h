@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "finance/calendar.h"
+
 namespace qm {
 
 struct App;
@@ -25,21 +27,6 @@ struct MonthAndDay {
   int day = 0;
 };
 MonthAndDay MonthOfRow(const std::array<std::string, 13>& monthNames, int month, int year, int day);
-
-// The calendar month of payment number `payment` (1 for the first) when the first is due in
-// startMonth of startYear.
-struct CalendarMonth {
-  int month = 1;
-  int year = 0;
-};
-CalendarMonth MonthOfPayment(int startMonth, int startYear, int payment);
-
-// The last year a due date can fall in: dates are entered, shown and printed with four-digit
-// years.
-constexpr int kLastDueYear = 9999;
-// Whether the last of paymentCount monthly payments, the first due in startMonth of startYear,
-// falls within kLastDueYear.
-bool DueDatesFit(int startMonth, int startYear, int paymentCount);
 
 // The due date of a monthly payment as the schedule shows it, e.g. "Jan 15, 1992".
 std::string DueDateText(const App& app, int payment);

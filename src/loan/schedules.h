@@ -5,11 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace qm {
+#include "finance/amortization.h"
 
-// One row of the amortization table: column 1 the principal of the payment, 2 its interest,
-// 3 the balance after it (column 0 holds nothing).
-using AmortizationRow = std::array<double, 4>;
+namespace qm {
 
 // The schedules built for the current calculation and the state of their display.
 struct Schedules {

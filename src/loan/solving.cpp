@@ -4,12 +4,13 @@
 #include <string>
 
 #include "app/app.h"
+#include "finance/formulas.h"
 #include "format/cents.h"
 #include "format/number_text.h"
 #include "loan/entry_screen.h"
-#include "loan/formulas.h"
-#include "loan/rate_search.h"
+#include "finance/formulas.h"
 #include "loan/schedule_tables.h"
+#include "loan/worksheet_rate.h"
 #include "ui/picture_cells.h"
 #include "ui/screen_helpers.h"
 
@@ -42,7 +43,7 @@ void ShowRefusal(App& app, const std::string& number, std::string_view picture, 
 EntryStep RateSolution(App& app) {
   LoanWorksheet& w = app.worksheet;
   w.payment = NumberValue(w.paymentText);
-  SearchAnnualRate(app, w.amountFinanced);
+  SearchWorksheetRate(w, w.amountFinanced);
   w.annualRate = static_cast<float>(w.searchRate);
   w.periodicRate =
       static_cast<double>(w.annualRate) / w.periodsPerYear * static_cast<double>(0.01f);

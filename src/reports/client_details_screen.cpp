@@ -9,9 +9,9 @@
 #include "console/cell_screen.h"
 #include "console/keys.h"
 #include "format/number_text.h"
-#include "loan/rate_search.h"
 #include "loan/schedule_tables.h"
 #include "loan/solving.h"
+#include "loan/worksheet_rate.h"
 #include "reports/print_run.h"
 #include "ui/date_field_editor.h"
 #include "ui/screen_helpers.h"
@@ -235,7 +235,7 @@ Next RunClientDetails(App& app) {
       } else if (key == keys::kEsc) {
         return ReturnToTables(app);
       } else if (key == "T" || key == "t" || key == "S" || key == "s") {
-        if (!IsDepreciation(app)) SearchAnnualRate(app, app.worksheet.netAmount);
+        if (!IsDepreciation(app)) SearchWorksheetRate(app.worksheet, app.worksheet.netAmount);
         app.client.reportKind = (key == "T" || key == "t") ? 0.0f : -1.0f;
         return Next::PrintReport;
       }

@@ -119,7 +119,7 @@ class ReportBuilder {
     if (s_.amortizationTable.empty()) return 0;
     const size_t last = std::min(s_.amortizationTable.size() - 1,
                                  static_cast<size_t>(std::max<int>(0, ws_.paymentCount)));
-    return s_.amortizationTable[last][3];
+    return s_.amortizationTable[last].balance;
   }
 
   void LoanSummary() {
@@ -264,11 +264,11 @@ class ReportBuilder {
       } else {
         line = FormatReportPicture(i, "       ####   ", Precision::Integer);
       }
-      const double previous = s_.amortizationTable[static_cast<size_t>(i - 1)][3];
+      const double previous = s_.amortizationTable[static_cast<size_t>(i - 1)].balance;
       const double interest = RoundToCents(previous * ws_.periodicRate);
       line += FormatReportPicture(ws_.payment - interest, kFigure);
       line += FormatReportPicture(interest, kFigure);
-      line += FormatReportPicture(s_.amortizationTable[static_cast<size_t>(i)][3], kFigure);
+      line += FormatReportPicture(s_.amortizationTable[static_cast<size_t>(i)].balance, kFigure);
       Line(std::move(line));
       yearInterest = static_cast<float>(static_cast<double>(yearInterest) + interest);
 

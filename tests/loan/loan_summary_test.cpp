@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/app.h"
+#include "finance/formulas.h"
 #include "format/cents.h"
-#include "loan/formulas.h"
 #include "shell/startup.h"
 #include "support/app_fixture.h"
 #include "support/screen_text.h"
@@ -52,13 +52,13 @@ struct SettledLoan {
 
     Schedules& s = app.schedules;
     s.amortizationTable.assign(static_cast<size_t>(w.paymentCount) + 1, AmortizationRow{});
-    s.amortizationTable[0][3] = w.amountFinanced;
+    s.amortizationTable[0].balance = w.amountFinanced;
     s.financeCharges = 0;
     for (size_t r = 1; r < s.amortizationTable.size(); ++r) {
-      const double before = s.amortizationTable[r - 1][3];
+      const double before = s.amortizationTable[r - 1].balance;
       const double interest = RoundToCents(before * w.periodicRate);
       const double principal = RoundToCents(w.payment - interest);
-      s.amortizationTable[r] = {0, principal, interest, RoundToCents(before - principal)};
+      s.amortizationTable[r] = {principal, interest, RoundToCents(before - principal)};
       s.financeCharges += interest;
     }
   }

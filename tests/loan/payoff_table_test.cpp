@@ -114,7 +114,8 @@ TEST(PayoffTable, StartingBalanceOfTheChosenPeriod) {
     f.Type(c.keys);
     f.Run(OpenPayoff);
     EXPECT_EQ(f.app.schedules.payoffStart, c.start);
-    const double balance = f.app.schedules.amortizationTable[static_cast<size_t>(c.balanceRow)][3];
+    const double balance =
+        f.app.schedules.amortizationTable[static_cast<size_t>(c.balanceRow)].balance;
     ASSERT_FALSE(f.app.schedules.payoffAmounts.empty());
     EXPECT_EQ(f.app.schedules.payoffAmounts[0], static_cast<float>(balance));
     const int row = c.frequency.periodsPerYear == 52 ? 10 : 8;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/app.h"
-#include "loan/formulas.h"
+#include "finance/formulas.h"
 #include "shell/startup.h"
 #include "support/app_fixture.h"
 #include "support/screen_text.h"
@@ -173,7 +173,7 @@ TEST(ReportMenu, BuildTablesBuildsTheTableOfTheCalculation) {
   EXPECT_EQ(Cells(p.Screen(), 25, 3, 78), kBlankSpan);
   ASSERT_EQ(p.app.schedules.amortizationTable.size(), 61u);
   EXPECT_DOUBLE_EQ(p.app.worksheet.payment, 222.44);  // rounded to the cent by the build
-  EXPECT_DOUBLE_EQ(p.app.schedules.amortizationTable[1][2], 100.00);
+  EXPECT_DOUBLE_EQ(p.app.schedules.amortizationTable[1].interest, 100.00);
   EXPECT_NEAR(p.app.schedules.financeCharges, 3346.76, 1e-9);
 
   Program d;

@@ -48,7 +48,7 @@ void ExpectLoanWindow(const ScheduleFixture& f, int top) {
     } else {
       EXPECT_EQ(f.Text(8 + k, 6, 17), DueDateText(f.app, r));
       EXPECT_EQ(f.Text(8 + k, 62, 74),
-                FormatPicture(NumberText(table[static_cast<size_t>(r)][3]), "##########.##"));
+                FormatPicture(NumberText(table[static_cast<size_t>(r)].balance), "##########.##"));
     }
   }
 }
@@ -149,9 +149,9 @@ TEST(ScheduleDisplay, OtherFrequenciesShowThePaymentNumber) {
   const auto& last = f.app.schedules.amortizationTable[260];
   EXPECT_EQ(f.Text(19, 3, 78),
             WorkRow({{8, " 260"},
-                     {22, FormatPicture(NumberText(last[1]), "##########.##")},
-                     {42, FormatPicture(NumberText(last[2]), "##########.##")},
-                     {62, FormatPicture(NumberText(last[3]), "##########.##")}}));
+                     {22, FormatPicture(NumberText(last.principal), "##########.##")},
+                     {42, FormatPicture(NumberText(last.interest), "##########.##")},
+                     {62, FormatPicture(NumberText(last.balance), "##########.##")}}));
   EXPECT_EQ(f.Text(8, 8, 11), " 249");
   EXPECT_EQ(f.Attribute(8, 11), 14);
   EXPECT_EQ(f.Text(21, 12, 52), "The interest for this 12 WEEK period is  ");

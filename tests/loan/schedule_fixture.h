@@ -8,7 +8,7 @@
 
 #include "app/app.h"
 #include "app/next.h"
-#include "loan/formulas.h"
+#include "finance/formulas.h"
 #include "loan/schedule_tables.h"
 #include "support/screen_text.h"
 #include "support/scripted_terminal.h"

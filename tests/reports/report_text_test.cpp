@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "finance/formulas.h"
 #include "format/picture.h"
-#include "loan/formulas.h"
 #include "loan/schedule_fixture.h"
 
 namespace qm {
@@ -133,7 +133,7 @@ std::string Cents(double value) {
 
 double InterestOf(const ReportFixture& f, int first, int last) {
   double sum = 0;
-  for (int r = first; r <= last; ++r) sum += f.app.schedules.amortizationTable[size_t(r)][2];
+  for (int r = first; r <= last; ++r) sum += f.app.schedules.amortizationTable[size_t(r)].interest;
   return sum;
 }
 
@@ -197,7 +197,7 @@ TEST(ReportText, PaymentLinesWithAndWithoutBalloon) {
     w.payment = SolvePayment(w.amountFinanced, w.periodicRate, c.count, c.balloon);
     BuildAmortizationTable(f.app);
     f.app.client.reportKind = -1;
-    const double last = f.app.schedules.amortizationTable.back()[3];
+    const double last = f.app.schedules.amortizationTable.back().balance;
     const double lastPayment = c.balloon > 0 ? last : last + w.payment;
     const std::string payment = FormatReportPicture(w.payment, "   ###,###,###.##");
     const std::string final = FormatReportPicture(lastPayment, "   ###,###,###.##");
@@ -275,7 +275,7 @@ TEST(ReportText, MonthlyRowColumns) {
   // A one-digit day gets one more blank, so the figures stay in their columns.
   char expected[128];
   std::snprintf(expected, sizeof expected, "     1      Jul 5, 1992  %17.2f%17.2f%17.2f",
-                w.payment - table[1][2], table[1][2], table[1][3]);
+                w.payment - table[1].interest, table[1].interest, table[1].balance);
   EXPECT_EQ(lines[kLoanScheduleStart], expected);
   EXPECT_EQ(lines[kLoanScheduleStart].size(), 76u);
   // Every row keeps the length of the two-digit days.
@@ -382,7 +382,7 @@ TEST(ReportText, WeeklyLoanHasNumbersAndOneYearLine) {
   const auto& table = f.app.schedules.amortizationTable;
   char expected[128];
   std::snprintf(expected, sizeof expected, "          1   %17.2f%17.2f%17.2f",
-                f.app.worksheet.payment - table[1][2], table[1][2], table[1][3]);
+                f.app.worksheet.payment - table[1].interest, table[1].interest, table[1].balance);
   EXPECT_EQ(lines[kLoanScheduleStart], expected);
   EXPECT_EQ(ScheduleRows(lines, kLoanScheduleStart, 14).size(), 104u);
 

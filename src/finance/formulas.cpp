@@ -1,4 +1,4 @@
-#include "loan/formulas.h"
+#include "finance/formulas.h"
 
 #include <cmath>
 

@@ -1,8 +1,6 @@
-#include "loan/rate_search.h"
+#include "finance/rate_search.h"
 
 #include <cmath>
-
-#include "app/app.h"
 
 namespace qm {
 
@@ -37,17 +35,14 @@ struct Search {
 
 }  // namespace
 
-void SearchAnnualRate(App& app, double principal) {
-  LoanWorksheet& w = app.worksheet;
-  w.searchPrincipal = static_cast<float>(principal);
-  w.searchPaymentCount = w.paymentCount;
-  const double targetPayment = w.payment;
-  Search search{w.searchPrincipal, w.searchPaymentCount, w.periodsPerYear};
-  if (w.searchPrincipal == 0.0f || w.paymentCount < 1) {
+double SearchAnnualRate(const RateSearchTerms& terms) {
+  const double targetPayment = terms.payment;
+  Search search{terms.principal, terms.paymentCount, terms.periodsPerYear};
+  if (terms.principal == 0.0f || terms.paymentCount < 1) {
     search.rate = 0;  // nothing lent or nothing repaid: no rate to find
-  } else if (w.paymentCount == 1) {
+  } else if (terms.paymentCount == 1) {
     search.rate =
-        (targetPayment / static_cast<double>(w.searchPrincipal) - 1.0) * w.periodsPerYear * 100.0;
+        (targetPayment / static_cast<double>(terms.principal) - 1.0) * terms.periodsPerYear * 100.0;
   } else {
     float step = 100.0f;
     search.rate = 0;
@@ -65,9 +60,11 @@ void SearchAnnualRate(App& app, double principal) {
   }
   const double rounded =
       std::floor(100.0 * search.rate + static_cast<double>(0.05f)) * static_cast<double>(0.01f);
-  w.searchRate = std::isfinite(rounded) ? rounded : 0.0;
-  w.aprPercent = static_cast<float>(w.searchRate);
-  if (w.balloonPayment > 0) w.aprPercent = w.annualRate;
+  return std::isfinite(rounded) ? rounded : 0.0;
+}
+
+float ReportedApr(double searchRate, double balloonPayment, float annualRate) {
+  return balloonPayment > 0 ? annualRate : static_cast<float>(searchRate);
 }
 
 }  // namespace qm

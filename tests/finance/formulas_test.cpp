@@ -1,4 +1,4 @@
-#include "loan/formulas.h"
+#include "finance/formulas.h"
 
 #include <gtest/gtest.h>
 

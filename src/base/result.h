@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace qm {
+
+// Why something could not be done, as one line for the operator.
+struct Failure {
+  std::string reason;
+};
+
+// A value, or the reason there is none. The one way a failure travels through the program.
+template <class T, class E = Failure>
+class Result {
+ public:
+  Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}  // NOLINT: implicit
+  Result(E error) : state_(std::in_place_index<1>, std::move(error)) {}  // NOLINT: implicit
+
+  bool ok() const { return state_.index() == 0; }
+  explicit operator bool() const { return ok(); }
+  const T& value() const { return std::get<0>(state_); }
+  T& value() { return std::get<0>(state_); }
+  const T& operator*() const { return value(); }
+  const T* operator->() const { return &value(); }
+  const E& error() const { return std::get<1>(state_); }
+
+ private:
+  std::variant<T, E> state_;
+};
+
+// Success or a reason, where there is no value to give.
+struct Done {};
+using Status = Result<Done>;
+inline Status Succeeded() {
+  return Done{};
+}
+
+}  // namespace qm

@@ -1,0 +1,40 @@
+#include "finance/calendar.h"
+
+#include <algorithm>
+
+namespace qm {
+
+namespace {
+
+// Division rounding towards minus infinity, so months before the start fall in earlier years.
+int FloorDivide(int a, int b) {
+  return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0);
+}
+
+}  // namespace
+
+int LastDayOfMonth(int month, int year) {
+  if (month == 2) {
+    const int lastTwoDigits = ((year % 100) + 100) % 100;
+    return lastTwoDigits % 4 == 0 ? 29 : 28;
+  }
+  if (month == 4 || month == 6 || month == 9 || month == 11) return 30;
+  return 31;
+}
+
+CalendarMonth MonthOfPayment(int startMonth, int startYear, int payment) {
+  const int monthsFromJanuary = startMonth - 1 + payment - 1;
+  const int years = FloorDivide(monthsFromJanuary, 12);
+  return CalendarMonth{monthsFromJanuary - years * 12 + 1, startYear + years};
+}
+
+bool DueDatesFit(int startMonth, int startYear, int paymentCount) {
+  return MonthOfPayment(startMonth, startYear, std::max(paymentCount, 1)).year <= kLastDueYear;
+}
+
+DueDate DueDateOfPayment(int startMonth, int startYear, int firstDay, int payment) {
+  const CalendarMonth due = MonthOfPayment(startMonth, startYear, payment);
+  return DueDate{due.month, std::min(firstDay, LastDayOfMonth(due.month, due.year)), due.year};
+}
+
+}  // namespace qm

@@ -1,0 +1,219 @@
+#include "finance/loan_solution.h"
+
+#include <cmath>
+
+#include "finance/formulas.h"
+#include "finance/loan_terms.h"
+#include "finance/rate_search.h"
+#include "format/cents.h"
+#include "format/number_text.h"
+#include "format/picture.h"
+
+namespace qm {
+
+namespace {
+
+constexpr float kAprLimit = 200.0f;
+
+LoanRefusal Refuse(LoanField field, LoanRefusal::Reason reason, std::string message) {
+  return LoanRefusal{field, reason, 0, std::move(message)};
+}
+
+LoanRefusal BelowMinimum(LoanField field, double minimum) {
+  std::string shown = FormatPicture(NumberText(minimum), "$$#########,.##");
+  shown.erase(0, shown.find_first_not_of(' '));
+  return LoanRefusal{field, LoanRefusal::Reason::BelowMinimum, minimum,
+                     "the minimum payment is " + shown};
+}
+
+LoanRefusal TooManyUnknowns(LoanField field) {
+  return Refuse(field, LoanRefusal::Reason::TooManyUnknowns,
+                "too many unknowns: leave out one of the amount, the rate and the term, and "
+                "give the payment");
+}
+
+}  // namespace
+
+Result<SolvedRate, LoanRefusal> SolveRateFigure(double amountFinanced, int16_t paymentCount,
+                                                int16_t periodsPerYear, double payment) {
+  SolvedRate r;
+  r.searchPrincipal = static_cast<float>(amountFinanced);
+  r.searchPaymentCount = paymentCount;
+  r.searchRate = SearchAnnualRate({r.searchPrincipal, paymentCount, periodsPerYear, payment});
+  r.annualRate = static_cast<float>(r.searchRate);
+  r.periodicRate = PeriodicRateOf(static_cast<double>(r.annualRate), periodsPerYear);
+  if (r.annualRate < 0.0f) {
+    return BelowMinimum(LoanField::Payment, paymentCount > 0 ? amountFinanced / paymentCount : 0.0);
+  }
+  if (!(r.annualRate < kLargestSolvedRate)) {
+    return Refuse(LoanField::Payment, LoanRefusal::Reason::RateTooLarge,
+                  "the solved rate would be 10,000 percent or more");
+  }
+  return r;
+}
+
+Result<double, LoanRefusal> SolveAmountFigure(double payment, double periodicRate,
+                                              int16_t paymentCount, double balloon) {
+  const double amount = SolveAmount(payment, periodicRate, paymentCount, balloon);
+  if (!(std::fabs(amount) <= kLargestAmount)) {
+    // RoundToCents would make it 0: so large a payment at so low a rate is refused.
+    return Refuse(LoanField::Payment, LoanRefusal::Reason::AmountTooLarge,
+                  "the solved amount would be too large to hold to the cent");
+  }
+  return RoundToCents(amount);
+}
+
+Result<int16_t, LoanRefusal> SolveTermFigure(double payment, double periodicRate,
+                                             double amountFinanced, double balloon) {
+  const double interest = amountFinanced * periodicRate;
+  if (!(payment > interest)) return BelowMinimum(LoanField::Payment, interest);
+  const double count = std::nearbyint(SolveTerm(payment, periodicRate, amountFinanced, balloon));
+  if (!(count <= kLongestPaymentCount)) {
+    // Payments this close to the interest would outrun any schedule: the smallest payment that
+    // repays the loan within the longest term is the minimum.
+    return BelowMinimum(LoanField::Payment,
+                        SolvePayment(amountFinanced, periodicRate, kLongestPaymentCount, balloon));
+  }
+  // A payment of more than about twice the loan repays it within the first payment.
+  return static_cast<int16_t>(count < 1 ? 1 : count);
+}
+
+double FinalBalance(const AmortizationSchedule& schedule, int16_t paymentCount) {
+  const auto& rows = schedule.rows;
+  const auto last = static_cast<size_t>(paymentCount);
+  if (paymentCount >= 0 && last < rows.size()) return rows[last].balance;
+  return rows.empty() ? 0.0 : rows.back().balance;
+}
+
+LoanSummaryFigures SummarizeLoan(double netAmount, double amountFinanced, double payment,
+                                 int16_t paymentCount, int16_t periodsPerYear, double balloon,
+                                 float annualRate, const AmortizationSchedule& schedule) {
+  LoanSummaryFigures s;
+  s.searchRate =
+      SearchAnnualRate({static_cast<float>(netAmount), paymentCount, periodsPerYear, payment});
+  s.aprPercent = ReportedApr(s.searchRate, balloon, annualRate);
+  s.aprOver = s.aprPercent >= kAprLimit;
+  s.financeCharges = schedule.financeCharges;
+  s.totalOfPayments = amountFinanced + s.financeCharges;
+  s.balloon = balloon > 0;
+  s.equalPayments = s.balloon ? paymentCount : paymentCount - 1;
+  const double balance = FinalBalance(schedule, paymentCount);
+  s.lastPayment = s.balloon ? balance : payment + balance;
+  return s;
+}
+
+Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms) {
+  using Reason = LoanRefusal::Reason;
+  SolvedLoan loan;
+  loan.frequency = terms.frequency;
+  loan.periodsPerYear = FrequencyInfo(terms.frequency).periodsPerYear;
+  const int16_t perYear = loan.periodsPerYear;
+
+  // The amount, then its points and fees.
+  loan.netAmount = terms.amount.value_or(0);
+  const bool amountUnknown = loan.netAmount == 0;
+  if (!amountUnknown) {
+    if (loan.netAmount < 0) {
+      return Refuse(LoanField::Amount, Reason::OutOfRange, "the amount must not be negative");
+    }
+    const double points = terms.points.value_or(0);
+    loan.pointsFactor = PointsFactorOf(points);
+    if (!PointsFactorAllowed(loan.pointsFactor)) {
+      return Refuse(LoanField::Points, Reason::OutOfRange, "the points must be from 0 to 35");
+    }
+    loan.additionalFees = static_cast<float>(terms.fees.value_or(0));
+    loan.loanFees = LoanFeesOf(points, loan.netAmount, loan.additionalFees);
+    loan.amountFinanced = loan.netAmount + loan.loanFees;
+  }
+
+  // The rate.
+  loan.annualRate = static_cast<float>(terms.rate.value_or(0));
+  const bool rateUnknown = loan.annualRate == 0.0f;
+  if (rateUnknown) {
+    if (amountUnknown) return TooManyUnknowns(LoanField::Rate);
+  } else {
+    if (loan.annualRate > kLargestAnnualRate) {
+      return Refuse(LoanField::Rate, Reason::OutOfRange, "the rate must be 35 or less");
+    }
+    if (!AnnualRateAllowed(loan.annualRate)) {
+      return Refuse(LoanField::Rate, Reason::OutOfRange, "the rate must not be negative");
+    }
+    loan.periodicRate = PeriodicRateOf(static_cast<double>(loan.annualRate), perYear);
+  }
+
+  // The term.
+  const bool termUnknown = !terms.years.has_value();
+  if (termUnknown) {
+    if (amountUnknown || rateUnknown) return TooManyUnknowns(LoanField::Term);
+  } else {
+    loan.termYears = static_cast<float>(*terms.years);
+    const std::optional<int16_t> count = PaymentCountOfTerm(perYear, loan.termYears);
+    if (count) loan.paymentCount = *count;
+    if (!TermAllowed(loan.termYears, count)) {
+      return Refuse(LoanField::Term, Reason::OutOfRange,
+                    "the term must be from 0.0192 to 50 years and from 1 to 2600 payments");
+    }
+  }
+
+  if (!amountUnknown && !rateUnknown && !termUnknown) {
+    // All three known: the balloon, then the payment that repays the loan.
+    loan.balloonPayment = terms.balloon.value_or(0);
+    if (loan.balloonPayment > loan.amountFinanced) {
+      return Refuse(LoanField::Balloon, Reason::OutOfRange,
+                    "the balloon must not be more than the amount financed");
+    }
+    loan.solved = SolvedFigure::Payment;
+    loan.payment = SolvePayment(loan.amountFinanced, loan.periodicRate, loan.paymentCount,
+                                loan.balloonPayment);
+    loan.enteredPayment = terms.payment.value_or(0);
+    loan.actualPaymentDiffers = loan.enteredPayment != 0 && loan.enteredPayment != loan.payment;
+  } else {
+    // One unknown: the payment is required, and a loan with an unknown has no balloon.
+    if (terms.balloon.value_or(0) != 0) {
+      return Refuse(LoanField::Balloon, Reason::OutOfRange,
+                    "a balloon needs the amount, the rate and the term");
+    }
+    const double perPayment = loan.paymentCount > 0 ? loan.amountFinanced / loan.paymentCount : 0.0;
+    if (!terms.payment) {
+      if (amountUnknown || termUnknown) return TooManyUnknowns(LoanField::Payment);
+      return BelowMinimum(LoanField::Payment, perPayment);
+    }
+    loan.enteredPayment = *terms.payment;
+    if (!termUnknown && perPayment > loan.enteredPayment) {
+      return BelowMinimum(LoanField::Payment, perPayment);
+    }
+    if (rateUnknown) {
+      loan.solved = SolvedFigure::Rate;
+      auto rate =
+          SolveRateFigure(loan.amountFinanced, loan.paymentCount, perYear, loan.enteredPayment);
+      if (!rate) return rate.error();
+      loan.annualRate = rate->annualRate;
+      loan.periodicRate = rate->periodicRate;
+      loan.payment = loan.enteredPayment;
+    } else {
+      // The amount and the term are solved from the payment held in single precision.
+      loan.payment = static_cast<double>(static_cast<float>(loan.enteredPayment));
+      if (amountUnknown) {
+        loan.solved = SolvedFigure::Amount;
+        auto amount = SolveAmountFigure(loan.payment, loan.periodicRate, loan.paymentCount, 0);
+        if (!amount) return amount.error();
+        loan.amountFinanced = *amount;
+        loan.netAmount = loan.amountFinanced;
+      } else {
+        loan.solved = SolvedFigure::Term;
+        auto count = SolveTermFigure(loan.payment, loan.periodicRate, loan.amountFinanced, 0);
+        if (!count) return count.error();
+        loan.paymentCount = *count;
+      }
+    }
+  }
+
+  loan.payment = RoundToCents(loan.payment);
+  loan.schedule = BuildAmortizationSchedule(loan.amountFinanced, loan.periodicRate, loan.payment,
+                                            loan.paymentCount);
+  loan.summary = SummarizeLoan(loan.netAmount, loan.amountFinanced, loan.payment, loan.paymentCount,
+                               perYear, loan.balloonPayment, loan.annualRate, loan.schedule);
+  return loan;
+}
+
+}  // namespace qm

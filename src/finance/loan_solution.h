@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "base/result.h"
+#include "finance/amortization.h"
+#include "finance/frequency.h"
+
+namespace qm {
+
+// The entry fields of a loan, in their order on the entry screen.
+enum class LoanField { Amount, Points, Fees, Rate, Term, Balloon, Payment };
+
+// Why a loan's figures are refused.
+struct LoanRefusal {
+  enum class Reason {
+    OutOfRange,       // a figure outside what its field takes
+    TooManyUnknowns,  // more than one of amount, rate and term, or one without a payment
+    BelowMinimum,     // a payment that cannot repay the loan: minimum says what would
+    RateTooLarge,     // the solved rate would be kLargestSolvedRate or more
+    AmountTooLarge,   // the solved amount would not hold to the cent
+  };
+  LoanField field = LoanField::Amount;
+  Reason reason = Reason::OutOfRange;
+  double minimum = 0;
+  std::string message;  // one line: the rule that was broken
+};
+
+// The rate solved from the typed payment: the searched rate, the annual rate it becomes and the
+// rate per period, with the principal and count that were searched.
+struct SolvedRate {
+  double searchRate = 0;
+  float annualRate = 0;
+  double periodicRate = 0;
+  float searchPrincipal = 0;
+  int16_t searchPaymentCount = 0;
+};
+Result<SolvedRate, LoanRefusal> SolveRateFigure(double amountFinanced, int16_t paymentCount,
+                                                int16_t periodsPerYear, double payment);
+
+// The amount financed that the payments repay, rounded to the cent.
+Result<double, LoanRefusal> SolveAmountFigure(double payment, double periodicRate,
+                                              int16_t paymentCount, double balloon);
+
+// The number of payments that repay the amount financed, at least 1.
+Result<int16_t, LoanRefusal> SolveTermFigure(double payment, double periodicRate,
+                                             double amountFinanced, double balloon);
+
+// What the summary shows of a loan whose schedule is built: the totals, the APR searched on the
+// net amount, the count of equal payments and the last payment (the final payment, absorbing
+// what the rounded schedule leaves over or owing; or the balloon due).
+struct LoanSummaryFigures {
+  double financeCharges = 0;
+  double totalOfPayments = 0;
+  double searchRate = 0;
+  float aprPercent = 0;
+  bool aprOver = false;  // at the search's limit of 200
+  bool balloon = false;
+  int equalPayments = 0;
+  double lastPayment = 0;
+};
+// The balance the schedule holds after the last payment.
+double FinalBalance(const AmortizationSchedule& schedule, int16_t paymentCount);
+LoanSummaryFigures SummarizeLoan(double netAmount, double amountFinanced, double payment,
+                                 int16_t paymentCount, int16_t periodsPerYear, double balloon,
+                                 float annualRate, const AmortizationSchedule& schedule);
+
+// A loan as the entry screen takes it: each figure as its field reads (nothing for a field left
+// empty). The amount or rate 0 counts as unknown, like an empty field.
+struct LoanTerms {
+  Frequency frequency = Frequency::Monthly;
+  std::optional<double> amount, points, fees, rate, years, balloon, payment;
+};
+
+// Which figure was worked out.
+enum class SolvedFigure { Payment, Amount, Rate, Term };
+
+// A loan worked out as the screens work it out: figures, schedule and summary.
+struct SolvedLoan {
+  SolvedFigure solved = SolvedFigure::Payment;
+  Frequency frequency = Frequency::Monthly;
+  int16_t periodsPerYear = 12;
+  double netAmount = 0;
+  float pointsFactor = 0;
+  float additionalFees = 0;
+  double loanFees = 0;
+  double amountFinanced = 0;
+  float annualRate = 0;
+  double periodicRate = 0;
+  float termYears = 0;
+  int16_t paymentCount = 0;
+  double balloonPayment = 0;
+  double enteredPayment = 0;  // as typed; 0 when none
+  double payment = 0;         // rounded to the cent, as every payment of the schedule
+  // A payment was typed with all three figures known and the computed one differs from it.
+  bool actualPaymentDiffers = false;
+  AmortizationSchedule schedule;
+  LoanSummaryFigures summary;
+};
+Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms);
+
+}  // namespace qm

@@ -1,0 +1,46 @@
+#include "finance/loan_terms.h"
+
+#include <cmath>
+
+namespace qm {
+
+std::optional<int16_t> RoundToInt16(double value) {
+  const double rounded = std::nearbyint(value);
+  if (!(rounded >= -32768.0 && rounded <= 32767.0)) return std::nullopt;
+  return static_cast<int16_t>(rounded);
+}
+
+float PointsFactorOf(double points) {
+  return static_cast<float>(points / 100.0 + 1.0);
+}
+
+bool PointsFactorAllowed(float pointsFactor) {
+  return !(pointsFactor > kLargestPointsFactor || pointsFactor < 1.0f);
+}
+
+double LoanFeesOf(double points, double netAmount, float additionalFees) {
+  return points * netAmount / 100.0 + static_cast<double>(additionalFees);
+}
+
+double PeriodicRateOf(double annualRate, int16_t periodsPerYear) {
+  return annualRate / periodsPerYear * static_cast<double>(0.01f);
+}
+
+bool AnnualRateAllowed(float annualRate) {
+  return !(annualRate > kLargestAnnualRate || annualRate < 0.0f);
+}
+
+std::optional<int16_t> PaymentCountOfTerm(int16_t periodsPerYear, float years) {
+  return RoundToInt16(static_cast<double>(periodsPerYear) * static_cast<double>(years));
+}
+
+bool TermAllowed(float years, std::optional<int16_t> paymentCount) {
+  const double y = static_cast<double>(years);
+  if (!paymentCount || y > static_cast<double>(kLongestTermYears) ||
+      y < static_cast<double>(kShortestTermYears)) {
+    return false;
+  }
+  return !(*paymentCount > kLongestPaymentCount || *paymentCount < 0.99);
+}
+
+}  // namespace qm

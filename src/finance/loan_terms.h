@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace qm {
+
+// The rules of the loan figures, shared by the entry screen and the command line. Typed figures
+// are held in the precisions the entry keeps them in: points, fees, rate and term single,
+// amounts and payments double.
+
+inline constexpr float kLargestPointsFactor = 1.35f;  // 35 points
+inline constexpr float kLargestAnnualRate = 35.0f;
+inline constexpr float kLongestTermYears = 50.0f;
+inline constexpr float kShortestTermYears = 0.0192f;
+inline constexpr int16_t kLongestPaymentCount = 2600;
+// The largest amount RoundToCents holds to the cent: eleven integer digits.
+inline constexpr double kLargestAmount = 99999999999.99;
+// The largest annual rate a solution may find, in percent. Only a single payment many times the
+// amount goes past it (the search of several payments stays within 200): the payoff amounts,
+// accrued daily in single precision, would run over their table and then past single precision.
+inline constexpr float kLargestSolvedRate = 10000.0f;
+
+// The nearest 16-bit integer (ties to even), or nothing when it does not fit.
+std::optional<int16_t> RoundToInt16(double value);
+
+// 1 plus the points as a fraction, in single precision.
+float PointsFactorOf(double points);
+bool PointsFactorAllowed(float pointsFactor);
+
+// The points' share of the net amount plus the additional fees.
+double LoanFeesOf(double points, double netAmount, float additionalFees);
+
+// The rate per period of an annual rate in percent, with the single-precision 0.01.
+double PeriodicRateOf(double annualRate, int16_t periodsPerYear);
+bool AnnualRateAllowed(float annualRate);
+
+// The payment count of a term in years, or nothing when it does not fit a 16-bit integer.
+std::optional<int16_t> PaymentCountOfTerm(int16_t periodsPerYear, float years);
+bool TermAllowed(float years, std::optional<int16_t> paymentCount);
+
+}  // namespace qm

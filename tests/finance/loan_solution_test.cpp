@@ -1,0 +1,154 @@
+#include "finance/loan_solution.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+namespace qm {
+namespace {
+
+using Reason = LoanRefusal::Reason;
+constexpr std::nullopt_t kEmpty = std::nullopt;
+
+LoanTerms Terms(std::optional<double> amount, std::optional<double> rate,
+                std::optional<double> years, std::optional<double> payment,
+                Frequency frequency = Frequency::Monthly) {
+  LoanTerms t;
+  t.frequency = frequency;
+  t.amount = amount;
+  t.rate = rate;
+  t.years = years;
+  t.payment = payment;
+  return t;
+}
+
+TEST(SolveLoan, FiguresAsTheScreensGiveThem) {
+  struct Case {
+    const char* name;
+    LoanTerms terms;
+    SolvedFigure solved;
+    double amountFinanced;
+    float annualRate;
+    int16_t count;
+    double payment, lastPayment;
+    float apr;
+  };
+  LoanTerms fees = Terms(10000, 12, 5, kEmpty);
+  fees.fees = 200;
+  LoanTerms points = Terms(10000, kEmpty, 5, 222.44);
+  points.points = 2;
+  LoanTerms balloon = Terms(10000, 9.5, 5, kEmpty);
+  balloon.balloon = 4000;
+  const Case cases[] = {
+      {"the payment", Terms(10000, 12, 5, kEmpty), SolvedFigure::Payment, 10000, 12, 60, 222.44,
+       222.80, 11.99f},
+      {"200 of fees financed", fees, SolvedFigure::Payment, 10200, 12, 60, 226.89, 227.17, 12.87f},
+      {"the amount", Terms(kEmpty, 12, 5, 222.44), SolvedFigure::Amount, 9999.80, 12, 60, 222.44,
+       NAN, NAN},
+      {"the term", Terms(10000, 12, kEmpty, 222.44), SolvedFigure::Term, 10000, 12, 60, 222.44,
+       222.80, 11.99f},
+      {"the term at just above the interest", Terms(10000, 12, kEmpty, 100), SolvedFigure::Term,
+       10000, 12, 1770, 100, NAN, NAN},
+      {"the rate", Terms(10000, kEmpty, 5, 222.44), SolvedFigure::Rate, 10000, 11.99f, 60, 222.44,
+       NAN, 11.99f},
+      {"the rate repays the amount financed", points, SolvedFigure::Rate, 10200, 11.13f, 60, 222.44,
+       NAN, NAN},
+      {"one payment", Terms(10000, kEmpty, 0.0833, 10120), SolvedFigure::Rate, 10000, 14.40f, 1,
+       10120, NAN, 14.40f},
+      {"a fee-free balloon reports its rate", balloon, SolvedFigure::Payment, 10000, 9.5, 60, NAN,
+       NAN, 9.5f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = SolveLoan(c.terms);
+    ASSERT_TRUE(result.ok()) << result.error().message;
+    const SolvedLoan& loan = *result;
+    EXPECT_EQ(loan.solved, c.solved);
+    EXPECT_NEAR(loan.amountFinanced, c.amountFinanced, 1e-9);
+    EXPECT_NEAR(loan.annualRate, c.annualRate, 1e-5);
+    EXPECT_EQ(loan.paymentCount, c.count);
+    if (!std::isnan(c.payment)) {
+      EXPECT_NEAR(loan.payment, c.payment, 1e-9);
+    }
+    if (!std::isnan(c.lastPayment)) {
+      EXPECT_NEAR(loan.summary.lastPayment, c.lastPayment, 1e-9);
+    }
+    if (!std::isnan(c.apr)) {
+      EXPECT_NEAR(loan.summary.aprPercent, c.apr, 1e-5);
+    }
+    EXPECT_EQ(loan.schedule.rows.size(), static_cast<size_t>(c.count) + 1);
+    EXPECT_NEAR(loan.summary.totalOfPayments, loan.amountFinanced + loan.summary.financeCharges,
+                1e-6);
+  }
+}
+
+TEST(SolveLoan, TheSummaryTotalsAndTheAprLimit) {
+  LoanTerms fees = Terms(10000, 12, 5, kEmpty);
+  fees.fees = 200;
+  const auto loan = SolveLoan(fees);
+  ASSERT_TRUE(loan.ok());
+  EXPECT_NEAR(loan->summary.financeCharges, 3413.68, 1e-6);
+  EXPECT_NEAR(loan->summary.totalOfPayments, 13613.68, 1e-6);
+  EXPECT_EQ(loan->summary.equalPayments, 59);
+  EXPECT_FALSE(loan->summary.aprOver);
+
+  const auto saturated = SolveLoan(Terms(1000, kEmpty, 1, 5000));
+  ASSERT_TRUE(saturated.ok());
+  EXPECT_FLOAT_EQ(saturated->summary.aprPercent, 200.0f);
+  EXPECT_TRUE(saturated->summary.aprOver);
+}
+
+TEST(SolveLoan, RefusalsNameTheFieldAndTheRule) {
+  struct Case {
+    const char* name;
+    LoanTerms terms;
+    LoanField field;
+    Reason reason;
+    const char* message;
+  };
+  LoanTerms points = Terms(10000, 12, 5, kEmpty);
+  points.points = 36;
+  LoanTerms balloon = Terms(10000, 12, 5, kEmpty);
+  balloon.balloon = 10000.01;
+  const Case cases[] = {
+      {"payment below one period's interest", Terms(10000, 12, kEmpty, 99.99), LoanField::Payment,
+       Reason::BelowMinimum, "the minimum payment is $100.00"},
+      {"payment below an even share", Terms(10000, kEmpty, 5, 100), LoanField::Payment,
+       Reason::BelowMinimum, "the minimum payment is $166.67"},
+      {"rate over 35", Terms(10000, 40, 5, kEmpty), LoanField::Rate, Reason::OutOfRange,
+       "the rate must be 35 or less"},
+      {"points over 35", points, LoanField::Points, Reason::OutOfRange,
+       "the points must be from 0 to 35"},
+      {"term over 50 years", Terms(10000, 12, 51, kEmpty), LoanField::Term, Reason::OutOfRange,
+       nullptr},
+      {"term of more than 2600 payments", Terms(10000, 12, 50.01, kEmpty, Frequency::Weekly),
+       LoanField::Term, Reason::OutOfRange, nullptr},
+      {"balloon over the amount", balloon, LoanField::Balloon, Reason::OutOfRange, nullptr},
+      {"amount and rate unknown", Terms(kEmpty, kEmpty, 5, 100), LoanField::Rate,
+       Reason::TooManyUnknowns, nullptr},
+      {"rate and term unknown", Terms(10000, kEmpty, kEmpty, 100), LoanField::Term,
+       Reason::TooManyUnknowns, nullptr},
+      {"an unknown without a payment", Terms(kEmpty, 12, 5, kEmpty), LoanField::Payment,
+       Reason::TooManyUnknowns, nullptr},
+      {"a solved rate of 10000 percent", Terms(1000, kEmpty, 1, 101000, Frequency::Yearly),
+       LoanField::Payment, Reason::RateTooLarge, nullptr},
+      {"a solved amount too large for cents",
+       Terms(kEmpty, 0.0001, 50, 99999999, Frequency::Weekly), LoanField::Payment,
+       Reason::AmountTooLarge, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = SolveLoan(c.terms);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().field, c.field);
+    EXPECT_EQ(result.error().reason, c.reason);
+    EXPECT_FALSE(result.error().message.empty());
+    if (c.message != nullptr) {
+      EXPECT_EQ(result.error().message, c.message);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qm

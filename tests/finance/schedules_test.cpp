@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "finance/amortization.h"
+#include "finance/calendar.h"
+#include "finance/depreciation.h"
+#include "finance/formulas.h"
+#include "finance/payoff.h"
+#include "format/cents.h"
+
+namespace qm {
+namespace {
+
+// 12 percent a year, monthly, with the single-precision 0.01.
+const double kMonthly12 = 12.0f / 12.0 * static_cast<double>(0.01f);
+
+bool WholeCents(double value) {
+  const double cents = value * 100;
+  return std::fabs(cents - std::nearbyint(cents)) < 1e-6;
+}
+
+TEST(Amortization, RowsAreRoundedToTheCent) {
+  const double payment = RoundToCents(SolvePayment(10000, kMonthly12, 60, 0));
+  ASSERT_EQ(payment, 222.44);
+  const AmortizationSchedule s = BuildAmortizationSchedule(10000, kMonthly12, payment, 60);
+  const auto& table = s.rows;
+
+  ASSERT_EQ(table.size(), 61u);
+  EXPECT_EQ(table[0], (AmortizationRow{0, 0, 10000}));
+  // 10000 x 0.0099999998 rounds to 100.00 of interest.
+  EXPECT_EQ(table[1], (AmortizationRow{122.44, 100.00, 9877.56}));
+  // The last row is not adjusted: the rounding leaves 36 cents owing.
+  EXPECT_EQ(table[60].principal, 220.23);
+  EXPECT_EQ(table[60].interest, 2.21);
+  EXPECT_NEAR(table[60].balance, 0.36, 1e-9);
+  EXPECT_NEAR(s.financeCharges, 3346.76, 1e-6);
+
+  double interest = 0;
+  for (size_t r = 1; r < table.size(); ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_TRUE(WholeCents(table[r].principal) && WholeCents(table[r].interest) &&
+                WholeCents(table[r].balance));
+    EXPECT_NEAR(table[r].principal + table[r].interest, 222.44, 1e-9);
+    EXPECT_NEAR(table[r - 1].balance - table[r].principal, table[r].balance, 1e-6);
+    interest += table[r].interest;
+  }
+  EXPECT_NEAR(interest, s.financeCharges, 1e-6);
+}
+
+TEST(Amortization, ProgressIsToldEveryRowAndAnEmptyLoanHasOnlyItsAmount) {
+  std::vector<int> told;
+  const AmortizationSchedule s = BuildAmortizationSchedule(
+      1000, kMonthly12, 340, 3, [&told](int row, int rows) { told.push_back(row * 10 + rows); });
+  EXPECT_EQ(told, (std::vector<int>{13, 23, 33}));
+  EXPECT_EQ(s.rows.size(), 4u);
+
+  const AmortizationSchedule empty = BuildAmortizationSchedule(500, kMonthly12, 100, 0);
+  ASSERT_EQ(empty.rows.size(), 1u);
+  EXPECT_EQ(empty.rows[0].balance, 500);
+  EXPECT_EQ(empty.financeCharges, 0);
+}
+
+TEST(Depreciation, SumOfDigitsAndStraightLine) {
+  struct Case {
+    double price;
+    float depreciable;
+    int life;
+    float straightLine, sumOfDigits;
+    std::vector<double> firstRows;
+  };
+  const Case cases[] = {
+      {1600, 1500, 5, 300, 15, {1600, 500, 400, 300, 200, 100}},
+      // 10000 x 9999 / 2 exceeds any 16-bit product and is exact in single precision.
+      {49995000, 49995000, 9999, 5000, 49995000, {49995000, 9999, 9998}},
+      // A life below 1 never gets past the entry; the build divides by nothing regardless.
+      {1000, 1000, 0, 0, 0, {1000}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.life);
+    const DepreciationSchedule s = BuildDepreciationSchedule(c.price, c.depreciable, c.life);
+    EXPECT_EQ(s.straightLinePerPeriod, c.straightLine);
+    EXPECT_EQ(s.sumOfDigits, c.sumOfDigits);
+    EXPECT_EQ(s.remainingLife, 0.0f);
+    ASSERT_EQ(s.sumOfDigitsTable.size(), static_cast<size_t>(c.life) + 1);
+    for (size_t r = 0; r < c.firstRows.size(); ++r) {
+      EXPECT_DOUBLE_EQ(s.sumOfDigitsTable[r], c.firstRows[r]);
+    }
+    double total = 0;
+    for (size_t r = 1; r < s.sumOfDigitsTable.size(); ++r) total += s.sumOfDigitsTable[r];
+    EXPECT_NEAR(total, c.life > 0 ? c.depreciable : 0, 1e-3);
+  }
+}
+
+TEST(Calendar, MonthsOfPaymentsAndTheirDueDates) {
+  struct Case {
+    int startMonth, startYear, payment, month, year;
+  };
+  const Case cases[] = {
+      {1, 1992, 1, 1, 1992},    {1, 1992, 12, 12, 1992}, {1, 1992, 13, 1, 1993},
+      {2, 1991, 12, 1, 1992},   {12, 1991, 2, 1, 1992},  {12, 1991, 1, 12, 1991},
+      {1, 1992, 2600, 8, 2208},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.startMonth << "/" << c.startYear << " #" << c.payment);
+    const CalendarMonth m = MonthOfPayment(c.startMonth, c.startYear, c.payment);
+    EXPECT_EQ(m.month, c.month);
+    EXPECT_EQ(m.year, c.year);
+  }
+  struct Due {
+    int payment, month, day, year;
+  };
+  for (const Due d :
+       {Due{1, 12, 31, 1991}, Due{3, 2, 29, 1992}, Due{5, 4, 30, 1992}, Due{6, 5, 31, 1992}}) {
+    SCOPED_TRACE(d.payment);
+    const DueDate due = DueDateOfPayment(12, 1991, 31, d.payment);
+    EXPECT_EQ(due.month, d.month);
+    EXPECT_EQ(due.day, d.day);
+    EXPECT_EQ(due.year, d.year);
+  }
+  // February by the year's last two digits: 1900 and 2100 alike have 29 days.
+  EXPECT_EQ(LastDayOfMonth(2, 1900), 29);
+  EXPECT_EQ(LastDayOfMonth(2, 2100), 29);
+  EXPECT_EQ(LastDayOfMonth(2, 1901), 28);
+  EXPECT_EQ(LastDayOfMonth(11, 1991), 30);
+}
+
+TEST(Payoff, DailyInterestAccruesToTheCentInSinglePrecision) {
+  // 10000 x 12 / 36425 = 3.294... rounds to 3.29; on 10003.29 the interest is 3.2955... or 3.30.
+  const PayoffTable t = BuildPayoffTable(10000, 12, 31);
+  ASSERT_EQ(t.amounts.size(), 32u);
+  EXPECT_FLOAT_EQ(t.dailyRate, static_cast<float>(12.0 / 36425.0));
+  EXPECT_EQ(t.amounts[0], 10000.00f);
+  EXPECT_EQ(t.amounts[1], 10003.29f);
+  EXPECT_EQ(t.amounts[2], 10006.59f);
+
+  struct Case {
+    int16_t periodsPerYear, days;
+    int rowForStart3;
+  };
+  for (const Case c :
+       {Case{52, 7, 3}, Case{26, 14, 2}, Case{24, 16, 2}, Case{12, 31, 2}, Case{1, 0, 2}}) {
+    SCOPED_TRACE(c.periodsPerYear);
+    EXPECT_EQ(PayoffDays(c.periodsPerYear), c.days);
+    EXPECT_EQ(PayoffBalanceRow(c.periodsPerYear, 3), c.rowForStart3);
+  }
+  const std::vector<AmortizationRow> rows{{0, 0, 100}, {10, 1, 90}};
+  EXPECT_EQ(BalanceAfter(rows, 1), 90);
+  EXPECT_EQ(BalanceAfter(rows, 2), 0);
+  EXPECT_EQ(BalanceAfter(rows, -1), 0);
+}
+
+}  // namespace
+}  // namespace qm

@@ -196,9 +196,6 @@ std::string ReadConfigurationFile(const std::string& path, ConfigurationFile& fi
   file.length = contents.size();
   file.record = ParseRecord(contents);
   if (contents.size() > kRecordLength) file.tail = contents.substr(kRecordLength);
-  if (file.record.marker == kRecordMarker && contents.size() < kRecordLength) {
-    return "is incomplete (" + std::to_string(contents.size()) + " of 256 bytes)";
-  }
   return {};
 }
 

@@ -37,7 +37,8 @@ struct ConfigurationFile {
 };
 
 // Reads path into file. Returns what went wrong, or an empty text. A missing file is not a
-// fault (exists stays false).
+// fault (exists stays false); neither is a record shorter than 256 bytes, which reads as if
+// padded with NULs.
 std::string ReadConfigurationFile(const std::string& path, ConfigurationFile& file);
 
 // Writes file.record (as given, with marker 127) and file.tail. A regular file is replaced at

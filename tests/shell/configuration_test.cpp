@@ -120,9 +120,11 @@ TEST(ConfigurationFile, FaultTable) {
        IsDefaultRecord},
       {"valid", [&] { test::WriteFileBytes("QUILLMST.CFG", valid); }, "ACME LOANS", "",
        [&](const std::string& b) { EXPECT_EQ(b, valid); }},
+      // Reported at every start as incomplete though it reads well.
       {"short and initialised", [&] { test::WriteFileBytes("QUILLMST.CFG", valid.substr(0, 30)); },
-       "ACME LOANS", "incomplete (30 of 256 bytes)",
-       [&](const std::string& b) { EXPECT_EQ(b, valid.substr(0, 30)); }},
+       "ACME LOANS", "", [&](const std::string& b) { EXPECT_EQ(b, valid.substr(0, 30)); }},
+      {"the marker and eight bytes", [] { test::WriteFileBytes("QUILLMST.CFG", "\x7FShort Co"); },
+       "Short Co", "", [](const std::string& b) { EXPECT_EQ(b, "\x7FShort Co"); }},
       {"short and not initialised",
        [] { test::WriteFileBytes("QUILLMST.CFG", std::string(100, 'x')); }, kDefaultName, "",
        IsDefaultRecord},
@@ -195,7 +197,7 @@ TEST(ConfigurationFile, EveryLengthAndRandomContentsStartCleanly) {
     const std::string after = test::FileBytes("QUILLMST.CFG");
     if (length > 0 && bytes[0] == 127) {
       EXPECT_EQ(after, bytes);  // an initialised record is never rewritten on start
-      EXPECT_EQ(loaded.app.configProblem.empty(), length >= 256);
+      EXPECT_EQ(loaded.app.configProblem, "");
     } else {
       ASSERT_EQ(after.size(), std::max<std::size_t>(length, 256));
       EXPECT_EQ(static_cast<uint8_t>(after[0]), 127);
@@ -251,6 +253,20 @@ TEST(ConfigurationFile, ADirectoryWhereTheFileCannotBeCreatedOrReplaced) {
               0);
     EXPECT_EQ(test::FileBytes("locked/QUILLMST.CFG"), c.before);
   }
+}
+
+// A short record is saved whole.
+TEST(ConfigurationFile, AShortRecordIsSavedWhole) {
+  test::TempDirectory directory;
+  test::WriteFileBytes("QUILLMST.CFG", "\x7FShort Co");
+  Loaded loaded;
+  loaded.app.companyPhone = "555-0199";
+  ASSERT_TRUE(WriteConfiguration(loaded.app));
+  const std::string after = test::FileBytes("QUILLMST.CFG");
+  ASSERT_EQ(after.size(), 256u);
+  EXPECT_EQ(after.substr(0, 9), "\x7FShort Co");
+  EXPECT_EQ(after.substr(177, 8), "555-0199");
+  EXPECT_EQ(after.substr(201), std::string(55, '\0'));
 }
 
 // A file system with no room left (a tmpfs of 64 KiB, filled): the save fails, the file and

@@ -19,6 +19,22 @@ void ReadConfiguration(App& app) {
     if (app.companyName.empty()) SetDefaultCompanyDetails(app);
     return;
   }
+  if (app.configFile.foreign) {
+    // Not ours: kept under another name, and a default record takes its place. When it cannot
+    // be moved it stays as it is and nothing is written.
+    SetDefaultCompanyDetails(app);
+    const std::string kept = MoveAside(app.configFileName);
+    if (kept.empty()) {
+      app.configProblem =
+          app.configFileName + " is not a QUILLMASTER file and cannot be moved aside";
+      return;
+    }
+    app.configFile = ConfigurationFile{};
+    app.configFile.path = app.configFileName;
+    WriteConfiguration(app);
+    app.configProblem = app.configFileName + " was not a QUILLMASTER file: kept as " + kept;
+    return;
+  }
   const ConfigurationRecord& record = app.configFile.record;
   if (record.marker != kRecordMarker) {
     SetDefaultCompanyDetails(app);

@@ -4,9 +4,11 @@ namespace qm {
 
 struct App;
 
-// Reads QUILLMST.CFG into the four company texts. A file that was never initialised gets the
-// default record. Whatever goes wrong is kept in configProblem and the program goes on with the
-// details it has.
+// Reads QUILLMST.CFG into the four company texts. A missing or empty file gets the default
+// record. A file that is not ours (see ConfigurationFile::foreign) is moved aside first and the
+// new name kept in configProblem; when it cannot be moved the defaults are used and nothing is
+// written. Whatever goes wrong is kept in configProblem and the program goes on with the details
+// it has.
 void ReadConfiguration(App& app);
 // Saves the four company texts with the reserved and spare bytes as they were read. Returns
 // false, with the reason in configProblem, when the file could not be written.

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -66,6 +67,25 @@ std::string SaveTarget(const std::string& path) {
   std::size_t slash = path.rfind('/');
   if (target[0] != '/' && slash != std::string::npos) target = path.substr(0, slash + 1) + target;
   return target;
+}
+
+// Why the file at target must not be replaced: it cannot be read, or its first byte is not the
+// marker. Empty when it holds a record.
+std::string CheckMarker(const std::string& target) {
+  int fd = open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return "cannot be saved (" + Reason(errno) + ")";
+  char first = 0;
+  ssize_t n;
+  do {
+    n = read(fd, &first, 1);
+  } while (n < 0 && errno == EINTR);
+  const int error = errno;
+  close(fd);
+  if (n < 0) return "cannot be saved (" + Reason(error) + ")";
+  if (n == 1 && static_cast<uint8_t>(first) != kRecordMarker) {
+    return "cannot be saved: it is not a QUILLMASTER file";
+  }
+  return {};
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -150,9 +170,15 @@ std::string SerializeRecord(const ConfigurationRecord& r) {
 std::string ReadConfigurationFile(const std::string& path, ConfigurationFile& file) {
   file = ConfigurationFile{};
   file.path = path;
+  struct stat link;
+  const bool isLink = lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
   int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ENOENT) return {};
+    if (errno == ENOENT) {
+      // A link that leads nowhere: writing through it would create a file wherever it points.
+      if (isLink) file.exists = file.foreign = true;
+      return {};
+    }
     file.exists = true;
     return "cannot be read (" + Reason(errno) + ")";
   }
@@ -196,18 +222,38 @@ std::string ReadConfigurationFile(const std::string& path, ConfigurationFile& fi
   file.length = contents.size();
   file.record = ParseRecord(contents);
   if (contents.size() > kRecordLength) file.tail = contents.substr(kRecordLength);
-  if (file.record.marker == kRecordMarker && contents.size() < kRecordLength) {
-    return "is incomplete (" + std::to_string(contents.size()) + " of 256 bytes)";
+  file.foreign = file.record.marker != kRecordMarker && (!contents.empty() || isLink);
+  return {};
+}
+
+std::string MoveAside(const std::string& path) {
+  for (int n = 1; n <= 999; ++n) {
+    const std::string name = path + "." + std::to_string(n);
+    if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
+      return name;
+    }
+    if (errno == EEXIST) continue;
+    if (errno != EINVAL && errno != ENOSYS) return {};
+    // A file system without the no-replace rename: take a name nothing stands on.
+    struct stat info;
+    if (lstat(name.c_str(), &info) == 0) continue;
+    if (errno != ENOENT) return {};
+    return rename(path.c_str(), name.c_str()) == 0 ? name : std::string();
   }
   return {};
 }
 
 std::string WriteConfigurationFile(ConfigurationFile& file) {
+  if (file.foreign) return "cannot be saved: it is not a QUILLMASTER file";
   const std::string bytes = SerializeRecord(file.record) + file.tail;
   const std::string target = SaveTarget(file.path);
   struct stat info;
   bool exists = stat(target.c_str(), &info) == 0;
   if (exists && S_ISDIR(info.st_mode)) return "cannot be saved: it is a directory";
+  if (exists && S_ISREG(info.st_mode) && info.st_size > 0) {
+    std::string problem = CheckMarker(target);
+    if (!problem.empty()) return problem;
+  }
   if (exists && (access(target.c_str(), W_OK) != 0 || (info.st_mode & 0222) == 0)) {
     return "cannot be saved: it is read-only";
   }

@@ -34,15 +34,26 @@ struct ConfigurationFile {
   std::string tail;
   bool exists = false;
   std::size_t length = 0;
+  // The path holds something that is not a record and must not be written over: a non-empty
+  // file without the marker, or a symbolic link to a file that is not a record, or to nothing.
+  bool foreign = false;
 };
 
 // Reads path into file. Returns what went wrong, or an empty text. A missing file is not a
-// fault (exists stays false).
+// fault (exists stays false); neither is a record shorter than 256 bytes, which reads as if
+// padded with NULs.
 std::string ReadConfigurationFile(const std::string& path, ConfigurationFile& file);
+
+// Renames path (a symbolic link itself, never its target) to the first free name of path
+// followed by ".1", ".2", ..., never replacing a file. Returns the new name, or an empty text
+// when it could not be moved.
+std::string MoveAside(const std::string& path);
 
 // Writes file.record (as given, with marker 127) and file.tail. A regular file is replaced at
 // once: the new contents are written beside it and renamed over it, so the file is always
-// either the old one or the new one. Returns what went wrong, or an empty text.
+// either the old one or the new one. A file read as foreign is never written, nor a non-empty
+// file found there without the marker, even when a symbolic link was changed to lead to it since
+// it was read. Returns what went wrong, or an empty text.
 std::string WriteConfigurationFile(ConfigurationFile& file);
 
 }  // namespace qm

@@ -375,3 +375,48 @@ TEST_F(CompanySetup, AFailedSaveKeepsWhatWasTyped) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+// A file that is not ours in a directory where it cannot be moved aside: the program runs with
+// the defaults, and a save is refused rather than written over it.
+TEST_F(CompanySetup, AFileThatIsNotOursAndCannotBeMovedIsNeverWritten) {
+  const std::string foreign = "[settings]\nkeep=this\n";
+  test::WriteFileBytes(kFile, foreign);
+  chmod(kFile.c_str(), 0666);
+  chmod(".", 0555);
+  const std::string kLeft = "QUILLMST.CFG is not a QUILLMASTER file and cannot be moved aside";
+  const std::string kRefused = "QUILLMST.CFG cannot be saved: it is not a QUILLMASTER file";
+  const std::string kDefault = "Y O U R   C O M P A N Y   N A M E   H E R E";
+  const int status = RunUnprivileged([&] {
+    Then([&] { EXPECT_EQ(Centered(20, kLeft), kLeft); });
+    Type("Enter Alt+S");
+    Then([&] {
+      EXPECT_EQ(At(8, 11, 53), kDefault);
+      EXPECT_EQ(Centered(25, kLeft), kLeft);
+    });
+    Replace("NEW NAME");
+    Type("Enter Enter Enter Y");
+    Then([&] {
+      EXPECT_EQ(Centered(25, kRefused), kRefused);
+      EXPECT_EQ(Attribute(25, CenteredColumn(kRefused)), 0x4F);
+      ExpectCursorOn(8);
+      EXPECT_EQ(app->companyName, "NEW NAME");
+    });
+    Type("Esc Y");
+    EXPECT_FALSE(Run());
+    ExpectMainMenuWith(kDefault);
+  });
+  chmod(".", 0700);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(test::FileBytes(kFile), foreign);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(".")) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{kFile});
+}
+
+}  // namespace
+}  // namespace qm

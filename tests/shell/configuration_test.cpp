@@ -102,6 +102,8 @@ struct FaultCase {
   std::string companyName;                            // the name the program goes on with
   std::string problem;                                // part of the message shown, empty for none
   std::function<void(const std::string&)> checkFile;  // the file's bytes afterwards
+  std::string keptAs = "";  // where what stood there was moved, empty when nothing was
+  std::string kept = "";    // the bytes found there
 };
 
 void IsDefaultRecord(const std::string& bytes) {
@@ -110,35 +112,51 @@ void IsDefaultRecord(const std::string& bytes) {
   EXPECT_EQ(bytes.substr(1, 56), kDefaultName + std::string(56 - kDefaultName.size(), ' '));
 }
 
+// A file of another program, as a link out of the directory may lead to.
+const std::string kForeign = "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1::/usr/sbin:/bin/sh\n";
+
 TEST(ConfigurationFile, FaultTable) {
   const std::string valid = Record("ACME LOANS");
   std::string zeroRecord(256, '\0');
   zeroRecord[0] = 127;
+  const std::string moved = "was not a QUILLMASTER file: kept as QUILLMST.CFG.";
   const FaultCase cases[] = {
       {"missing", [] {}, kDefaultName, "", IsDefaultRecord},
       {"empty", [] { test::WriteFileBytes("QUILLMST.CFG", ""); }, kDefaultName, "",
        IsDefaultRecord},
       {"valid", [&] { test::WriteFileBytes("QUILLMST.CFG", valid); }, "ACME LOANS", "",
        [&](const std::string& b) { EXPECT_EQ(b, valid); }},
+      // Reported at every start as incomplete though it reads well.
       {"short and initialised", [&] { test::WriteFileBytes("QUILLMST.CFG", valid.substr(0, 30)); },
-       "ACME LOANS", "incomplete (30 of 256 bytes)",
-       [&](const std::string& b) { EXPECT_EQ(b, valid.substr(0, 30)); }},
+       "ACME LOANS", "", [&](const std::string& b) { EXPECT_EQ(b, valid.substr(0, 30)); }},
+      {"the marker and eight bytes", [] { test::WriteFileBytes("QUILLMST.CFG", "\x7FShort Co"); },
+       "Short Co", "", [](const std::string& b) { EXPECT_EQ(b, "\x7FShort Co"); }},
+      // Files that are not ours were overwritten with the default record.
       {"short and not initialised",
-       [] { test::WriteFileBytes("QUILLMST.CFG", std::string(100, 'x')); }, kDefaultName, "",
-       IsDefaultRecord},
+       [] { test::WriteFileBytes("QUILLMST.CFG", std::string(100, 'x')); }, kDefaultName,
+       moved + "1", IsDefaultRecord, "QUILLMST.CFG.1", std::string(100, 'x')},
       {"longer", [&] { test::WriteFileBytes("QUILLMST.CFG", valid + "EXTRA"); }, "ACME LOANS", "",
        [&](const std::string& b) { EXPECT_EQ(b, valid + "EXTRA"); }},
       {"longer and not initialised",
-       [] { test::WriteFileBytes("QUILLMST.CFG", std::string(300, '\0')); }, kDefaultName, "",
-       [](const std::string& b) {
-         ASSERT_EQ(b.size(), 300u);  // what follows the record is kept
-         IsDefaultRecord(b.substr(0, 256));
-         EXPECT_EQ(b.substr(256), std::string(44, '\0'));
-       }},
+       [] { test::WriteFileBytes("QUILLMST.CFG", std::string(300, '\0')); }, kDefaultName,
+       moved + "1", IsDefaultRecord, "QUILLMST.CFG.1", std::string(300, '\0')},
       {"marker then NULs", [&] { test::WriteFileBytes("QUILLMST.CFG", zeroRecord); }, "", "",
        [&](const std::string& b) { EXPECT_EQ(b, zeroRecord); }},
       {"all 0xFF", [] { test::WriteFileBytes("QUILLMST.CFG", std::string(256, '\xFF')); },
-       kDefaultName, "", IsDefaultRecord},
+       kDefaultName, moved + "1", IsDefaultRecord, "QUILLMST.CFG.1", std::string(256, '\xFF')},
+      {"the first free name",
+       [] {
+         test::WriteFileBytes("QUILLMST.CFG", "not ours");
+         test::WriteFileBytes("QUILLMST.CFG.1", "one");
+         fs::create_symlink("nowhere", "QUILLMST.CFG.2");
+       },
+       kDefaultName, moved + "3",
+       [](const std::string& b) {
+         IsDefaultRecord(b);
+         EXPECT_EQ(test::FileBytes("QUILLMST.CFG.1"), "one");
+         EXPECT_EQ(fs::read_symlink("QUILLMST.CFG.2"), "nowhere");
+       },
+       "QUILLMST.CFG.3", "not ours"},
       {"a directory", [] { fs::create_directory("QUILLMST.CFG"); }, kDefaultName, "is a directory",
        [](const std::string&) { EXPECT_TRUE(fs::is_directory("QUILLMST.CFG")); }},
       {"read-only and not initialised",
@@ -146,21 +164,54 @@ TEST(ConfigurationFile, FaultTable) {
          test::WriteFileBytes("QUILLMST.CFG", "junk");
          chmod("QUILLMST.CFG", 0444);
        },
-       kDefaultName, "read-only", [](const std::string& b) { EXPECT_EQ(b, "junk"); }},
+       kDefaultName, moved + "1", IsDefaultRecord, "QUILLMST.CFG.1", "junk"},
       {"a full disk through a symbolic link",
        [] { fs::create_symlink("/dev/full", "QUILLMST.CFG"); }, kDefaultName,
        "is not a regular file",
        [](const std::string&) { EXPECT_EQ(fs::read_symlink("QUILLMST.CFG"), "/dev/full"); }},
-      {"a symbolic link to a record",
-       [&] {
-         test::WriteFileBytes("real.cfg", std::string(10, 'x'));
-         fs::create_symlink("real.cfg", "QUILLMST.CFG");
+      // The default record was written through the link over the file it leads to.
+      {"a symbolic link out of the directory to a file that is not a record",
+       [] {
+         fs::create_directory("elsewhere");
+         test::WriteFileBytes("elsewhere/passwd", kForeign);
+         fs::create_symlink("elsewhere/passwd", "QUILLMST.CFG");
        },
-       kDefaultName, "",
+       kDefaultName, moved + "1",
        [](const std::string& b) {
          IsDefaultRecord(b);
-         EXPECT_TRUE(fs::is_symlink("QUILLMST.CFG"));
-         IsDefaultRecord(test::FileBytes("real.cfg"));
+         EXPECT_FALSE(fs::is_symlink("QUILLMST.CFG"));
+         EXPECT_EQ(fs::read_symlink("QUILLMST.CFG.1"), "elsewhere/passwd");
+       },
+       "QUILLMST.CFG.1", kForeign},
+      {"a symbolic link to an empty file",
+       [] {
+         test::WriteFileBytes("empty.cfg", "");
+         fs::create_symlink("empty.cfg", "QUILLMST.CFG");
+       },
+       kDefaultName, moved + "1",
+       [](const std::string& b) {
+         IsDefaultRecord(b);
+         EXPECT_EQ(fs::read_symlink("QUILLMST.CFG.1"), "empty.cfg");
+       },
+       "QUILLMST.CFG.1", ""},
+      {"a symbolic link that leads nowhere",
+       [] { fs::create_symlink("gone/QUILLMST.CFG", "QUILLMST.CFG"); }, kDefaultName, moved + "1",
+       [](const std::string& b) {
+         IsDefaultRecord(b);
+         EXPECT_EQ(fs::read_symlink("QUILLMST.CFG.1"), "gone/QUILLMST.CFG");
+         EXPECT_FALSE(fs::exists("gone"));
+       },
+       "QUILLMST.CFG.1", ""},
+      {"a symbolic link to a record",
+       [&] {
+         fs::create_directory("elsewhere");
+         test::WriteFileBytes("elsewhere/real.cfg", valid);
+         fs::create_symlink("elsewhere/real.cfg", "QUILLMST.CFG");
+       },
+       "ACME LOANS", "",
+       [&](const std::string& b) {
+         EXPECT_EQ(b, valid);
+         EXPECT_EQ(fs::read_symlink("QUILLMST.CFG"), "elsewhere/real.cfg");
        }},
   };
   for (const auto& c : cases) {
@@ -178,6 +229,12 @@ TEST(ConfigurationFile, FaultTable) {
       EXPECT_LE(loaded.app.configProblem.size(), 66u);
     }
     c.checkFile(fs::is_character_file("QUILLMST.CFG") ? "" : test::FileBytes("QUILLMST.CFG"));
+    if (c.keptAs.empty()) {
+      EXPECT_FALSE(fs::exists(fs::symlink_status("QUILLMST.CFG.1")));
+    } else {
+      EXPECT_TRUE(loaded.app.configProblem.ends_with(" " + c.keptAs)) << loaded.app.configProblem;
+      EXPECT_EQ(test::FileBytes(c.keptAs), c.kept);
+    }
     EXPECT_EQ(Temporaries(), 0);
   }
 }
@@ -195,14 +252,14 @@ TEST(ConfigurationFile, EveryLengthAndRandomContentsStartCleanly) {
     const std::string after = test::FileBytes("QUILLMST.CFG");
     if (length > 0 && bytes[0] == 127) {
       EXPECT_EQ(after, bytes);  // an initialised record is never rewritten on start
-      EXPECT_EQ(loaded.app.configProblem.empty(), length >= 256);
+      EXPECT_EQ(loaded.app.configProblem, "");
     } else {
-      ASSERT_EQ(after.size(), std::max<std::size_t>(length, 256));
+      ASSERT_EQ(after.size(), 256u);
       EXPECT_EQ(static_cast<uint8_t>(after[0]), 127);
       EXPECT_EQ(loaded.app.companyName, kDefaultName);
-      if (length > 256) {
-        EXPECT_EQ(after.substr(256), bytes.substr(256));
-      }
+      // Anything else is kept as it was under another name.
+      EXPECT_EQ(test::FileBytes("QUILLMST.CFG.1"), bytes);
+      EXPECT_EQ(fs::exists("QUILLMST.CFG.1"), length > 0);
     }
     EXPECT_LE(loaded.app.companyName.size(), 56u);
   }
@@ -221,36 +278,130 @@ TEST(ConfigurationFile, SaveKeepsReservedSpareAndTrailingBytes) {
   EXPECT_EQ(after.substr(57), original.substr(57));
 }
 
-// A read-only directory: the file can be neither created nor replaced by a new one (a save
-// through the setup screen is tried in its tests). The program goes on with the defaults.
-TEST(ConfigurationFile, ADirectoryWhereTheFileCannotBeCreatedOrReplaced) {
+// A read-only directory: the file can be neither created nor moved aside (a save through the
+// setup screen is tried in its tests). The program goes on with the defaults and writes nothing.
+TEST(ConfigurationFile, ADirectoryWhereTheFileCannotBeCreatedOrMoved) {
   struct Case {
     std::string name;
-    std::string before;  // the file's bytes, empty for none
+    std::string before;     // the file's bytes, empty for none
+    std::string problem;    // after the start
+    std::string saving;     // after a save
+    std::string link = "";  // where QUILLMST.CFG leads, in a writable directory; empty for none
   };
-  const Case cases[] = {{"creating", ""}, {"replacing", "junk"}};
+  const Case cases[] = {
+      {"creating", "", "QUILLMST.CFG cannot be saved (Permission denied)",
+       "QUILLMST.CFG cannot be saved (Permission denied)"},
+      // Before, the save failed only because the directory was read-only.
+      {"a file that is not ours", "junk",
+       "QUILLMST.CFG is not a QUILLMASTER file and cannot be moved aside",
+       "QUILLMST.CFG cannot be saved: it is not a QUILLMASTER file"},
+      // Before, the default record was written through these links.
+      {"a link to a file that is not ours", kForeign,
+       "QUILLMST.CFG is not a QUILLMASTER file and cannot be moved aside",
+       "QUILLMST.CFG cannot be saved: it is not a QUILLMASTER file", "../open/passwd"},
+      {"a link that leads nowhere", "",
+       "QUILLMST.CFG is not a QUILLMASTER file and cannot be moved aside",
+       "QUILLMST.CFG cannot be saved: it is not a QUILLMASTER file", "../open/QUILLMST.CFG"},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     test::TempDirectory directory;
     chmod(directory.Path().c_str(), 0755);
     fs::create_directory("locked");
+    fs::create_directory("open");
+    chmod("open", 0777);
+    const std::string file = c.link.empty() ? "locked/QUILLMST.CFG" : "locked/" + c.link;
+    if (!c.link.empty()) fs::create_symlink(c.link, "locked/QUILLMST.CFG");
     if (!c.before.empty()) {
-      test::WriteFileBytes("locked/QUILLMST.CFG", c.before);
-      chmod("locked/QUILLMST.CFG", 0666);
+      test::WriteFileBytes(file, c.before);
+      chmod(file.c_str(), 0666);
     }
     chmod("locked", 0555);
     const std::string locked = (directory.Path() / "locked").string();
-    EXPECT_EQ(test::RunUnprivileged([&] {
-                if (chdir(locked.c_str()) != 0) return false;
-                Loaded loaded;
-                return loaded.app.companyName == kDefaultName &&
-                       loaded.app.configProblem.find("cannot be saved (Permission denied)") !=
-                           std::string::npos &&
-                       fs::exists("QUILLMST.CFG") == !c.before.empty() && Temporaries() == 0;
-              }),
-              0);
-    EXPECT_EQ(test::FileBytes("locked/QUILLMST.CFG"), c.before);
+    EXPECT_EQ(
+        test::RunUnprivileged([&] {
+          if (chdir(locked.c_str()) != 0) return false;
+          Loaded loaded;
+          if (loaded.app.companyName != kDefaultName || loaded.app.configProblem != c.problem) {
+            return false;
+          }
+          loaded.app.companyName = "NEW NAME";
+          return !WriteConfiguration(loaded.app) && loaded.app.configProblem == c.saving &&
+                 fs::exists("QUILLMST.CFG") == !c.before.empty() && Temporaries() == 0;
+        }),
+        0);
+    EXPECT_EQ(test::FileBytes(file), c.before);
+    EXPECT_EQ(fs::exists(file), !c.before.empty());
+    EXPECT_EQ(Temporaries("open"), 0);
   }
+}
+
+// What a save finds where it is to write, changed since the file was read: a file that is not
+// a record is never replaced, and a link to a record is saved through.
+TEST(ConfigurationFile, ASaveReplacesOnlyARecord) {
+  struct Case {
+    std::string name;
+    std::function<void()> change;
+    bool saved;
+    std::string target;  // the file the save is to write
+  };
+  const Case cases[] = {
+      {"a link changed to lead to a file that is not a record",
+       [] {
+         fs::remove("QUILLMST.CFG");
+         fs::create_symlink("elsewhere/passwd", "QUILLMST.CFG");
+       },
+       false, "elsewhere/passwd"},
+      {"the file replaced by one that is not a record",
+       [] { test::WriteFileBytes("QUILLMST.CFG", kForeign); }, false, "QUILLMST.CFG"},
+      {"a link to a record",
+       [] {
+         fs::remove("QUILLMST.CFG");
+         fs::create_symlink("elsewhere/real.cfg", "QUILLMST.CFG");
+       },
+       true, "elsewhere/real.cfg"},
+      {"the file emptied", [] { test::WriteFileBytes("QUILLMST.CFG", ""); }, true, "QUILLMST.CFG"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDirectory directory;
+    fs::create_directory("elsewhere");
+    test::WriteFileBytes("elsewhere/passwd", kForeign);
+    test::WriteFileBytes("elsewhere/real.cfg", Record("ELSEWHERE"));
+    test::WriteFileBytes("QUILLMST.CFG", Record("ACME LOANS"));
+    Loaded loaded;
+    ASSERT_EQ(loaded.app.configProblem, "");
+    c.change();
+    const std::string before = test::FileBytes(c.target);
+    loaded.app.companyName = "NEW NAME";
+    EXPECT_EQ(WriteConfiguration(loaded.app), c.saved);
+    const std::string after = test::FileBytes(c.target);
+    if (c.saved) {
+      EXPECT_EQ(after.substr(0, 9), "\x7FNEW NAME");
+      EXPECT_EQ(after.size(), 256u);
+    } else {
+      EXPECT_EQ(loaded.app.configProblem,
+                "QUILLMST.CFG cannot be saved: it is not a QUILLMASTER file");
+      EXPECT_EQ(after, before);
+    }
+    EXPECT_EQ(test::FileBytes("elsewhere/passwd"), kForeign);
+    EXPECT_EQ(Temporaries(), 0);
+    EXPECT_EQ(Temporaries("elsewhere"), 0);
+  }
+}
+
+// A short record is saved whole.
+TEST(ConfigurationFile, AShortRecordIsSavedWhole) {
+  test::TempDirectory directory;
+  test::WriteFileBytes("QUILLMST.CFG", "\x7FShort Co");
+  Loaded loaded;
+  loaded.app.companyPhone = "555-0199";
+  ASSERT_TRUE(WriteConfiguration(loaded.app));
+  const std::string after = test::FileBytes("QUILLMST.CFG");
+  ASSERT_EQ(after.size(), 256u);
+  EXPECT_EQ(after.substr(0, 9), "\x7FShort Co");
+  EXPECT_EQ(after.substr(177, 8), "555-0199");
+  EXPECT_EQ(after.substr(201), std::string(55, '\0'));
 }
 
 // A file system with no room left (a tmpfs of 64 KiB, filled): the save fails, the file and

@@ -257,6 +257,58 @@ TEST_F(TitleAndMenu, AFileProblemIsShownOnTheTitleScreen) {
   EXPECT_EQ(Frame().At(20, column).attribute, 0x4F);
 }
 
+struct TitleFileCase {
+  std::string name;
+  std::function<void()> prepare;
+  std::string companyName;  // on row 2
+  std::string message;      // on row 20, empty for none
+  std::function<void()> check;
+};
+
+TEST_F(TitleAndMenu, WhatTheTitleScreenSaysOfTheFile) {
+  const TitleFileCase cases[] = {
+      // Shown at every start as incomplete.
+      {"a short record", [] { test::WriteFileBytes("QUILLMST.CFG", "\x7FShort Co"); }, "Short Co",
+       "", [] { EXPECT_EQ(test::FileBytes("QUILLMST.CFG"), "\x7FShort Co"); }},
+      // The default record was written through the link over the first bytes of its target.
+      {"a symbolic link to a file that is not a record",
+       [] {
+         std::filesystem::create_directory("etc");
+         test::WriteFileBytes("etc/passwd", "root:x:0:0:root:/root:/bin/bash\n");
+         std::filesystem::create_symlink("etc/passwd", "QUILLMST.CFG");
+       },
+       kName, "QUILLMST.CFG was not a QUILLMASTER file: kept as QUILLMST.CFG.1",
+       [] {
+         EXPECT_EQ(test::FileBytes("etc/passwd"), "root:x:0:0:root:/root:/bin/bash\n");
+         EXPECT_EQ(std::filesystem::read_symlink("QUILLMST.CFG.1"), "etc/passwd");
+         EXPECT_TRUE(
+             std::filesystem::is_regular_file(std::filesystem::symlink_status("QUILLMST.CFG")));
+         EXPECT_EQ(test::FileBytes("QUILLMST.CFG").size(), 256u);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart({}, LocalTime{1991, 3, 7, 10, 5, 0, 0});
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+      std::filesystem::remove_all(entry.path());
+    }
+    c.prepare();
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(Cells(Frame(), 2, CenteredColumn(c.companyName),
+                    CenteredColumn(c.companyName) + static_cast<int>(c.companyName.size()) - 1),
+              c.companyName);
+    if (c.message.empty()) {
+      EXPECT_EQ(Row(20), " ║   ║" + std::string(68, ' ') + "║   ║ ");
+    } else {
+      const int column = CenteredColumn(c.message);
+      EXPECT_EQ(Cells(Frame(), 20, column, column + static_cast<int>(c.message.size()) - 1),
+                c.message);
+      EXPECT_EQ(Frame().At(20, column).attribute, 0x4F);
+    }
+    c.check();
+  }
+}
+
 }  // namespace
 }  // namespace qm
 

@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,19 +22,31 @@ constexpr const char* kUsage =
     "\n"
     "The company details are kept in QUILLMST.CFG in the current directory.\n";
 
+// Prints a text on standard output and ends it: 0, or 1 with the reason when the text could not
+// be written (a full disk, a closed output).
+int PrintAndClose(const char* text) {
+  errno = 0;
+  std::fputs(text, stdout);
+  std::fflush(stdout);
+  int reason = errno;
+  bool failed = std::ferror(stdout) != 0;
+  if (std::fclose(stdout) != 0 && !failed) {
+    failed = true;
+    reason = errno;
+  }
+  if (!failed) return 0;
+  std::fprintf(stderr, "quillmaster: cannot write to standard output: %s\n",
+               reason != 0 ? std::strerror(reason) : "write error");
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
   for (const std::string& argument : arguments) {
-    if (argument == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (argument == "--version") {
-      std::puts("QUILLMASTER 6.00");
-      return 0;
-    }
+    if (argument == "--help") return PrintAndClose(kUsage);
+    if (argument == "--version") return PrintAndClose("QUILLMASTER 6.00\n");
   }
   std::string error;
   auto terminal = qm::NcursesTerminal::Open(error);

@@ -222,11 +222,29 @@ DecodedKey DecodeSs3(std::string_view bytes, bool final) {
   return Ignored(used);
 }
 
-// A character typed as Unicode, as its code page 437 byte.
+// A character typed as Unicode, as its code page 437 byte. A glyph that stands for a control
+// code (a pasted note or arrow) would act as Enter, Esc or Backspace: it is ignored.
 DecodedKey CharacterKey(char32_t cp, std::size_t consumed) {
   auto byte = UnicodeToCp437(cp);
-  if (!byte) return Ignored(consumed);
+  if (!byte || *byte < 0x20 || *byte == 0x7F) return Ignored(consumed);
   return Key(std::string(1, static_cast<char>(*byte)), consumed);
+}
+
+// The key with Alt held, for the keys that have a PC Alt code; empty for the others.
+std::string WithAlt(const std::string& key) {
+  if (!keys::IsExtended(key)) return {};
+  const auto code = static_cast<uint8_t>(key[1]);
+  for (const NavKey& nav : {kNavHome, kNavUp, kNavPageUp, kNavLeft, kNavRight, kNavEnd, kNavDown,
+                            kNavPageDown, kNavIns, kNavDel}) {
+    if (code == nav.plain || code == nav.ctrl || code == nav.alt) return keys::Extended(nav.alt);
+  }
+  // F1-F10: plain 59-68, Shift 84-93, Ctrl 94-103, Alt 104-113; F11 and F12 from 133 to 140.
+  if (code >= 59 && code <= 68) return keys::Extended(static_cast<uint8_t>(code + 45));
+  if (code >= 84 && code <= 113)
+    return keys::Extended(static_cast<uint8_t>(104 + (code - 84) % 10));
+  if (code >= 133 && code <= 140)
+    return keys::Extended(static_cast<uint8_t>(139 + (code - 133) % 2));
+  return {};
 }
 
 DecodedKey DecodeUtf8(std::string_view bytes, bool final) {
@@ -243,6 +261,24 @@ DecodedKey DecodeUtf8(std::string_view bytes, bool final) {
   bool overlong = (length == 3 && cp < 0x800) || (length == 4 && cp < 0x10000);
   if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return Ignored(length);
   return CharacterKey(cp, length);
+}
+
+// Terminals that send Alt as an Esc prefix (rxvt-unicode, PuTTY) send Esc before a whole key
+// sequence: that is the key with Alt ("ESC ESC [ 2 1 ~" is Alt+F10), and nothing when the key
+// has no Alt code. Esc before anything else stays the Esc key.
+DecodedKey DecodeEscPrefixed(std::string_view bytes, bool final, const KeySequenceTable& table,
+                             bool utf8) {
+  const std::string_view rest = bytes.substr(1);
+  if (rest.size() == 1) return final ? Key(keys::kEsc, 1) : Incomplete();
+  if (rest[1] == kEscByte) return Key(keys::kEsc, 1);
+  const DecodedKey key = DecodeKey(rest, final, table, utf8);
+  if (key.kind == Kind::Incomplete) return key;
+  if (key.consumed < 3) return Key(keys::kEsc, 1);  // Esc, then Alt+letter or Esc
+  if (key.kind == Kind::Key) {
+    if (std::string alt = WithAlt(key.key); !alt.empty())
+      return Key(std::move(alt), key.consumed + 1);
+  }
+  return Ignored(key.consumed + 1);
 }
 
 }  // namespace
@@ -294,6 +330,7 @@ DecodedKey DecodeKey(std::string_view bytes, bool final, const KeySequenceTable&
     if (prefixOfListed && !final) return Incomplete();
     if (bytes.size() == 1) return final ? Key(keys::kEsc, 1) : Incomplete();
     char second = bytes[1];
+    if (second == kEscByte) return DecodeEscPrefixed(bytes, final, table, utf8);
     if (second == '[') {
       if (bytes.size() == 2 && final) return Key(keys::Extended(kScanAltBracket), 2);
       return DecodeCsi(bytes, final);

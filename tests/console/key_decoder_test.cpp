@@ -45,6 +45,25 @@ const std::map<std::string, std::vector<std::pair<std::string, std::string>>> kT
       {"kend", "\033[4~"},
       {"kf1", "\033OP"},
       {"kf10", "\033[21~"}}},
+    {"rxvt-unicode",
+     {{"kcuu1", "\033[A"},
+      {"kcud1", "\033[B"},
+      {"kcub1", "\033[D"},
+      {"kcuf1", "\033[C"},
+      {"khome", "\033[7~"},
+      {"kend", "\033[8~"},
+      {"kf1", "\033[11~"},
+      {"kf10", "\033[21~"},
+      {"kf12", "\033[24~"}}},
+    {"putty",
+     {{"kcuu1", "\033OA"},
+      {"kcud1", "\033OB"},
+      {"kcub1", "\033OD"},
+      {"kcuf1", "\033OC"},
+      {"khome", "\033[1~"},
+      {"kend", "\033[4~"},
+      {"kf1", "\033[11~"},
+      {"kf10", "\033[21~"}}},
     {"linux",
      {{"kcuu1", "\033[A"},
       {"kcud1", "\033[B"},
@@ -143,8 +162,15 @@ TEST(KeyDecoder, OrdinaryKeys) {
       {"\xC3\xA9", {"\x82"}},      // é is byte 130
       {"\xE2\x94\x80", {"\xC4"}},  // a box line typed is byte 196
       {"\xE2\x82\xAC", {}},        // the euro sign has no byte: ignored
-      {"\xFF\xC3", {}},            // broken UTF-8 is ignored
-      {std::string("\0", 1), {}},  // NUL would look like an extended key
+      // Pasted glyphs of control codes are ignored, not Enter, Esc or Backspace: "AB⌂C♪" and
+      // "←◘" are "ABC".
+      {"AB\xE2\x8C\x82"
+       "C\xE2\x99\xAA",
+       {"A", "B", "C"}},
+      {"\xE2\x86\x90\xE2\x97\x98", {}},
+      {"\xE2\x86\x91\xE2\x86\x92\xE2\x98\xBA", {}},  // ↑ → ☺ are 24, 26 and 1
+      {"\xFF\xC3", {}},                              // broken UTF-8 is ignored
+      {std::string("\0", 1), {}},                    // NUL would look like an extended key
   };
   for (const auto& c : cases) EXPECT_EQ(DecodeAll(c.bytes, table), c.keys);
   EXPECT_EQ(DecodeAll("\xE9", table, false), std::vector<std::string>{"\x82"});  // Latin-1
@@ -194,6 +220,53 @@ TEST(KeyDecoder, ASequenceCutShortKeepsTheKeysAfterIt) {
   for (const auto& c : cases) {
     EXPECT_EQ(DecodeAll(c.bytes, table), c.keys) << ::testing::PrintToString(c.bytes);
   }
+}
+
+// rxvt-unicode and PuTTY send Alt as Esc before the key's sequence; xterm sends the same keys
+// with a modifier parameter, and both decode alike.
+TEST(KeyDecoder, EscBeforeAWholeSequenceIsTheKeyWithAlt) {
+  const std::string altUp = keys::Extended(152), altDown = keys::Extended(160),
+                    altLeft = keys::Extended(155), altRight = keys::Extended(157),
+                    altHome = keys::Extended(151), altF1 = keys::Extended(104),
+                    altF12 = keys::Extended(140);
+  struct Case {
+    std::string terminal, bytes;
+    std::vector<std::string> keys;
+  };
+  const Case cases[] = {
+      {"rxvt-unicode", "\033\033[21~", Named("Alt+F10")},
+      {"putty", "\033\033[21~", Named("Alt+F10")},
+      {"xterm-256color", "\033[21;3~", Named("Alt+F10")},
+      {"rxvt-unicode",
+       "\033\033[A\033\033[B\033\033[D\033\033[C",
+       {altUp, altDown, altLeft, altRight}},
+      {"putty", "\033\033OA\033\033OB\033\033OD\033\033OC", {altUp, altDown, altLeft, altRight}},
+      {"putty", "\033\033[A", {altUp}},  // PuTTY's cursor keys in normal mode
+      {"xterm-256color",
+       "\033[1;3A\033[1;3B\033[1;3D\033[1;3C",
+       {altUp, altDown, altLeft, altRight}},
+      {"rxvt-unicode", "\033\033[7~\033\033[11~\033\033[24~", {altHome, altF1, altF12}},
+      // Keys without a PC Alt code are nothing, never Esc and the key.
+      {"putty", "\033\033OM\033\033[Z\033\033[200~", {}},
+      {"rxvt-unicode", "\033\033Oa", {}},  // rxvt-unicode's Ctrl+Up, unknown here
+      // Esc before anything that is not a whole sequence stays the Esc key.
+      {"rxvt-unicode", "\033", Named("Esc")},
+      {"putty", "\033\033", Named("Esc Esc")},
+      {"rxvt-unicode", "\033\033\033[A", {keys::kEsc, altUp}},
+      {"putty", "\033\033s", Named("Esc Alt+S")},
+      {"putty", "\033\033[\r", {keys::kEsc, keys::Extended(26), keys::kEnter}},
+      {"putty", "\033\033O", {keys::kEsc, keys::Extended(24)}},
+      {"putty", "\033\r", Named("Esc Enter")},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DecodeAll(c.bytes, TableFor(c.terminal)), c.keys)
+        << c.terminal << " " << ::testing::PrintToString(c.bytes);
+  }
+  // Esc Esc waits for what may follow, as a lone Esc does.
+  EXPECT_EQ(DecodeKey("\033\033", false, TableFor("putty"), true).kind,
+            DecodedKey::Kind::Incomplete);
+  EXPECT_EQ(DecodeKey("\033\033[2", false, TableFor("putty"), true).kind,
+            DecodedKey::Kind::Incomplete);
 }
 
 TEST(KeyDecoder, ModifiedKeys) {

@@ -34,7 +34,7 @@ class NcursesTerminalTest : public ::testing::Test {
     std::string error;
     terminal_ = NcursesTerminal::Open(error, input_, output_);
     ASSERT_TRUE(terminal_) << error;
-    Drain(50);
+    opening_ = Drain(50);
   }
   void TearDown() override {
     terminal_.reset();
@@ -63,6 +63,7 @@ class NcursesTerminalTest : public ::testing::Test {
   std::FILE* output_ = nullptr;
   struct termios before_ {};
   std::unique_ptr<NcursesTerminal> terminal_;
+  std::string opening_;  // what Open sent
 };
 
 TEST_F(NcursesTerminalTest, DrawsOnTheGivenTerminalReadsItsKeysAndPutsItBack) {
@@ -77,12 +78,70 @@ TEST_F(NcursesTerminalTest, DrawsOnTheGivenTerminalReadsItsKeysAndPutsItBack) {
   EXPECT_EQ(event.key, keys::kDown);
 
   terminal_->Restore();
-  EXPECT_NE(Drain(100).find("\033[?1049l"), std::string::npos);  // off the alternate screen
+  const std::string closing = Drain(100);
+  EXPECT_NE(closing.find("\033[?1049l"), std::string::npos);  // off the alternate screen
   struct termios after {};
   ASSERT_EQ(tcgetattr(slave_, &after), 0);
   EXPECT_EQ(after.c_lflag, before_.c_lflag);
   EXPECT_EQ(after.c_iflag, before_.c_iflag);
   EXPECT_EQ(after.c_oflag, before_.c_oflag);
+}
+
+// xterm's metaSendsEscape is saved before it is set and restored at the end, never forced off.
+TEST_F(NcursesTerminalTest, PutsMetaSendsEscapeBackAsItWas) {
+  const size_t save = opening_.find("\033[?1036s"), set = opening_.find("\033[?1036h");
+  ASSERT_NE(save, std::string::npos);
+  EXPECT_NE(set, std::string::npos);
+  EXPECT_LT(save, set);
+  terminal_->Restore();
+  const std::string closing = Drain(100);
+  EXPECT_NE(closing.find("\033[?1036r"), std::string::npos);
+  EXPECT_EQ(closing.find("\033[?1036l"), std::string::npos);
+}
+
+// The size is the terminal's own, whatever LINES and COLUMNS say, and a terminal type that cannot
+// move the cursor is refused with the tty left as it was.
+TEST_F(NcursesTerminalTest, AsksTheTerminalItsSizeAndRefusesOneWithoutCursorAddressing) {
+  terminal_.reset();
+  Drain(50);
+  setenv("LINES", "20", 1);
+  setenv("COLUMNS", "60", 1);
+  std::string error;
+  terminal_ = NcursesTerminal::Open(error, input_, output_);
+  unsetenv("LINES");
+  unsetenv("COLUMNS");
+  ASSERT_TRUE(terminal_) << error;
+  CellScreen screen;
+  screen.PrintAt("LEDGER", 25, 74, 0x1F);
+  terminal_->Present(screen);
+  const std::string drawn = Drain(100);
+  EXPECT_NE(drawn.find("LEDGER"), std::string::npos);
+  EXPECT_EQ(drawn.find("needs a terminal"), std::string::npos);
+  terminal_.reset();
+  Drain(50);
+
+  setenv("TERM", "dumb", 1);
+  terminal_ = NcursesTerminal::Open(error, input_, output_);
+  EXPECT_FALSE(terminal_);
+  EXPECT_EQ(error, "cannot use the terminal type \"dumb\"");
+  struct termios after {};
+  ASSERT_EQ(tcgetattr(slave_, &after), 0);
+  EXPECT_EQ(after.c_lflag, before_.c_lflag);
+  EXPECT_EQ(after.c_iflag, before_.c_iflag);
+}
+
+TEST(EscapeDelay, IsAWholeNumberOfMillisecondsOrTheDefault) {
+  struct Case {
+    const char* value;
+    int ms;
+  };
+  const Case cases[] = {{nullptr, 25},  {"", 25},       {"abc", 25},
+                        {"10ms", 25},   {"-5", 25},     {" 40", 25},
+                        {"2.5", 25},    {"40", 40},     {"0", 1},
+                        {"1000", 1000}, {"5000", 1000}, {"99999999999999999999", 1000}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(EscapeDelayMs(c.value), c.ms) << (c.value ? c.value : "unset");
+  }
 }
 
 TEST_F(NcursesTerminalTest, SendsOnlyTheChangedCells) {

@@ -48,6 +48,18 @@ screen_with_attributes() { t capture-pane -p -e; }
 alternate_on() { t display -p '#{alternate_on}'; }
 program_pid() { pgrep -P "$(t display -p '#{pane_pid}')" | head -1; }
 
+# What a program can leave behind in the pane, and the tty's modes as the shell sees them.
+pane_modes() { t display -p '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}'; }
+tty_modes() {
+  rm -f "$WORK/tty"
+  t send-keys "clear; stty -g >$WORK/tty.new && mv $WORK/tty.new $WORK/tty" Enter
+  for _ in $(seq 1 100); do
+    [ -s "$WORK/tty" ] && break
+    sleep 0.05
+  done
+  cat "$WORK/tty"
+}
+
 # Waits up to 10 s for a pattern (grep -E) on the screen.
 wait_for() {
   local pattern="$1"

@@ -1,8 +1,21 @@
 #!/usr/bin/env bash
-# Signals, Ctrl+C and a resize: the program leaves through its exit and the terminal is restored.
+# Signals, Ctrl+C and a resize: the program leaves through its exit, or dies of a signal whose
+# default is to end it, and the terminal is restored either way.
 source "$(dirname "$0")/lib.sh"
 
 start_shell
+cooked="$(tty_modes)"
+expected_modes="$(pane_modes)"
+
+# Every other signal whose default ends the process: the terminal is put back, then the program
+# dies of that signal as its default says (the shell reports 128 + its number).
+for signal in USR1 USR2 ALRM VTALRM PROF XCPU XFSZ SYS TRAP IO PWR STKFLT RTMIN RTMAX; do
+  start_program
+  kill -s "$signal" "$(program_pid)"
+  check "SIG$signal ends the program by the signal" wait_for "^EXIT=$((128 + $(kill -l "$signal")))\$"
+  check "SIG$signal leaves the pane as it was" test "$(pane_modes)" = "$expected_modes"
+  check "SIG$signal leaves the tty sane" test "$(tty_modes)" = "$cooked"
+done
 
 for signal in TERM INT HUP QUIT; do
   start_program

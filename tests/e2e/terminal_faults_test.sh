@@ -71,18 +71,6 @@ open_help() {
 # The screen with its attributes, the clock blanked (it may turn over meanwhile).
 shown() { screen_with_attributes | sed -E 's/[ 01][0-9]:[0-5][0-9] [ap]m/--:-- --/'; }
 
-# What a program can leave behind in the pane, and the tty's modes.
-pane_modes() { t display -p '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}'; }
-tty_modes() {
-  rm -f "$WORK/tty"
-  t send-keys "clear; stty -g >$WORK/tty.new && mv $WORK/tty.new $WORK/tty" Enter
-  for _ in $(seq 1 100); do
-    [ -s "$WORK/tty" ] && break
-    sleep 0.05
-  done
-  cat "$WORK/tty"
-}
-
 # Waits up to 2 s for the screen to be the one given.
 wait_shown() {
   for _ in $(seq 1 40); do

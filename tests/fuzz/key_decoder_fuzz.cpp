@@ -45,7 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(Same(qm::DecodeKey(bytes, true, table, utf8), decoded));
     Check(Same(qm::DecodeKey(bytes.substr(0, decoded.consumed), true, table, utf8), decoded));
     if (bytes[0] == '\033') {
-      for (std::size_t i = 1; i < decoded.consumed; ++i) Check(bytes[i] >= 0x20 && bytes[i] < 0x7F);
+      // An Esc before a whole sequence (Alt from rxvt-unicode or PuTTY) is the one control byte
+      // a key may hold after its first.
+      const std::size_t from = decoded.consumed > 2 && bytes[1] == '\033' ? 2 : 1;
+      for (std::size_t i = from; i < decoded.consumed; ++i) {
+        Check(bytes[i] >= 0x20 && bytes[i] < 0x7F);
+      }
     }
     if (decoded.kind == qm::DecodedKey::Kind::Key) {
       Check(decoded.key.size() == 1 || decoded.key.size() == 2);

@@ -69,6 +69,13 @@ void OnCrashSignal(int signal) {
 
 constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// The other signals whose default action ends the process (the real-time ones besides). Each
+// gets the crash handler unless it was ignored when the program started; the action it had is
+// put back with the terminal.
+constexpr int kOtherFatalSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+                                      SIGXFSZ, SIGSYS,  SIGTRAP, SIGIO,     SIGPWR,  SIGSTKFLT};
+struct sigaction fatalPrevious[NSIG];
+bool fatalInstalled[NSIG] = {};
 
 void InstallHandler(int signal, void (*handler)(int), int flags) {
   struct sigaction action;
@@ -77,6 +84,20 @@ void InstallHandler(int signal, void (*handler)(int), int flags) {
   sigemptyset(&action.sa_mask);
   action.sa_flags = flags;
   sigaction(signal, &action, nullptr);
+}
+
+void InstallFatalHandler(int signal) {
+  if (signal <= 0 || signal >= NSIG) return;
+  if (sigaction(signal, nullptr, &fatalPrevious[signal]) != 0) return;
+  if (fatalPrevious[signal].sa_handler == SIG_IGN) return;
+  InstallHandler(signal, OnCrashSignal, SA_RESETHAND | SA_NODEFER);
+  fatalInstalled[signal] = true;
+}
+
+void RemoveFatalHandler(int signal) {
+  if (signal <= 0 || signal >= NSIG || !fatalInstalled[signal]) return;
+  sigaction(signal, &fatalPrevious[signal], nullptr);
+  fatalInstalled[signal] = false;
 }
 
 std::string Capability(const char* name) {
@@ -98,9 +119,11 @@ void WriteRaw(std::FILE* output, const std::string& text) {
   std::fflush(output);
 }
 
-// Terminals that send Alt+key as Esc and the key only when asked to (xterm's metaSendsEscape).
-constexpr const char* kMetaSendsEscapeOn = "\033[?1036h";
-constexpr const char* kMetaSendsEscapeOff = "\033[?1036l";
+// Terminals that send Alt+key as Esc and the key only when asked to (xterm's metaSendsEscape):
+// the mode is saved (XTSAVE) before it is set and restored (XTRESTORE) at the end, so it is left
+// as the user had it.
+constexpr const char* kMetaSendsEscapeOn = "\033[?1036s\033[?1036h";
+constexpr const char* kMetaSendsEscapeRestore = "\033[?1036r";
 
 MonoTime MonotonicNow() {
   struct timespec ts;
@@ -167,6 +190,17 @@ chtype NarrowGlyph(uint8_t byte) {
 
 }  // namespace
 
+int EscapeDelayMs(const char* value) {
+  constexpr int kDefault = 25;
+  if (value == nullptr || *value == '\0') return kDefault;
+  long long ms = 0;
+  for (const char* c = value; *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9') return kDefault;
+    if (ms <= 1000) ms = ms * 10 + (*c - '0');
+  }
+  return ms < 1 ? 1 : ms > 1000 ? 1000 : static_cast<int>(ms);
+}
+
 std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(std::string& error) {
   return Open(error, stdin, stdout);
 }
@@ -198,16 +232,30 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(std::string& error, std::
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     fcntl(fd, F_SETFD, FD_CLOEXEC);
   }
-  if (const char* delay = std::getenv("ESCDELAY"); delay != nullptr && *delay != '\0') {
-    int value = std::atoi(delay);
-    t->escapeDelayMs_ = value < 1 ? 1 : value > 1000 ? 1000 : value;
-  }
+  t->escapeDelayMs_ = EscapeDelayMs(std::getenv("ESCDELAY"));
+  // The size comes from the terminal itself (use_env alone would fall back to the terminal
+  // description's): LINES and COLUMNS left in the environment may be another window's.
+  use_env(FALSE);
+  use_tioctl(TRUE);
   SCREEN* screen = newterm(nullptr, output, input);
   if (screen == nullptr) {
     error = std::string("cannot use the terminal type \"") + term + "\"";
     return nullptr;
   }
   set_term(screen);
+  t->screen_ = screen;
+  if (Capability("cup").empty()) {
+    // Without cursor addressing (TERM=dumb) nothing can be drawn in place. newterm has already
+    // set the tty's modes: put them back.
+    delscreen(screen);
+    if (termiosSaved) tcsetattr(inputFd, TCSANOW, &savedTermios);
+    for (int& fd : wakePipe) {
+      close(fd);
+      fd = -1;
+    }
+    error = std::string("cannot use the terminal type \"") + term + "\"";
+    return nullptr;
+  }
   // Until the screen has once been put away and back, ncurses writes its output at every cursor
   // move, which sends a frame as one write per run of changed cells. Going through endwin and
   // one refresh before anything is drawn makes each frame a single write.
@@ -254,12 +302,14 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(std::string& error, std::
   AppendCrashRestore(t->resetCursorStyle_);
   AppendCrashRestore(Capability("rmkx"));
   AppendCrashRestore(Capability("rmcup"));
-  AppendCrashRestore(kMetaSendsEscapeOff);
+  AppendCrashRestore(kMetaSendsEscapeRestore);
 
   signal(SIGPIPE, SIG_IGN);
   for (int s : kQuitSignals) InstallHandler(s, OnQuitSignal, 0);
   InstallHandler(SIGWINCH, OnResizeSignal, 0);
   for (int s : kCrashSignals) InstallHandler(s, OnCrashSignal, SA_RESETHAND | SA_NODEFER);
+  for (int s : kOtherFatalSignals) InstallFatalHandler(s);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) InstallFatalHandler(s);
 
   WriteRaw(output, kMetaSendsEscapeOn);
   return t;
@@ -274,13 +324,18 @@ void NcursesTerminal::Restore() {
   active_ = false;
   for (int s : kQuitSignals) InstallHandler(s, SIG_DFL, 0);
   for (int s : kCrashSignals) InstallHandler(s, SIG_DFL, 0);
+  for (int s : kOtherFatalSignals) RemoveFatalHandler(s);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) RemoveFatalHandler(s);
   InstallHandler(SIGWINCH, SIG_DFL, 0);
   attrset(A_NORMAL);
   curs_set(1);
   refresh();
   if (cursorShape_ >= 0) WriteRaw(output_, resetCursorStyle_);
-  WriteRaw(output_, kMetaSendsEscapeOff);
+  WriteRaw(output_, kMetaSendsEscapeRestore);
   endwin();
+  // Without use_env a screen left behind would give the next one the size of the description.
+  delscreen(screen_);
+  screen_ = nullptr;
   if (termiosSaved) tcsetattr(inputFd_, TCSANOW, &savedTermios);
   for (int& fd : wakePipe) {
     if (fd >= 0) close(fd);

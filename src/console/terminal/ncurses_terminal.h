@@ -8,7 +8,13 @@
 #include "console/terminal.h"
 #include "console/terminal/attribute_style.h"
 
+struct screen;  // ncurses' SCREEN
+
 namespace qm {
+
+// The Esc key's wait in milliseconds for a value of ESCDELAY (nullptr when unset): a whole number
+// from 1 to 1000; anything else gives the default, 25.
+int EscapeDelayMs(const char* value);
 
 // The real terminal through ncursesw: cells drawn as their Unicode glyphs in the PC colours,
 // keys read from the same terminal and decoded here, signals and resizes handled, and the terminal
@@ -45,6 +51,7 @@ class NcursesTerminal : public Terminal {
   bool ReadInput();  // false when the terminal is gone
   void WaitReadable(bool withInput, int timeoutMs, bool& inputReady);
 
+  ::screen* screen_ = nullptr;
   std::FILE* output_ = nullptr;
   int inputFd_ = -1;
   int outputFd_ = -1;

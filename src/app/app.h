@@ -11,21 +11,16 @@
 #include "loan/worksheet.h"
 #include "reports/client_details.h"
 #include "shell/configuration_file.h"
+#include "ui/display.h"
 
 namespace qm {
 
 // Program-wide state: the console, the colour scheme, the shared tables, the company details,
 // the worksheets and the editor state. Every screen takes it by reference.
-struct App {
+struct App : Display {
   explicit App(Terminal& terminal, std::vector<std::string> arguments = {})
-      : console(terminal, std::move(arguments)) {}
+      : Display(terminal, std::move(arguments)) {}
 
-  Console console;
-
-  // Colour scheme
-  std::array<int, 16> colorMap{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-  int16_t monochrome = 0;
-  int displayKind = 0;
   int16_t savedNumLock = 0;
   int16_t savedCapsLock = 0;
 
@@ -33,7 +28,6 @@ struct App {
   std::string productName;
   std::string releaseText;
   std::string titleLine;
-  std::string todayShort;
   std::string configFileName;
   std::array<std::string, 13> monthNames;
   std::array<std::string, 4> mainMenuItems;
@@ -54,8 +48,6 @@ struct App {
   int16_t fieldWidth = 0;
   int16_t numericOnly = 0;
   int16_t fieldExit = 0;
-  int16_t editorActive = 0;
-  int16_t clockKey = 0;
   std::string frequencySuffix;
 
   LoanWorksheet worksheet;
@@ -65,10 +57,6 @@ struct App {
   // Where reports go: empty for LPT1.PRN in the current directory, "|command" for a command
   // the report is piped into, anything else a file or device appended to.
   std::string printerSetting;
-
-  // Logical colour i as a foreground on black, and background b with foreground f.
-  int Color(int i) const { return colorMap[static_cast<size_t>(i & 15)]; }
-  int Color(int b, int f) const { return Color(b) * 16 + Color(f); }
 };
 
 }  // namespace qm

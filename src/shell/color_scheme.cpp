@@ -12,14 +12,14 @@ constexpr std::array<int, 16> kMonochromeMap = {0, 0, 7, 7, 7, 7, 7, 7, 7, 15, 7
 }  // namespace
 
 void ChooseColorScheme(App& app) {
-  app.monochrome = 0;
+  app.monochrome = false;
   app.displayKind = 0;
   for (int i = 0; i < 16; ++i) app.colorMap[static_cast<size_t>(i)] = i;
   SetUpScreen(app);
 }
 
 void ChooseMonochromeScheme(App& app) {
-  app.monochrome = -1;
+  app.monochrome = true;
   app.displayKind = 0x30;
   app.colorMap = kMonochromeMap;
   SetUpScreen(app);

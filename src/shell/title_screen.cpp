@@ -69,7 +69,7 @@ Next RunTitleScreen(App& app) {
     if (key == keys::kEnter) return Next::FreshMainMenu;
     if (key == keys::kEsc) return Next::Exit;
     if (key == keys::kAltF10) {
-      if (app.monochrome == 0) {
+      if (!app.monochrome) {
         ChooseMonochromeScheme(app);
       } else {
         ChooseColorScheme(app);

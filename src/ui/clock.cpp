@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/app.h"
+#include "ui/display.h"
 
 namespace qm {
 
@@ -44,7 +44,7 @@ int MinuteOf(const std::string& time) {
 
 }  // namespace
 
-void ShowClock(App& app) {
+void ShowClock(Display& app) {
   std::string time = app.console.TimeText();
   const int key = HourOf(time) + MinuteOf(time);
   if (key == app.clockKey) return;
@@ -56,7 +56,7 @@ void ShowClock(App& app) {
   if (app.editorActive) app.console.ShowCursor();
 }
 
-MonoTime NextClockDeadline(App& app) {
+MonoTime NextClockDeadline(Display& app) {
   const LocalTime t = app.console.LocalNow();
   const MonoTime now = app.console.Now();
   const int64_t intoMinute = t.second * 1'000'000'000LL + t.nanosecond;

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "app/app.h"
 #include "ui/clock.h"
+#include "ui/display.h"
 
 namespace qm {
 
-void SetUpScreen(App& app) {
+void SetUpScreen(Display& app) {
   app.console.SetColors(app.Color(9), app.Color(0), app.Color(0));
   app.console.ClearScreen();
   app.clockKey = 0;
@@ -15,7 +15,7 @@ void SetUpScreen(App& app) {
   app.console.DrawFrame(5, 2, 23, 79, 2, app.Color(9));
 }
 
-void ClearWorkArea(App& app) {
+void ClearWorkArea(Display& app) {
   app.console.FillWindow(6, 3, 22, 78, 0, ' ');
   app.console.FillWindow(24, 3, 25, 78, 0, ' ');
 }
@@ -25,7 +25,7 @@ int CenteredColumn(std::string_view text) {
   return static_cast<int>(std::floor(41.0f - half));
 }
 
-void ShowCentered(App& app, bool clear, int row, std::string_view text, int attribute) {
+void ShowCentered(Display& app, bool clear, int row, std::string_view text, int attribute) {
   app.console.HideCursor();
   if (clear) {
     if (row == 2) {
@@ -37,7 +37,7 @@ void ShowCentered(App& app, bool clear, int row, std::string_view text, int attr
   app.console.PrintAt(text, row, CenteredColumn(text), attribute);
 }
 
-void WaitKey(App& app, std::string& key) {
+void WaitKey(Display& app, std::string& key) {
   while (!app.console.ReadKey().empty()) {
   }
   key.clear();
@@ -48,7 +48,7 @@ void WaitKey(App& app, std::string& key) {
   ShowClock(app);
 }
 
-void ShowProgressFrame(App& app) {
+void ShowProgressFrame(Display& app) {
   const int attribute = app.Color(15);
   app.console.DrawFrame(19, 14, 21, 67, 1, attribute);
   const std::string line(10, '\xC4');

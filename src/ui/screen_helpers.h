@@ -5,20 +5,20 @@
 
 namespace qm {
 
-struct App;
+struct Display;
 
 // Clears the screen in the frame colour and draws the two double frames (rows 1-3 and 5-23);
 // the clock is due to redraw.
-void SetUpScreen(App& app);
+void SetUpScreen(Display& app);
 // Blanks the work area (rows 6-22) and the prompt and key-help rows (24-25), columns 3-78.
-void ClearWorkArea(App& app);
+void ClearWorkArea(Display& app);
 // The column at which text starts when centred: 41 minus half its length, rounded down.
 int CenteredColumn(std::string_view text);
 // Writes text centred on row; with clear set, first blanks the row's span in the attribute.
-void ShowCentered(App& app, bool clear, int row, std::string_view text, int attribute);
+void ShowCentered(Display& app, bool clear, int row, std::string_view text, int attribute);
 // Throws away keys typed before the call, then waits for one key while the clock runs.
-void WaitKey(App& app, std::string& key);
+void WaitKey(Display& app, std::string& key);
 // The single frame and scale of the progress bar, rows 19 to 21.
-void ShowProgressFrame(App& app);
+void ShowProgressFrame(Display& app);
 
 }  // namespace qm

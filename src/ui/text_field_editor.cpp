@@ -57,7 +57,7 @@ class TextField {
     for (;;) {
       console_.ShowCursor();
       console_.MoveCursor(row_, column_ + position_ - 1);
-      app_.editorActive = -1;
+      app_.editorActive = true;
       std::string key;
       if (first) {
         WaitKey(app_, key);  // keys typed before the field opened are thrown away
@@ -70,7 +70,7 @@ class TextField {
     insert_ = false;
     SetOvertypeShape();
     console_.HideCursor();
-    app_.editorActive = 0;
+    app_.editorActive = false;
     return buffer_.substr(0, static_cast<size_t>(length_));
   }
 

@@ -119,7 +119,7 @@ TEST_F(Schemes, SwitchesAndTheDisplayChooseTheScheme) {
     terminal->SetDisplayKind(c.displayKind);
     Type("Enter");
     EXPECT_FALSE(Run());
-    EXPECT_EQ(app->monochrome, c.monochrome ? -1 : 0);
+    EXPECT_EQ(app->monochrome, c.monochrome);
     EXPECT_EQ(app->displayKind, c.monochrome ? 0x30 : 0);
     EXPECT_EQ(Frame().At(1, 2).attribute, c.monochrome ? 15 : 9);         // frames
     EXPECT_EQ(Frame().At(2, 19).attribute, c.monochrome ? 15 : 14);       // company name

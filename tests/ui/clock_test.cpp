@@ -67,7 +67,7 @@ TEST(Clock, ShowsTheCursorAgainOnlyWhileAnEditorWaits) {
   ShowClock(f.app);
   EXPECT_FALSE(f.app.console.Screen().cursor.visible);
   f.app.clockKey = -1;
-  f.app.editorActive = -1;
+  f.app.editorActive = true;
   ShowClock(f.app);
   EXPECT_TRUE(f.app.console.Screen().cursor.visible);
 }

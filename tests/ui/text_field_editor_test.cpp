@@ -101,7 +101,7 @@ TEST(TextFieldEditor, KeysEditTheText) {
     EXPECT_EQ(f.value, c.result);
     EXPECT_EQ(f.app.fieldExit, c.exit);
     EXPECT_TRUE(f.terminal.Tunes().empty());
-    EXPECT_EQ(f.app.editorActive, 0);
+    EXPECT_FALSE(f.app.editorActive);
     EXPECT_FALSE(f.Screen().cursor.visible);
     EXPECT_EQ(f.Shape(), std::make_pair(6, 7));  // overtype again
   }
@@ -140,7 +140,7 @@ TEST(TextFieldEditor, CursorAndScreenFollowTheEdit) {
     EXPECT_EQ(f.Screen().cursor.row, kRow);
     EXPECT_EQ(f.CursorCell(), c.cell);
     EXPECT_TRUE(f.Screen().cursor.visible);
-    EXPECT_EQ(f.app.editorActive, -1);
+    EXPECT_TRUE(f.app.editorActive);
     // The cell after the field is not touched.
     EXPECT_EQ(f.Screen().At(kRow, kColumn + c.width).character, '#');
     EXPECT_EQ(f.Screen().At(kRow, kColumn + c.width).attribute, 7);
@@ -148,7 +148,7 @@ TEST(TextFieldEditor, CursorAndScreenFollowTheEdit) {
 }
 
 TEST(TextFieldEditor, FieldIsBlackOnLightGreyInBothSchemes) {
-  for (int16_t monochrome : {int16_t{0}, int16_t{-1}}) {
+  for (bool monochrome : {false, true}) {
     SCOPED_TRACE(monochrome);
     Field f(8, "12345");
     f.app.monochrome = monochrome;
@@ -244,7 +244,7 @@ TEST(TextFieldEditor, ClockRunsWhileTheFieldWaits) {
   f.app.clockKey = 0;
   f.terminal.Then([&] {
     EXPECT_EQ(Cells(f.terminal.Frame(), 2, 70, 77), "10:05 am");
-    EXPECT_EQ(f.app.editorActive, -1);
+    EXPECT_TRUE(f.app.editorActive);
     EXPECT_TRUE(f.terminal.Frame().cursor.visible);
   });
   f.terminal.Pause(61'000'000'000);
@@ -258,7 +258,7 @@ TEST(TextFieldEditor, ClockRunsWhileTheFieldWaits) {
   f.Type("Enter");
   ASSERT_TRUE(f.Edit());  // a spinning wait would have thrown SpinDetected
   EXPECT_EQ(f.value, "ABC");
-  EXPECT_EQ(f.app.editorActive, 0);
+  EXPECT_FALSE(f.app.editorActive);
 }
 
 TEST(TextFieldEditor, KeyTypedBeforeTheFieldOpensIsThrownAway) {

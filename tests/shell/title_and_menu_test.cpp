@@ -132,7 +132,7 @@ TEST_F(Schemes, SwitchesAndTheDisplayChooseTheScheme) {
 TEST_F(TitleAndMenu, AltF10TogglesTheSchemeAndRedrawsEverything) {
   Type("Alt+F10");
   Then([&] {
-    EXPECT_EQ(app->monochrome, -1);
+    EXPECT_TRUE(app->monochrome);
     EXPECT_EQ(Frame().At(1, 2).attribute, 15);
     EXPECT_EQ(Frame().At(7, 6).attribute, 15);
     EXPECT_EQ(Frame().At(25, 26).attribute, 15);
@@ -142,7 +142,7 @@ TEST_F(TitleAndMenu, AltF10TogglesTheSchemeAndRedrawsEverything) {
   });
   Type("Alt+F10");
   Then([&] {
-    EXPECT_EQ(app->monochrome, 0);
+    EXPECT_FALSE(app->monochrome);
     EXPECT_EQ(Frame().At(1, 2).attribute, 9);
     EXPECT_EQ(Frame().At(2, 19).attribute, 14);
   });

@@ -45,9 +45,6 @@ struct App : Display {
   std::string configProblem;
 
   // Editor and list state
-  int16_t fieldWidth = 0;
-  int16_t numericOnly = 0;
-  int16_t fieldExit = 0;
   std::string frequencySuffix;
 
   LoanWorksheet worksheet;

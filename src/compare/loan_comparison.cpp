@@ -67,10 +67,9 @@ bool EnterComparisonFigures(App& app, ComparisonFigures& figures) {
     ShowCentered(app, true, 25, w.entryPrompts[k], app.Color(15));
     if (field == LoanField::Amount) ShowCentered(app, true, 24, "? for HELP", app.Color(12));
     for (;;) {
-      app.numericOnly = -1;
-      const int16_t exit = EditField(app, field, kFieldWidths[k]);
-      if (exit == 2) return false;
-      if (exit == 1) {
+      const FieldExit exit = EditField(app, field, kFieldWidths[k]);
+      if (exit == FieldExit::Escape) return false;
+      if (exit == FieldExit::Up) {
         if (k > 0) --k;
         break;
       }

@@ -5,8 +5,8 @@
 
 #include "app/app.h"
 #include "console/cell_screen.h"
-#include "format/number_text.h"
 #include "finance/loan_terms.h"
+#include "format/number_text.h"
 #include "loan/entry_field.h"
 #include "loan/entry_screen.h"
 #include "loan/frequencies.h"
@@ -37,10 +37,9 @@ Step RunPrice(App& app) {
   ShowCentered(app, true, 24, "? for HELP", app.Color(12));
   for (;;) {
     app.console.ShowCursor();
-    app.numericOnly = -1;  // for the life and scrap fields as well
-    const int16_t exit = EditTextAt(app, d.priceText, kPriceRow, kValueColumn, kPriceWidth);
-    if (exit == 1) return Step::Price;
-    if (exit == 2) return Step::Restart;
+    const FieldExit exit = EditTextAt(app, d.priceText, kPriceRow, kValueColumn, kPriceWidth);
+    if (exit == FieldExit::Up) return Step::Price;
+    if (exit == FieldExit::Escape) return Step::Restart;
     d.purchasePrice = NumberValue(d.priceText);
     if (d.purchasePrice > 0) return Step::Life;
     app.console.Beep();
@@ -51,15 +50,15 @@ Step RunLife(App& app) {
   DepreciationFigures& d = app.depreciation;
   ShowPrompt(app, 1);
   for (;;) {
-    const int16_t exit = EditTextAt(app, d.lifeText, kLifeRow, kValueColumn, kLifeWidth);
+    const FieldExit exit = EditTextAt(app, d.lifeText, kLifeRow, kValueColumn, kLifeWidth);
     // The field shows the whole number of periods taken from the text.
     const std::optional<int16_t> life = RoundToInt16(NumberValue(d.lifeText));
     d.itemLife = life.value_or(0);
     std::string shown(TrimBlanks(NumberText(static_cast<int>(d.itemLife))));
     shown.resize(kLifeWidth, ' ');
     app.console.PrintAt(shown, kLifeRow, kValueColumn, app.Color(15));
-    if (exit == 1) return Step::Price;
-    if (exit == 2) return Step::Restart;
+    if (exit == FieldExit::Up) return Step::Price;
+    if (exit == FieldExit::Escape) return Step::Restart;
     if (d.itemLife >= 1) return Step::Scrap;
     app.console.Beep();
   }
@@ -68,9 +67,9 @@ Step RunLife(App& app) {
 Step RunScrap(App& app) {
   DepreciationFigures& d = app.depreciation;
   ShowPrompt(app, 2);
-  const int16_t exit = EditTextAt(app, d.scrapText, kScrapRow, kValueColumn, kScrapWidth);
-  if (exit == 1) return Step::Life;
-  if (exit == 2) return Step::Restart;
+  const FieldExit exit = EditTextAt(app, d.scrapText, kScrapRow, kValueColumn, kScrapWidth);
+  if (exit == FieldExit::Up) return Step::Life;
+  if (exit == FieldExit::Escape) return Step::Restart;
   d.scrapValue = NumberValue(d.scrapText);  // any value; blank is 0
   return Step::Settled;
 }

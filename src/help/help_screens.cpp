@@ -171,4 +171,11 @@ void ShowHelp(App& app, int16_t calculationKind, const std::string& frequencyNam
   }
 }
 
+std::function<void()> HelpOfCalculation(App& app) {
+  return [&app] {
+    ShowHelp(app, app.worksheet.calculationKind, app.worksheet.frequencyName, app.Color(14),
+             app.Color(11));
+  };
+}
+
 }  // namespace qm

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace qm {
@@ -13,5 +14,8 @@ struct App;
 // mapped through colorMap; both are drawn on colorMap(1).
 void ShowHelp(App& app, int16_t calculationKind, const std::string& frequencyName,
               int headingColour, int textColour);
+
+// The help a figure or date field of the running calculation opens on "?" or "/".
+std::function<void()> HelpOfCalculation(App& app);
 
 }  // namespace qm

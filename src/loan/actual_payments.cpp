@@ -7,8 +7,8 @@
 #include "console/keys.h"
 #include "finance/formulas.h"
 #include "format/number_text.h"
+#include "help/help_screens.h"
 #include "loan/entry_screen.h"
-#include "finance/formulas.h"
 #include "loan/schedule_tables.h"
 #include "loan/solving.h"
 #include "ui/date_field_editor.h"
@@ -47,15 +47,15 @@ DateOutcome EditFirstPaymentDate(App& app) {
   bool refused = false;
   for (;;) {
     app.console.MoveCursor(w.dueDateRow, kValueColumn);
-    EditDateField(app, w.dueDateText);
+    const FieldExit exit = EditDateField(app, w.dueDateText, HelpOfCalculation(app));
     const std::string& d = w.dueDateText;
     w.displayDate =
         d.size() >= 8 ? d.substr(0, 2) + "-" + d.substr(2, 2) + "-" + d.substr(d.size() - 4) : d;
     app.console.PrintAt(w.displayDate, w.dueDateRow, kValueColumn, app.Color(15));
-    if (app.fieldExit != 0) {
+    if (exit != FieldExit::Accepted) {
       // The refusal spoke of the date just left.
       if (refused) ShowCentered(app, true, 24, "", app.Color(15));
-      return app.fieldExit == 1 ? DateOutcome::Up : DateOutcome::Esc;
+      return exit == FieldExit::Up ? DateOutcome::Up : DateOutcome::Esc;
     }
     const std::string_view shown(w.displayDate);
     if (shown.size() >= 10) {

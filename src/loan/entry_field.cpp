@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "console/cell_screen.h"
+#include "help/help_screens.h"
 #include "ui/text_field_editor.h"
 
 namespace qm {
@@ -30,20 +31,19 @@ std::string& TextOf(LoanWorksheet& w, LoanField field) {
   return w.amountText;
 }
 
-int16_t EditTextAt(App& app, std::string& text, int row, int column, int width, int wipeWidth) {
-  app.fieldWidth = static_cast<int16_t>(width);
+FieldExit EditTextAt(App& app, std::string& text, int row, int column, int width, int wipeWidth) {
   app.console.MoveCursor(row, column);
   if (wipeWidth > 0)
     app.console.PrintAt(std::string(static_cast<size_t>(wipeWidth), ' '), row, column, 0);
-  EditTextField(app, text);
+  const FieldExit exit = EditTextField(app, text, {width, true, HelpOfCalculation(app)});
   text = std::string(TrimBlanks(text));
   std::string shown = text;
   if (static_cast<int>(shown.size()) < width) shown.resize(static_cast<size_t>(width), ' ');
   app.console.PrintAt(shown, row, column, app.Color(15));
-  return app.fieldExit;
+  return exit;
 }
 
-int16_t EditField(App& app, LoanField field, int width, int wipeWidth) {
+FieldExit EditField(App& app, LoanField field, int width, int wipeWidth) {
   return EditTextAt(app, TextOf(app.worksheet, field), FieldRow(app, field), kValueColumn, width,
                     wipeWidth);
 }

@@ -31,7 +31,7 @@ void OpenField(App& app, LoanField field) {
 }
 
 // Steps 4 to 6: the edit of the field's text in its own width.
-int16_t EditOwnField(App& app, LoanField field, int wipeWidth = 0) {
+FieldExit EditOwnField(App& app, LoanField field, int wipeWidth = 0) {
   return EditField(app, field, SpecOf(field).width, wipeWidth);
 }
 
@@ -53,10 +53,9 @@ EntryStep RunAmount(App& app) {
   for (;;) {
     w.amountUnknown = 0;
     app.console.ShowCursor();
-    app.numericOnly = -1;
-    const int16_t exit = EditOwnField(app, LoanField::Amount);
-    if (exit == 1) return EntryStep::Amount;
-    if (exit == 2) return EntryStep::Abandon;
+    const FieldExit exit = EditOwnField(app, LoanField::Amount);
+    if (exit == FieldExit::Up) return EntryStep::Amount;
+    if (exit == FieldExit::Escape) return EntryStep::Abandon;
     w.netAmount = NumberValue(w.amountText);
     if (w.netAmount == 0) {
       w.balloonPayment = 0;
@@ -77,9 +76,9 @@ EntryStep RunPoints(App& app) {
   LoanWorksheet& w = app.worksheet;
   OpenField(app, LoanField::Points);
   for (;;) {
-    const int16_t exit = EditOwnField(app, LoanField::Points);
-    if (exit == 1) return EntryStep::Amount;
-    if (exit == 2) return EntryStep::Abandon;
+    const FieldExit exit = EditOwnField(app, LoanField::Points);
+    if (exit == FieldExit::Up) return EntryStep::Amount;
+    if (exit == FieldExit::Escape) return EntryStep::Abandon;
     w.pointsFactor = static_cast<float>(NumberValue(w.pointsText) / 100.0 + 1.0);
     if (w.pointsFactor > 1.35f || w.pointsFactor < 1.0f) {
       app.console.Beep();
@@ -92,9 +91,9 @@ EntryStep RunPoints(App& app) {
 EntryStep RunFees(App& app) {
   LoanWorksheet& w = app.worksheet;
   OpenField(app, LoanField::Fees);
-  const int16_t exit = EditOwnField(app, LoanField::Fees);
-  if (exit == 1) return EntryStep::Points;
-  if (exit == 2) return EntryStep::Abandon;
+  const FieldExit exit = EditOwnField(app, LoanField::Fees);
+  if (exit == FieldExit::Up) return EntryStep::Points;
+  if (exit == FieldExit::Escape) return EntryStep::Abandon;
   w.additionalFees = static_cast<float>(NumberValue(w.feesText));
   w.loanFees =
       NumberValue(w.pointsText) * w.netAmount / 100.0 + static_cast<double>(w.additionalFees);
@@ -107,9 +106,9 @@ EntryStep RunRate(App& app) {
   OpenField(app, LoanField::Rate);
   for (;;) {
     w.rateUnknown = 0;
-    const int16_t exit = EditOwnField(app, LoanField::Rate);
-    if (exit == 1) return w.amountUnknown ? EntryStep::Amount : EntryStep::Fees;
-    if (exit == 2) return EntryStep::Abandon;
+    const FieldExit exit = EditOwnField(app, LoanField::Rate);
+    if (exit == FieldExit::Up) return w.amountUnknown ? EntryStep::Amount : EntryStep::Fees;
+    if (exit == FieldExit::Escape) return EntryStep::Abandon;
     w.annualRate = static_cast<float>(NumberValue(w.rateText));
     if (w.annualRate == 0.0f) {
       w.balloonPayment = 0;
@@ -144,7 +143,7 @@ EntryStep RunTerm(App& app) {
   for (;;) {
     w.termUnknown = 0;
     ClearBalloon(app);
-    const int16_t exit = EditOwnField(app, LoanField::Term, 15);
+    const FieldExit exit = EditOwnField(app, LoanField::Term, 15);
     bool countFits = true;
     if (!w.termText.empty()) {
       w.termYears = static_cast<float>(NumberValue(w.termText));
@@ -156,8 +155,8 @@ EntryStep RunTerm(App& app) {
                             app.Color(15));
       }
     }
-    if (exit == 1) return EntryStep::Rate;
-    if (exit == 2) return EntryStep::Abandon;
+    if (exit == FieldExit::Up) return EntryStep::Rate;
+    if (exit == FieldExit::Escape) return EntryStep::Abandon;
     if (w.termText.empty()) {
       w.balloonPayment = 0;
       w.termUnknown = -1;
@@ -195,9 +194,9 @@ EntryStep RunBalloon(App& app) {
   LoanWorksheet& w = app.worksheet;
   OpenField(app, LoanField::Balloon);
   for (;;) {
-    const int16_t exit = EditOwnField(app, LoanField::Balloon);
-    if (exit == 1) return EntryStep::Term;
-    if (exit == 2) return EntryStep::Abandon;
+    const FieldExit exit = EditOwnField(app, LoanField::Balloon);
+    if (exit == FieldExit::Up) return EntryStep::Term;
+    if (exit == FieldExit::Escape) return EntryStep::Abandon;
     w.balloonPayment = NumberValue(w.balloonText);
     if (w.balloonPayment > w.amountFinanced) {
       app.console.Beep();
@@ -213,9 +212,9 @@ EntryStep RunPayment(App& app, bool open) {
   for (;;) {
     w.paymentBlank = 0;
     ClearBalloon(app);
-    const int16_t exit = EditOwnField(app, LoanField::Payment, 15);
-    if (exit == 1) return EntryStep::Term;
-    if (exit == 2) return EntryStep::Abandon;
+    const FieldExit exit = EditOwnField(app, LoanField::Payment, 15);
+    if (exit == FieldExit::Up) return EntryStep::Term;
+    if (exit == FieldExit::Escape) return EntryStep::Abandon;
     const double perPayment = w.paymentCount > 0 ? w.amountFinanced / w.paymentCount : 0.0;
     if (w.paymentText.empty()) w.paymentBlank = -1;
     if (w.paymentBlank && w.amountUnknown) {

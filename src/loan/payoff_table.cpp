@@ -8,6 +8,7 @@
 #include "console/keys.h"
 #include "finance/payoff.h"
 #include "format/number_text.h"
+#include "help/help_screens.h"
 #include "ui/picture_cells.h"
 #include "ui/screen_helpers.h"
 #include "ui/text_field_editor.h"
@@ -31,18 +32,17 @@ bool ChoosePeriod(App& app) {
   app.console.PrintAt("Starting number             ( 1 to " + count + ")", kFieldRow, 20,
                       app.Color(14));
   for (;;) {
-    app.fieldWidth = kFieldWidth;
     app.console.MoveCursor(kFieldRow, kFieldColumn);
-    app.numericOnly = -1;
-    EditTextField(app, s.payoffStartText);
+    const FieldExit exit =
+        EditTextField(app, s.payoffStartText, {kFieldWidth, true, HelpOfCalculation(app)});
     const double value = std::nearbyint(NumberValue(s.payoffStartText));
     std::string shown = s.payoffStartText;
     shown.resize(kFieldWidth, ' ');
     app.console.PrintAt(shown, kFieldRow, kFieldColumn, app.Color(15));
 
-    if (app.fieldExit == 2) return false;
+    if (exit == FieldExit::Escape) return false;
     // There is no earlier field to go back to: Up edits the number again.
-    if (app.fieldExit == 1) continue;
+    if (exit == FieldExit::Up) continue;
     if (value > ws.paymentCount || value < 0) {
       app.console.Beep();
       continue;

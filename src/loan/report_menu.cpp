@@ -54,8 +54,10 @@ Next ShowReportMenu(App& app) {
   app.console.SetNumLock(0);
 
   int16_t choice = kDisplay;
-  SelectFromList(app, kReportMenuStyle, app.reportMenuItems, choice);
-  if (app.fieldExit == 2) return Next::FreshMainMenu;
+  const ListLayout layout{8, 28, 22, {}, false, {}};
+  if (SelectFromList(app, layout, app.reportMenuItems, choice) == FieldExit::Escape) {
+    return Next::FreshMainMenu;
+  }
 
   switch (choice) {
     case kDisplay:

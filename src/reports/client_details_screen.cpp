@@ -9,6 +9,7 @@
 #include "console/cell_screen.h"
 #include "console/keys.h"
 #include "format/number_text.h"
+#include "help/help_screens.h"
 #include "loan/schedule_tables.h"
 #include "loan/solving.h"
 #include "loan/worksheet_rate.h"
@@ -121,25 +122,24 @@ void DrawScreen(App& app) {
   }
 }
 
-void EditText(App& app, Step step) {
+FieldExit EditText(App& app, Step step) {
   const TextField& field = FieldOf(step);
   const int row = RowOf(app, step);
   std::string& text = app.client.*field.text;
   ShowCentered(app, true, kPromptRow, field.prompt, app.Color(15));
-  app.fieldWidth = kTextWidth;
-  app.numericOnly = 0;
   app.console.MoveCursor(row, kFieldColumn);
   app.console.ShowCursor();
-  EditTextField(app, text);
+  const FieldExit exit = EditTextField(app, text, {kTextWidth, false, {}});
   text = std::string(TrimBlanks(text));
   ShowText(app, row, text);
+  return exit;
 }
 
 // The first payment or purchase date. A confirmed date also becomes the first payment's month,
 // day and year, and for a loan the month the displayed schedule starts from, so the screen and
 // the printed schedule show the same dates. A loan's date from which the last payment would
 // fall past the last year a date holds is refused with its message and edited again.
-void EditDate(App& app) {
+FieldExit EditDate(App& app) {
   LoanWorksheet& w = app.worksheet;
   const int row = RowOf(app, Step::Date);
   ShowCentered(app, true, kPromptRow,
@@ -150,11 +150,11 @@ void EditDate(App& app) {
   for (;;) {
     app.console.MoveCursor(row, kFieldColumn);
     app.console.ShowCursor();
-    EditDateField(app, w.dueDateText);
+    const FieldExit exit = EditDateField(app, w.dueDateText, HelpOfCalculation(app));
     w.displayDate = DisplayDateOf(w.dueDateText);
     app.console.PrintAt(w.displayDate, row, kFieldColumn, app.Color(15));
     if (refused) ShowCentered(app, true, kMessageRow, "", app.Color(15));
-    if (app.fieldExit == 1 || app.fieldExit == 2 || w.displayDate.size() != 10) return;
+    if (exit != FieldExit::Accepted || w.displayDate.size() != 10) return exit;
     const std::string_view shown(w.displayDate);
     const int16_t month = WholeNumber(shown.substr(0, 2));
     const int16_t year = WholeNumber(shown.substr(6, 4));
@@ -170,7 +170,7 @@ void EditDate(App& app) {
       w.scheduleStartMonth = w.firstPaymentMonth;
       w.scheduleStartYear = w.firstPaymentYear;
     }
-    return;
+    return exit;
   }
 }
 
@@ -242,14 +242,10 @@ Next RunClientDetails(App& app) {
       continue;
     }
 
-    if (step == Step::Date) {
-      EditDate(app);
-    } else {
-      EditText(app, step);
-    }
-    if (app.fieldExit == 1) {
+    const FieldExit exit = step == Step::Date ? EditDate(app) : EditText(app, step);
+    if (exit == FieldExit::Up) {
       step = Previous(app, step);
-    } else if (app.fieldExit == 2) {
+    } else if (exit == FieldExit::Escape) {
       return ReturnToTables(app);
     } else {
       step = Following(app, step);

@@ -85,18 +85,17 @@ void ShowConfigProblem(App& app) {
                app.Color(4, 15));
 }
 
-void EditField(App& app, SetupField field) {
+FieldExit EditField(App& app, SetupField field) {
   const FieldLayout& layout = Layout(field);
   std::string& text = app.*layout.text;
-  app.fieldWidth = layout.editWidth;
-  app.numericOnly = 0;
   app.console.MoveCursor(layout.row, kValueColumn);
   app.console.ShowCursor();
-  EditTextField(app, text);
+  const FieldExit exit = EditTextField(app, text, {layout.editWidth, false, {}});
   text = std::string(TrimBlanks(text));
   std::string shown = text;
   shown.resize(static_cast<std::size_t>(layout.redrawWidth), ' ');
   app.console.PrintAt(shown, layout.row, kValueColumn, app.Color(15));
+  return exit;
 }
 
 void DrawSetupScreen(App& app) {
@@ -128,12 +127,12 @@ Next RunCompanySetup(App& app) {
   bool saved = false;
   SetupField field = SetupField::Name;
   for (;;) {
-    EditField(app, field);
-    if (app.fieldExit == 1) {
+    const FieldExit exit = EditField(app, field);
+    if (exit == FieldExit::Up) {
       if (field != SetupField::Name) field = static_cast<SetupField>(static_cast<int>(field) - 1);
       continue;
     }
-    if (app.fieldExit == 2) {
+    if (exit == FieldExit::Escape) {
       if (IsYes(AskAbort(app))) break;
       continue;
     }

@@ -28,8 +28,14 @@ Next RunReturningMainMenu(App& app) {
   ShowCentered(app, true, 25,
                "\x18\x19=Scroll    [ENTER]=Select    Line #=Select    Alt+S=Setup   <Esc>=Abort",
                app.Color(14));
-  SelectFromList(app, kMainMenuStyle, app.mainMenuItems, app.menuChoice);
-  if (app.fieldExit == 2) app.menuChoice = kAbortChoice;
+  ListLayout layout;
+  layout.firstRow = 10;
+  layout.column = 24;
+  layout.textWidth = 30;
+  layout.setupKey = true;
+  if (SelectFromList(app, layout, app.mainMenuItems, app.menuChoice) == FieldExit::Escape) {
+    app.menuChoice = kAbortChoice;
+  }
   return Next::Dispatch;
 }
 

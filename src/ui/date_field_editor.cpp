@@ -4,9 +4,8 @@
 #include <optional>
 #include <string_view>
 
-#include "app/app.h"
 #include "console/keys.h"
-#include "help/help_screens.h"
+#include "ui/display.h"
 
 namespace qm {
 
@@ -70,10 +69,10 @@ std::string NextKey(Console& console) {
 
 }  // namespace
 
-void EditDateField(App& app, std::string& value) {
-  Console& console = app.console;
-  app.fieldExit = 0;
-  if (!value.empty() && value.size() != 8) return;
+FieldExit EditDateField(Display& display, std::string& value, const std::function<void()>& help) {
+  Console& console = display.console;
+  FieldExit exit = FieldExit::Accepted;
+  if (!value.empty() && value.size() != 8) return exit;
 
   const int row = console.CursorRow();
   const int column = console.CursorColumn();
@@ -86,7 +85,7 @@ void EditDateField(App& app, std::string& value) {
     console.MoveCursor(row, column + position - 1);
   };
   auto start = [&] {
-    app.fieldExit = 0;
+    exit = FieldExit::Accepted;
     moveTo(1);
     console.PrintAt(work, row, column, kFieldAttribute);
     console.ShowCursor();
@@ -97,7 +96,7 @@ void EditDateField(App& app, std::string& value) {
     if (cell == 0) return true;
     moveTo(cell);
     console.PlayTune(kRefusalTune);
-    app.fieldExit = 0;
+    exit = FieldExit::Accepted;
     return false;
   };
   auto left = [&] {
@@ -127,7 +126,7 @@ void EditDateField(App& app, std::string& value) {
           break;
         case keys::kScanUp:
         case kScanF7:
-          app.fieldExit = 1;
+          exit = FieldExit::Up;
           leave = validate();
           break;
         case keys::kScanDown:
@@ -149,13 +148,12 @@ void EditDateField(App& app, std::string& value) {
       } else if (c == '\r') {
         leave = validate();
       } else if (c == 27) {
-        app.fieldExit = 2;
+        exit = FieldExit::Escape;
         leave = validate();
       } else if (static_cast<uint8_t>(c) < ' ') {
         // other control characters mean nothing here
       } else if (c == '?' || c == '/') {
-        ShowHelp(app, app.worksheet.calculationKind, app.worksheet.frequencyName, app.Color(14),
-                 app.Color(11));
+        if (help) help();
       } else if (position < kEndPosition && ((c >= '0' && c <= '9') || c == ' ')) {
         console.PrintAt(std::string_view(&c, 1), row, column + position - 1, kFieldAttribute);
         work[static_cast<size_t>(position - 1)] = c;
@@ -169,6 +167,7 @@ void EditDateField(App& app, std::string& value) {
   value = work.substr(0, 2) + work.substr(3, 2) + work.substr(6, 4);
   console.SetColors(7, 0);
   console.HideCursor();
+  return exit;
 }
 
 }  // namespace qm

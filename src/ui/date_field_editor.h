@@ -1,15 +1,18 @@
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "ui/field_exit.h"
 
 namespace qm {
 
-struct App;
+struct Display;
 
 // Edits a date in a ten-cell field at the cursor, shown mm-dd-yyyy with fixed dashes. value is
 // eight characters, month, day and year (empty is edited as blanks); it is written only when
-// a valid date leaves the field. app.fieldExit is 0 accepted (Enter, Down, F9), 1 back (Up,
-// F7), 2 abort (Esc). A value of any other length is returned untouched with fieldExit 0.
-void EditDateField(App& app, std::string& value);
+// a valid date leaves the field. "?" or "/" opens help. Returns accepted (Enter, Down, F9), Up
+// (Up, F7) or Esc; a value of any other length is returned untouched, accepted.
+FieldExit EditDateField(Display& display, std::string& value, const std::function<void()>& help);
 
 }  // namespace qm

@@ -1,22 +1,33 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
+#include "ui/field_exit.h"
+
 namespace qm {
 
-struct App;
+struct Display;
 
-enum ListStyle : int16_t {
-  kMainMenuStyle = 1,
-  kFrequencyStyle = 2,
-  kReportMenuStyle = 3,
+// Where a list stands and what it says: line k is drawn at (firstRow + 2k, column) as
+// " k+1. item" followed by suffix; the highlight bar pads the text to textWidth. With setupKey,
+// Alt+S leaves with current = 4. showStatus, when given, is called with the highlighted line
+// after the bar is drawn or moves away.
+struct ListLayout {
+  int firstRow = 8;
+  int column = 28;
+  int textWidth = 22;
+  std::string suffix;
+  bool setupKey = false;
+  std::function<void(int16_t line)> showStatus;
 };
 
 // A numbered list with a highlight bar. current is the highlighted line on entry and the
-// chosen line on return; fieldExit is 0 for a choice and 2 for Esc. In the main-menu style,
-// Alt+S returns current = 4.
-void SelectFromList(App& app, int16_t style, std::span<const std::string> items, int16_t& current);
+// chosen line on return: Enter, a line's digit, or Alt+S where the layout allows it. Esc
+// leaves it with FieldExit::Escape.
+FieldExit SelectFromList(Display& display, const ListLayout& layout,
+                         std::span<const std::string> items, int16_t& current);
 
 }  // namespace qm

@@ -4,10 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/app.h"
 #include "console/keys.h"
-#include "help/help_screens.h"
 #include "ui/clock.h"
+#include "ui/display.h"
 #include "ui/screen_helpers.h"
 
 namespace qm {
@@ -23,7 +22,7 @@ bool IsNumericCharacter(uint8_t c) {
 
 // Waits for the next key of a field while the clock runs. Unlike WaitKey it keeps keys typed
 // while the previous one was handled, so a burst of typing or a paste reaches the field whole.
-std::string NextKey(App& app) {
+std::string NextKey(Display& app) {
   std::string key;
   while (key.empty()) {
     ShowClock(app);
@@ -35,10 +34,11 @@ std::string NextKey(App& app) {
 
 class TextField {
  public:
-  TextField(App& app, const std::string& value)
+  TextField(Display& app, const std::string& value, const FieldOptions& options)
       : app_(app),
         console_(app.console),
-        width_(std::max<int>(app.fieldWidth, 0)),
+        options_(options),
+        width_(std::max<int>(options.width, 0)),
         row_(console_.CursorRow()),
         column_(console_.CursorColumn()),
         buffer_(value.substr(0, static_cast<size_t>(width_))),
@@ -49,7 +49,7 @@ class TextField {
 
   // Runs the key loop until a key leaves the field; returns the text.
   std::string Run() {
-    app_.fieldExit = 0;
+    exit_ = FieldExit::Accepted;
     Draw();
     console_.ShowCursor();
     SetOvertypeShape();
@@ -73,6 +73,8 @@ class TextField {
     app_.editorActive = false;
     return buffer_.substr(0, static_cast<size_t>(length_));
   }
+
+  FieldExit Exit() const { return exit_; }
 
  private:
   void Draw() { console_.PrintAt(buffer_, row_, column_, kFieldAttribute); }
@@ -119,7 +121,7 @@ class TextField {
         if (position_ <= length_) Delete(position_);
         break;
       case keys::kScanUp:
-        app_.fieldExit = 1;
+        exit_ = FieldExit::Up;
         return true;
       case keys::kScanDown:
         return true;
@@ -146,7 +148,7 @@ class TextField {
       case '\r':
         return true;
       case 27:
-        app_.fieldExit = 2;
+        exit_ = FieldExit::Escape;
         return true;
       default:
         return false;
@@ -158,10 +160,9 @@ class TextField {
       console_.PlayTune(kRefusalTune);
       return false;
     }
-    if (app_.numericOnly) {
-      if (c == '?' || c == '/') {
-        ShowHelp(app_, app_.worksheet.calculationKind, app_.worksheet.frequencyName, app_.Color(14),
-                 app_.Color(11));
+    if (options_.numericOnly) {
+      if ((c == '?' || c == '/') && options_.help) {
+        options_.help();
         return false;
       }
       if (!IsNumericCharacter(static_cast<uint8_t>(c))) {
@@ -195,8 +196,10 @@ class TextField {
     --length_;
   }
 
-  App& app_;
+  Display& app_;
   Console& console_;
+  const FieldOptions& options_;
+  FieldExit exit_ = FieldExit::Accepted;
   const int width_;
   const int row_;
   const int column_;
@@ -209,9 +212,10 @@ class TextField {
 
 }  // namespace
 
-void EditTextField(App& app, std::string& value) {
-  TextField field(app, value);
+FieldExit EditTextField(Display& display, std::string& value, const FieldOptions& options) {
+  TextField field(display, value, options);
   value = field.Run();
+  return field.Exit();
 }
 
 }  // namespace qm

@@ -2,15 +2,17 @@
 
 #include <string>
 
+#include "ui/field_exit.h"
+
 namespace qm {
 
-struct App;
+struct Display;
 
-// Edits one line of text in a field of app.fieldWidth cells that starts at the cursor, drawn in
-// black on light grey. value holds the start text on entry and the typed text on return;
-// app.fieldExit says how the field was left: 0 accepted (Enter, Down, or the insert that
-// filled the field), 1 back (Up), 2 abort (Esc). With app.numericOnly set, only digits,
-// blank, "." and "-" are typed, and "?" or "/" opens the help of the running calculation.
-void EditTextField(App& app, std::string& value);
+// Edits one line of text in a field of options.width cells that starts at the cursor, drawn in
+// black on light grey. value holds the start text on entry and the typed text on return. With
+// options.numericOnly, only digits, blank, "." and "-" are typed, and "?" or "/" opens
+// options.help. Returns how the field was left: accepted (Enter, Down, or the insert that filled
+// the field), Up, or Esc.
+FieldExit EditTextField(Display& display, std::string& value, const FieldOptions& options);
 
 }  // namespace qm

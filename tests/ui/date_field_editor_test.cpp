@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
+#include "help/help_screens.h"
 #include "support/screen_text.h"
 #include "support/scripted_terminal.h"
 
@@ -16,7 +17,6 @@ constexpr int kColumn = 30;
 
 struct DateField {
   explicit DateField(std::string start) : value(std::move(start)) {
-    app.fieldExit = 9;
     app.console.SetColors(15, 1);
     app.console.MoveCursor(kRow, kColumn);
   }
@@ -26,7 +26,7 @@ struct DateField {
   // True when the editor returned; false when it was still waiting for a key.
   bool Edit() {
     try {
-      EditDateField(app, value);
+      exit = static_cast<int>(EditDateField(app, value, HelpOfCalculation(app)));
       return true;
     } catch (const EndOfScript&) {
       return false;
@@ -44,6 +44,7 @@ struct DateField {
   ScriptedTerminal terminal;
   App app{terminal};
   std::string value;
+  int exit = 9;  // no way a field is left
 };
 
 TEST(DateFieldEditor, ValidatesMonthThenDayThenYear) {
@@ -71,7 +72,6 @@ TEST(DateFieldEditor, ValidatesMonthThenDayThenYear) {
     } else {
       EXPECT_EQ(f.CursorCell(), c.errorCell);
       EXPECT_EQ(f.Tunes(), 1);
-      EXPECT_EQ(f.app.fieldExit, 0);
     }
   }
 }
@@ -88,7 +88,7 @@ TEST(DateFieldEditor, LeavingKeysSetTheFieldExit) {
     f.Type(c.key);
     ASSERT_TRUE(f.Edit());
     EXPECT_EQ(f.value, "12311991");
-    EXPECT_EQ(f.app.fieldExit, c.exit);
+    EXPECT_EQ(f.exit, c.exit);
     EXPECT_FALSE(f.Screen().cursor.visible);
     EXPECT_EQ(f.Screen().ClearAttribute(), 7);  // light grey on black
     EXPECT_EQ(test::MarkedRow(f.Screen(), kRow, 7),
@@ -101,14 +101,11 @@ TEST(DateFieldEditor, RefusedDateForgetsTheKeyThatAskedToLeave) {
     SCOPED_TRACE(key);
     DateField f("13011991");
     f.Type(key);
-    f.terminal.Then([&] {
-      EXPECT_EQ(f.app.fieldExit, 0);
-      EXPECT_EQ(f.CursorCell(), 1);
-    });
+    f.terminal.Then([&] { EXPECT_EQ(f.CursorCell(), 1); });
     f.Type("0 Enter");
     ASSERT_TRUE(f.Edit());
     EXPECT_EQ(f.value, "03011991");
-    EXPECT_EQ(f.app.fieldExit, 0);
+    EXPECT_EQ(f.exit, 0);
     EXPECT_EQ(f.Tunes(), 1);
   }
 }
@@ -131,7 +128,7 @@ TEST(DateFieldEditor, ClearEmptiesTheFieldUntilAValidDateIsTyped) {
     f.Type("1 2 3 1 1 9 9 1 Up");
     ASSERT_TRUE(f.Edit());
     EXPECT_EQ(f.value, "12311991");
-    EXPECT_EQ(f.app.fieldExit, 1);
+    EXPECT_EQ(f.exit, 1);
   }
 }
 
@@ -217,7 +214,7 @@ TEST(DateFieldEditor, ValueOfAnotherLengthIsReturnedUntouched) {
     f.Type("Esc");
     ASSERT_TRUE(f.Edit());
     EXPECT_EQ(f.value, start);
-    EXPECT_EQ(f.app.fieldExit, 0);
+    EXPECT_EQ(f.exit, 0);
     EXPECT_EQ(f.Screen(), before);
     EXPECT_FALSE(f.terminal.ScriptEmpty());  // no key was read
   }

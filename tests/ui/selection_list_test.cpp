@@ -18,24 +18,26 @@ using test::MarkedRow;
 const std::array<std::string, 4> kMenu = {"Calculate a specific loan",
                                           "Compare different loan values",
                                           "Determine depreciation values", "Exit QUILLMASTER (tm)"};
-const std::array<std::string, 5> kFrequencies = {"MONTHLY", "WEEKLY", "BI-WEEKLY", "SEMI-MONTHLY",
-                                                 "YEARLY"};
 const std::array<std::string, 6> kReportMenu = {"Display the report",   "Print the report",
                                                 "Re-enter the figures", "Return to Main Menu",
                                                 "Calculate the payoff", "Exit QUILLMASTER (tm)"};
+
+const ListLayout kMainMenuStyle{10, 24, 30, {}, true, {}};
+const ListLayout kReportMenuStyle{8, 28, 22, {}, false, {}};
 
 struct List {
   ScriptedTerminal terminal;
   App app{terminal};
   int16_t current = 0;
+  FieldExit exit = FieldExit::Up;  // as no list leaves
 
   void Type(std::string_view names) {
     for (auto& k : test::KeysNamed(names)) terminal.TypeKey(k);
   }
   template <std::size_t N>
-  bool Select(int16_t style, const std::array<std::string, N>& items) {
+  bool Select(const ListLayout& layout, const std::array<std::string, N>& items) {
     try {
-      SelectFromList(app, style, items, current);
+      exit = SelectFromList(app, layout, items, current);
       return true;
     } catch (const EndOfScript&) {
       return false;
@@ -54,7 +56,6 @@ TEST(SelectionList, MainMenuLayoutAndHighlightBar) {
       MarkedRow(l.cells(), 12, 7),
       "                       {48: 2. Compare different loan values }                       ");
   EXPECT_EQ(Cells(l.cells(), 16, 24, 48), " 4. Exit QUILLMASTER (tm)");
-  EXPECT_EQ(l.app.fieldExit, 0);
   EXPECT_EQ(l.app.clockKey, 15);  // set to -1, then drawn by the clock at 10:05
 }
 
@@ -75,7 +76,7 @@ TEST(SelectionList, MovingTheBarWrapsAround) {
     l.Type(c.keys);
     ASSERT_TRUE(l.Select(kMainMenuStyle, kMenu));
     EXPECT_EQ(l.current, c.chosen);
-    EXPECT_EQ(l.app.fieldExit, 0);
+    EXPECT_EQ(l.exit, FieldExit::Accepted);
     // Only the chosen line is highlighted.
     for (int line = 0; line < 4; ++line) {
       EXPECT_EQ(l.cells().At(10 + 2 * line, 30).attribute, line == c.chosen ? 0x30 : 11) << line;
@@ -109,7 +110,7 @@ TEST(SelectionList, EscAndAltS) {
   esc.current = 2;
   esc.Type("Down Esc");
   ASSERT_TRUE(esc.Select(kMainMenuStyle, kMenu));
-  EXPECT_EQ(esc.app.fieldExit, 2);
+  EXPECT_EQ(esc.exit, FieldExit::Escape);
   EXPECT_EQ(esc.current, 3);
 
   List setup;
@@ -117,51 +118,12 @@ TEST(SelectionList, EscAndAltS) {
   setup.Type("Alt+S");
   ASSERT_TRUE(setup.Select(kMainMenuStyle, kMenu));
   EXPECT_EQ(setup.current, 4);
-  EXPECT_EQ(setup.app.fieldExit, 0);
+  EXPECT_EQ(setup.exit, FieldExit::Accepted);
 
-  List frequency;
-  frequency.app.worksheet.calculationKind = 1;
-  frequency.Type("Alt+S Enter");
-  ASSERT_TRUE(frequency.Select(kFrequencyStyle, kFrequencies));
-  EXPECT_EQ(frequency.current, 0);
-}
-
-TEST(SelectionList, FrequencyStatusLine) {
-  struct Case {
-    int16_t kind, line;
-    std::string status;
-    int firstColumn;
-  };
-  const Case cases[] = {
-      {1, 0, " 12 PAYMENTS per year ", 28},
-      {1, 4, " 1 PAYMENT per year ", 28},
-      {2, 1, " 52 PAYMENTS per year ", 28},
-      {3, 4, " 1 DEPRECIATION CALCULATION per year ", 26},
-      {3, 3, " 24 DEPRECIATION CALCULATIONS per year ", 26},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.status);
-    List l;
-    l.app.worksheet.calculationKind = c.kind;
-    l.current = c.line;
-    EXPECT_FALSE(l.Select(kFrequencyStyle, kFrequencies));
-    const int column = CenteredColumn(c.status);
-    EXPECT_EQ(Cells(l.cells(), 21, column, column + static_cast<int>(c.status.size()) - 1),
-              c.status);
-    EXPECT_EQ(l.cells().At(21, column).attribute, 15);
-    const std::string suffix = c.kind == 3 ? " depreciation" : " payments";
-    EXPECT_EQ(l.app.frequencySuffix, suffix);
-    EXPECT_EQ(Cells(l.cells(), 10, c.firstColumn, c.firstColumn + 3), " 1. ");
-    // The bar is the text width wide after the number.
-    const int width = c.kind == 3 ? 26 : 22;
-    const int bar = 10 + 2 * c.line;
-    EXPECT_EQ(l.cells().At(bar, c.firstColumn + 4 + width - 1).attribute, 0x30);
-    EXPECT_NE(l.cells().At(bar, c.firstColumn + 4 + width).attribute, 0x30);
-    EXPECT_EQ(
-        Cells(l.cells(), bar, c.firstColumn + 4,
-              c.firstColumn + 3 + static_cast<int>(kFrequencies[c.line].size() + suffix.size())),
-        kFrequencies[c.line] + suffix);
-  }
+  List report;
+  report.Type("Alt+S Enter");
+  ASSERT_TRUE(report.Select(kReportMenuStyle, kReportMenu));
+  EXPECT_EQ(report.current, 0);
 }
 
 TEST(SelectionList, MonochromeBarIsBlackOnGrey) {

@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "console/keys.h"
+#include "help/help_screens.h"
 #include "support/screen_text.h"
 #include "support/scripted_terminal.h"
 
@@ -19,10 +20,7 @@ constexpr int kColumn = 20;
 
 struct Field {
   explicit Field(int16_t width, std::string start = "", int16_t numeric = 0)
-      : value(std::move(start)) {
-    app.fieldWidth = width;
-    app.numericOnly = numeric;
-    app.fieldExit = 9;
+      : value(std::move(start)), options{width, numeric != 0, HelpOfCalculation(app)} {
     app.todayShort = "03-07-91";
     app.console.MoveCursor(kRow, kColumn);
   }
@@ -32,14 +30,14 @@ struct Field {
   // True when the editor returned; false when it was still waiting for a key.
   bool Edit() {
     try {
-      EditTextField(app, value);
+      exit = static_cast<int>(EditTextField(app, value, options));
       return true;
     } catch (const EndOfScript&) {
       return false;
     }
   }
   const CellScreen& Screen() const { return app.console.Screen(); }
-  std::string Shown() const { return Cells(Screen(), kRow, kColumn, kColumn + app.fieldWidth - 1); }
+  std::string Shown() const { return Cells(Screen(), kRow, kColumn, kColumn + options.width - 1); }
   // The field cell the cursor stands on, 1 for the first.
   int CursorCell() const { return Screen().cursor.column - kColumn + 1; }
   std::pair<int, int> Shape() const { return app.console.GetCursorShape(); }
@@ -47,6 +45,8 @@ struct Field {
   ScriptedTerminal terminal;
   App app{terminal};
   std::string value;
+  FieldOptions options;
+  int exit = 9;  // no way a field is left
 };
 
 TEST(TextFieldEditor, KeysEditTheText) {
@@ -99,7 +99,7 @@ TEST(TextFieldEditor, KeysEditTheText) {
     f.Type(c.keys);
     ASSERT_TRUE(f.Edit());
     EXPECT_EQ(f.value, c.result);
-    EXPECT_EQ(f.app.fieldExit, c.exit);
+    EXPECT_EQ(f.exit, c.exit);
     EXPECT_TRUE(f.terminal.Tunes().empty());
     EXPECT_FALSE(f.app.editorActive);
     EXPECT_FALSE(f.Screen().cursor.visible);
@@ -309,13 +309,12 @@ class BurstTerminal : public Terminal {
 TEST(TextFieldEditor, KeysTypedAheadWithinTheFieldAreKept) {
   BurstTerminal terminal({"1", "2", keys::kLeft, "3", keys::kEnter});
   App app(terminal);
-  app.fieldWidth = 8;
-  app.numericOnly = -1;
   app.console.MoveCursor(5, 5);
   std::string value;
-  ASSERT_NO_THROW(EditTextField(app, value));
+  FieldExit exit = FieldExit::Up;
+  ASSERT_NO_THROW(exit = EditTextField(app, value, {8, true, {}}));
   EXPECT_EQ(value, "13");
-  EXPECT_EQ(app.fieldExit, 0);
+  EXPECT_EQ(exit, FieldExit::Accepted);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "loan/schedule_fixture.h"
 #include "reports/client_details_screen.h"
 #include "reports/printer.h"
+#include "reports/report_description.h"
 #include "reports/report_text.h"
 #include "support/app_fixture.h"
 #include "support/processes.h"
@@ -58,7 +59,8 @@ struct PrintFixture : ScheduleFixture {
 
   // The bytes of one copy of the report as it stands: its lines and the final form feed.
   std::string OneCopy() {
-    std::vector<std::string> lines = ReportLines(app);
+    std::vector<std::string> lines =
+        ReportLines(DescribeReport(app, app.console.LocalNow(), app.console.TodayText()));
     lines.emplace_back("\f");
     return EncodeReport(lines);
   }
@@ -185,7 +187,8 @@ TEST(PrintRun, NoticeStandsWhileTheCommandTakesTheReport) {
                                   frame.At(12, 31).attribute == 14 && !frame.cursor.visible);
   }
   EXPECT_TRUE(noticeShown);
-  std::vector<std::string> lines = ReportLines(app);
+  std::vector<std::string> lines =
+      ReportLines(DescribeReport(app, app.console.LocalNow(), app.console.TodayText()));
   lines.emplace_back("\f");
   EXPECT_EQ(test::FileBytes(directory.Path() / "piped.prn"), EncodeReport(lines));
   EXPECT_EQ(test::Cells(terminal.Frame(), 12, 25, 53), kQuestion);

@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "reports/printer.h"
+#include "reports/report_description.h"
 #include "reports/report_text.h"
 #include "ui/screen_helpers.h"
 
@@ -51,7 +52,12 @@ PrintResult PrintTheReport(App& app) {
   ShowCentered(app, true, 15, "Please wait . . .", app.Color(14));
   // The notice stands while the printer takes the report, which may take a while.
   app.console.Present();
-  std::vector<std::string> lines = ReportLines(app);
+  // Nothing of the report goes back into the worksheet: the first payment's date and the total
+  // of payments are set afresh by every screen that shows them (the date fields, the summary)
+  // before it draws them.
+  const ReportDescription report =
+      DescribeReport(app, app.console.LocalNow(), app.console.TodayText());
+  std::vector<std::string> lines = ReportLines(report);
   lines.emplace_back("\f");
   PrintLimits limits;
   limits.stopRequested = [&app] { return app.console.QuitPending(); };

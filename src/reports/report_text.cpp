@@ -5,7 +5,6 @@
 #include <cmath>
 #include <string_view>
 
-#include "app/app.h"
 #include "format/cents.h"
 #include "format/number_text.h"
 #include "format/picture.h"
@@ -49,29 +48,21 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-// The value of a date text's part, rounded to the nearest whole number; 0 when the text is
-// too short to hold it.
-int16_t DatePart(std::string_view text, size_t position, size_t length) {
-  if (position >= text.size()) return 0;
-  const double value = std::nearbyint(NumberValue(text.substr(position, length)));
-  return static_cast<int16_t>(std::clamp(value, -32768.0, 32767.0));
-}
-
 class ReportBuilder {
  public:
-  explicit ReportBuilder(App& app) : app_(app), ws_(app.worksheet), s_(app.schedules) {}
+  explicit ReportBuilder(const ReportDescription& report)
+      : report_(report), loan_(report.loan), d_(report.depreciation) {}
 
   std::vector<std::string> Build() {
-    const bool depreciation = ws_.calculationKind == 3;
+    const bool depreciation = report_.subject == ReportSubject::Depreciation;
     Heading();
     if (depreciation) {
       DepreciationSummary();
     } else {
       LoanSummary();
     }
-    const bool summaryOnly = app_.client.reportKind != 0;
     ScheduleTitle(depreciation ? "DEPRECIATION" : "AMORTIZATION");
-    if (summaryOnly) return std::move(lines_);
+    if (report_.kind == ReportKind::SummaryOnly) return std::move(lines_);
     ColumnHeading(depreciation);
     if (depreciation) {
       DepreciationSchedule();
@@ -102,24 +93,25 @@ class ReportBuilder {
   }
 
   void Heading() {
-    Centred(app_.companyName);
-    Centred(app_.companyAddress);
-    Centred(app_.companyCity);
-    Centred(app_.companyPhone);
+    Centred(report_.company.name);
+    Centred(report_.company.address);
+    Centred(report_.company.city);
+    Centred(report_.company.phone);
     Blank(3);
-    Line("     PREPARED FOR:  " + app_.client.clientName);
-    ClientLine(app_.client.clientStreet);
-    ClientLine(app_.client.clientCityLine);
+    Line("     PREPARED FOR:  " + report_.client.name);
+    ClientLine(report_.client.street);
+    ClientLine(report_.client.cityLine);
     Blank(1);
   }
 
   // The balance after the last payment; a table shorter than the payment count (which a
   // settled loan never has) gives its last row.
   double LastBalance() const {
-    if (s_.amortizationTable.empty()) return 0;
-    const size_t last = std::min(s_.amortizationTable.size() - 1,
-                                 static_cast<size_t>(std::max<int>(0, ws_.paymentCount)));
-    return s_.amortizationTable[last].balance;
+    const std::vector<AmortizationRow>& table = loan_.amortizationTable;
+    if (table.empty()) return 0;
+    const size_t last =
+        std::min(table.size() - 1, static_cast<size_t>(std::max(0, loan_.paymentCount)));
+    return table[last].balance;
   }
 
   void LoanSummary() {
@@ -129,62 +121,60 @@ class ReportBuilder {
                       Precision precision = Precision::Double) {
       Line(std::string(label) + FormatReportPicture(value, picture, precision));
     };
-    figure("     Net to Borrower                 $", ws_.netAmount, kAmount);
-    figure("     Sum of loan fees                $", ws_.loanFees, kAmount);
-    figure("     Total amount financed           $", ws_.amountFinanced, kAmount);
-    figure("     Interest rate                   %", static_cast<double>(ws_.annualRate),
+    figure("     Net to Borrower                 $", loan_.netAmount, kAmount);
+    figure("     Sum of loan fees                $", loan_.loanFees, kAmount);
+    figure("     Total amount financed           $", loan_.amountFinanced, kAmount);
+    figure("     Interest rate                   %", static_cast<double>(loan_.annualRate),
            "            ##.##", Precision::Single);
-    figure("     Finance charges                 $", s_.financeCharges, kLargeAmount);
-    figure("     Total of payments               $", s_.totalOfPayments, kLargeAmount);
-    figure("     Annual percentage rate (APR)    %", static_cast<double>(ws_.aprPercent),
+    figure("     Finance charges                 $", loan_.financeCharges, kLargeAmount);
+    figure("     Total of payments               $", loan_.totalOfPayments, kLargeAmount);
+    figure("     Annual percentage rate (APR)    %", static_cast<double>(loan_.aprPercent),
            "           ###.##", Precision::Single);
-    figure("     Number of payments               ", ws_.paymentCount, "            #,###",
+    figure("     Number of payments               ", loan_.paymentCount, "            #,###",
            Precision::Integer);
 
-    const bool balloon = ws_.balloonPayment > 0;
+    const bool balloon = loan_.balloonPayment > 0;
     const std::string count =
-        Trimmed(NumberText(balloon ? ws_.paymentCount : ws_.paymentCount - 1));
+        Trimmed(NumberText(balloon ? loan_.paymentCount : loan_.paymentCount - 1));
     std::string label = "     " + count + " payments of";
     label.append(static_cast<size_t>(std::max(0, 10 - static_cast<int>(count.size()))), ' ');
     label += "          $";
-    Line(label + FormatReportPicture(ws_.payment, kAmount) + "  " + ws_.frequencyName);
+    Line(label + FormatReportPicture(loan_.payment, kAmount) + "  " + loan_.frequencyName);
     if (balloon) {
       figure("     Balloon payment due             $", LastBalance(), kAmount);
     } else {
-      figure("     Final payment of                $", LastBalance() + ws_.payment, kAmount);
+      figure("     Final payment of                $", LastBalance() + loan_.payment, kAmount);
     }
   }
 
   void DepreciationSummary() {
-    const DepreciationFigures& d = app_.depreciation;
     constexpr std::string_view kMoney = "$$#########,.##";
     Blank(2);
-    Line("     Equipment to be depreciated:     " + app_.client.equipmentName);
-    Line("     Identification / Serial Number:  " + app_.client.serialNumber);
+    Line("     Equipment to be depreciated:     " + report_.client.equipmentName);
+    Line("     Identification / Serial Number:  " + report_.client.serialNumber);
     Line("     Purchase price of equipment:     " +
-         Trimmed(FormatPicture(NumberText(d.purchasePrice), kMoney)));
-    Line("     Date of purchase:                " + ws_.displayDate);
+         Trimmed(FormatPicture(NumberText(d_.purchasePrice), kMoney)));
+    Line("     Date of purchase:                " + d_.purchaseDate);
     Line("     Depreciation period:             " +
-         Trimmed(FormatPicture(NumberText(static_cast<int>(d.itemLife)), "####")) + " " +
-         ws_.periodPlural);
+         Trimmed(FormatPicture(NumberText(d_.itemLife), "####")) + " " + d_.periodPlural);
     Line("     Scrap Value after depreciation:  " +
-         Trimmed(FormatPicture(NumberText(d.scrapValue), kMoney)));
+         Trimmed(FormatPicture(NumberText(d_.scrapValue), kMoney)));
     Line("     Straight line depreciation:      " +
-         Trimmed(FormatPicture(NumberText(s_.straightLinePerPeriod), kMoney)) + " per period");
+         Trimmed(FormatPicture(NumberText(d_.straightLinePerPeriod), kMoney)) + " per period");
   }
 
   void ScheduleTitle(const std::string& reportTitle) {
     Blank(2);
     std::string line = reportTitle + " SCHEDULE";
     PadTo(line, kDateColumn);
-    Line(line + app_.console.TodayText());
+    Line(line + report_.todayText);
     Rule();
   }
 
   void ColumnHeading(bool depreciation) {
     if (depreciation) {
       Line("      Period                    Straight Line                  Sum of Digits");
-    } else if (ws_.periodsPerYear == 12) {
+    } else if (loan_.periodsPerYear == 12) {
       Line("  Payment#    Due Date           Principal         Interest          Balance");
     } else {
       Line("      Payment          Principal          Interest           Balance");
@@ -192,7 +182,6 @@ class ReportBuilder {
     Rule();
     linesOnPage_ = kLinesBeforeSchedule;
     pageNumber_ = 2;
-    --ws_.firstPaymentMonth;
   }
 
   void PageBreak() {
@@ -208,16 +197,15 @@ class ReportBuilder {
 
   void DepreciationSchedule() {
     constexpr std::string_view kFigure = "###,###,###.##";
-    const DepreciationFigures& d = app_.depreciation;
-    const int life = std::min<int>(d.itemLife, static_cast<int>(s_.sumOfDigitsTable.size()) - 1);
+    const int life = std::min(d_.itemLife, static_cast<int>(d_.sumOfDigitsTable.size()) - 1);
     const std::string straightLine = FormatReportPicture(
-        static_cast<double>(s_.straightLinePerPeriod), kFigure, Precision::Single);
+        static_cast<double>(d_.straightLinePerPeriod), kFigure, Precision::Single);
     const double straightLineCents =
-        NumberValue(FormatPicture(NumberText(s_.straightLinePerPeriod), kCentsPicture));
+        NumberValue(FormatPicture(NumberText(d_.straightLinePerPeriod), kCentsPicture));
     double straightLineTotal = 0;
     double sumOfDigitsTotal = 0;
     for (int i = 1; i <= life; ++i) {
-      const double sumOfDigits = s_.sumOfDigitsTable[static_cast<size_t>(i)];
+      const double sumOfDigits = d_.sumOfDigitsTable[static_cast<size_t>(i)];
       std::string line;
       PadTo(line, 8);
       line += FormatReportPicture(i, "####", Precision::Integer);
@@ -242,40 +230,43 @@ class ReportBuilder {
 
   void AmortizationSchedule() {
     constexpr std::string_view kFigure = "     #########.##";
-    const bool monthly = ws_.periodsPerYear == 12;
-    const int count =
-        std::min<int>(ws_.paymentCount, static_cast<int>(s_.amortizationTable.size()) - 1);
+    const std::vector<AmortizationRow>& table = loan_.amortizationTable;
+    const bool monthly = loan_.periodsPerYear == 12;
+    const int count = std::min(loan_.paymentCount, static_cast<int>(table.size()) - 1);
     const int otherYear =
-        monthly ? 0 : CalendarYearOfPayment(app_.console.LocalNow(), ws_.periodsPerYear, count);
+        monthly ? 0 : CalendarYearOfPayment(report_.today, loan_.periodsPerYear, count);
+    // The due-date calendar, a month before the first payment until the first row.
+    int dueMonth = loan_.firstPaymentMonth - 1;
+    int dueYear = loan_.firstPaymentYear;
     float yearInterest = 0;
     for (int i = 1; i <= count; ++i) {
       std::string line;
       if (monthly) {
-        if (++ws_.firstPaymentMonth >= 13) {
-          ws_.firstPaymentMonth = 1;
-          ++ws_.firstPaymentYear;
+        if (++dueMonth >= 13) {
+          dueMonth = 1;
+          ++dueYear;
         }
-        const MonthAndDay date = MonthOfRow(app_.monthNames, ws_.firstPaymentMonth,
-                                            ws_.firstPaymentYear, ws_.firstPaymentDay);
+        const MonthAndDay date =
+            MonthOfRow(report_.monthNames, dueMonth, dueYear, loan_.firstPaymentDay);
         line = FormatReportPicture(i, "  ####", Precision::Integer) + "      " + date.name +
-               NumberText(date.day) + "," + PlainNumber(ws_.firstPaymentYear);
+               NumberText(date.day) + "," + PlainNumber(dueYear);
         // The principal's column whatever the digits of the day and the year.
         PadTo(line, kPrincipalColumn);
       } else {
         line = FormatReportPicture(i, "       ####   ", Precision::Integer);
       }
-      const double previous = s_.amortizationTable[static_cast<size_t>(i - 1)].balance;
-      const double interest = RoundToCents(previous * ws_.periodicRate);
-      line += FormatReportPicture(ws_.payment - interest, kFigure);
+      const double previous = table[static_cast<size_t>(i - 1)].balance;
+      const double interest = RoundToCents(previous * loan_.periodicRate);
+      line += FormatReportPicture(loan_.payment - interest, kFigure);
       line += FormatReportPicture(interest, kFigure);
-      line += FormatReportPicture(s_.amortizationTable[static_cast<size_t>(i)].balance, kFigure);
+      line += FormatReportPicture(table[static_cast<size_t>(i)].balance, kFigure);
       Line(std::move(line));
       yearInterest = static_cast<float>(static_cast<double>(yearInterest) + interest);
 
       const bool last = i == count;
-      if (last || (monthly && ws_.firstPaymentMonth == 12)) {
+      if (last || (monthly && dueMonth == 12)) {
         Line("             Interest paid during calendar year" +
-             PlainNumber(monthly ? ws_.firstPaymentYear : otherYear) + "  =" +
+             PlainNumber(monthly ? dueYear : otherYear) + "  =" +
              FormatReportPicture(static_cast<double>(yearInterest), " #,###,###.##",
                                  Precision::Single));
         yearInterest = 0;
@@ -286,9 +277,9 @@ class ReportBuilder {
     }
   }
 
-  App& app_;
-  LoanWorksheet& ws_;
-  Schedules& s_;
+  const ReportDescription& report_;
+  const ReportLoan& loan_;
+  const ReportDepreciation& d_;
   std::vector<std::string> lines_;
   int16_t linesOnPage_ = 0;
   int16_t pageNumber_ = 0;
@@ -296,14 +287,8 @@ class ReportBuilder {
 
 }  // namespace
 
-std::vector<std::string> ReportLines(App& app) {
-  LoanWorksheet& ws = app.worksheet;
-  // displayDate is mm-dd-yyyy.
-  ws.firstPaymentDay = DatePart(ws.displayDate, 3, 2);
-  ws.firstPaymentMonth = DatePart(ws.displayDate, 0, 2);
-  ws.firstPaymentYear = DatePart(ws.displayDate, 6, 4);
-  app.schedules.totalOfPayments = ws.amountFinanced + app.schedules.financeCharges;
-  return ReportBuilder(app).Build();
+std::vector<std::string> ReportLines(const ReportDescription& report) {
+  return ReportBuilder(report).Build();
 }
 
 int CalendarYearOfPayment(const LocalTime& today, int periodsPerYear, int payment) {

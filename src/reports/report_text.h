@@ -1,26 +1,19 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "console/terminal.h"
+#include "reports/report_description.h"
 
 namespace qm {
 
-struct App;
-
-// The lines of one printed report of the current calculation (a depreciation when
-// calculationKind is 3, a loan otherwise), as code page 437 bytes without line endings; a page
-// break is a line holding only the form feed. The report runs from the company heading to the
-// end of the schedule, or, for a summary only (reportKind not 0), to the "=" line under the
-// schedule title; the form feed that ends a printing run is not included.
-//
-// Like the printing run it stands for, it first reads firstPaymentDay, firstPaymentMonth and
-// firstPaymentYear again from the texts of displayDate, sets totalOfPayments to amountFinanced
-// plus financeCharges, and then advances firstPaymentMonth and firstPaymentYear as the
-// calendar of the schedule's due dates.
-std::vector<std::string> ReportLines(App& app);
+// The lines of the printed report described, as code page 437 bytes without line endings; a
+// page break is a line holding only the form feed. The report runs from the company heading to
+// the end of the schedule, or, for a summary only, to the "=" line under the schedule title; the
+// form feed that ends a printing run is not included. A monthly loan's due dates run from the
+// first payment's month and year, each on the first payment's day or its month's last day.
+std::vector<std::string> ReportLines(const ReportDescription& report);
 
 // The calendar year in which payment number `payment` of a loan falls when the loan is made on
 // `today` and its payments come one period apart, the first one period after today: 7 days

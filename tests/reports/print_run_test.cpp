@@ -18,6 +18,7 @@
 #include "loan/schedule_fixture.h"
 #include "reports/client_details_screen.h"
 #include "reports/printer.h"
+#include "reports/report_description.h"
 #include "reports/report_text.h"
 #include "support/app_fixture.h"
 #include "support/processes.h"
@@ -58,7 +59,8 @@ struct PrintFixture : ScheduleFixture {
 
   // The bytes of one copy of the report as it stands: its lines and the final form feed.
   std::string OneCopy() {
-    std::vector<std::string> lines = ReportLines(app);
+    std::vector<std::string> lines =
+        ReportLines(DescribeReport(app, app.console.LocalNow(), app.console.TodayText()));
     lines.emplace_back("\f");
     return EncodeReport(lines);
   }
@@ -185,7 +187,8 @@ TEST(PrintRun, NoticeStandsWhileTheCommandTakesTheReport) {
                                   frame.At(12, 31).attribute == 14 && !frame.cursor.visible);
   }
   EXPECT_TRUE(noticeShown);
-  std::vector<std::string> lines = ReportLines(app);
+  std::vector<std::string> lines =
+      ReportLines(DescribeReport(app, app.console.LocalNow(), app.console.TodayText()));
   lines.emplace_back("\f");
   EXPECT_EQ(test::FileBytes(directory.Path() / "piped.prn"), EncodeReport(lines));
   EXPECT_EQ(test::Cells(terminal.Frame(), 12, 25, 53), kQuestion);
@@ -391,6 +394,17 @@ TEST(PrintRun, LongReasonBreaksBetweenWords) {
 // report appended to LPT1.PRN in the current directory, and back to the display.
 class PrintFromTheProgram : public test::AppTest {};
 
+// Every cell of a screen, characters and attributes, without the cursor.
+std::vector<Cell> AllCells(const CellScreen& screen) {
+  std::vector<Cell> cells;
+  for (int row = 1; row <= CellScreen::kRows; ++row) {
+    for (int column = 1; column <= CellScreen::kColumns; ++column) {
+      cells.push_back(screen.At(row, column));
+    }
+  }
+  return cells;
+}
+
 TEST_F(PrintFromTheProgram, DepreciationReportGoesToLpt1AndBack) {
   Type("Enter 3 1");
   for (const char* field : {"1500", "5", ""}) {
@@ -412,6 +426,83 @@ TEST_F(PrintFromTheProgram, DepreciationReportGoesToLpt1AndBack) {
   EXPECT_NE(text.find("DEPRECIATION SCHEDULE"), std::string::npos);
   EXPECT_EQ(Trimmed(test::Cells(Frame(), 4, 3, 78)), "5 MONTHLY Depreciation Figures");
   EXPECT_EQ(Trimmed(test::Cells(Frame(), 2, 12, 69)), "Determine depreciation values");
+}
+
+// A loan printed twice from its report menu: the copies are the same, and the summary, the
+// schedule and the schedule after the figures are entered again look as they did before.
+TEST_F(PrintFromTheProgram, PrintingLeavesTheLoanScreensAsTheyWere) {
+  struct Case {
+    const char* frequencyLine;
+    const char* dateKeys;  // the first payment date, typed where the loan asks it
+    const char* firstRow;  // the start of the schedule's first row
+  };
+  const Case cases[] = {{"1", "Home 0 1 3 1 1 9 9 2 Enter", "Jan 31, 1992"}, {"2", "", "1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frequencyLine);
+    Restart({}, LocalTime{1991, 3, 7, 10, 5, 0, 0});
+    fs::remove(directory.Path() / "LPT1.PRN");
+    const bool monthly = *c.dateKeys != '\0';
+    std::vector<Cell> summary, schedule;
+    int checks = 0;
+    const auto keepScreens = [&] {
+      Type("1");
+      Then([&] {
+        summary = AllCells(Frame());
+        ++checks;
+      });
+      Type("Enter");
+      Then([&] {
+        schedule = AllCells(Frame());
+        ++checks;
+        EXPECT_EQ(Trimmed(test::Cells(Frame(), 8, 6, 21)), c.firstRow);
+      });
+      Type("Esc");
+    };
+    const auto sameScreens = [&](const char* when) {
+      Type("1");
+      Then([&, when] {
+        EXPECT_EQ(AllCells(Frame()), summary) << when << "\n" << test::Dump(Frame());
+        ++checks;
+      });
+      Type("Enter");
+      Then([&, when] {
+        EXPECT_EQ(AllCells(Frame()), schedule) << when << "\n" << test::Dump(Frame());
+        ++checks;
+      });
+      Type("Esc");
+    };
+    const auto figures = [&](const std::vector<std::string>& fields) {
+      for (const std::string& field : fields) {
+        for (char ch : field) terminal->TypeKey(std::string(1, ch));
+        Type("Enter");
+      }
+      Type(c.dateKeys);
+      Type("Enter");  // the figures confirmed
+    };
+
+    Type(std::string("Enter 1 ") + c.frequencyLine);
+    figures({"10000", "0", "0", "12", "2", ""});
+    keepScreens();
+    Type("2");
+    for (char ch : std::string_view("Jane Doe")) terminal->TypeKey(std::string(1, ch));
+    Type(monthly ? "Enter Enter Enter Enter T" : "Enter Enter Enter T");
+    Type("Enter Y Enter N");
+    sameScreens("after printing");
+    Type("3");
+    figures({"", "", "", "", "", ""});
+    sameScreens("after the figures are entered again");
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(checks, 6);
+
+    const std::string text = test::FileBytes(directory.Path() / "LPT1.PRN");
+    ASSERT_EQ(text.size() % 2, 0u);
+    const std::string first = text.substr(0, text.size() / 2);
+    EXPECT_EQ(text.substr(text.size() / 2), first);
+    EXPECT_NE(first.find("PREPARED FOR:  Jane Doe\r\n"), std::string::npos);
+    if (monthly) {
+      EXPECT_NE(first.find("Feb 29, 1992"), std::string::npos);
+    }
+  }
 }
 
 }  // namespace

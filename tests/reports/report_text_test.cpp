@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "finance/formulas.h"
 #include "format/picture.h"
 #include "loan/schedule_fixture.h"
+#include "reports/report_description.h"
 
 namespace qm {
 namespace {
@@ -47,7 +49,11 @@ struct ReportFixture : ScheduleFixture {
     app.worksheet.displayDate = "03-07-1991";
   }
 
-  Lines Report() { return ReportLines(app); }
+  // The report as the printing run describes it, dated by the scripted terminal's clock.
+  ReportDescription Description() {
+    return DescribeReport(app, app.console.LocalNow(), app.console.TodayText());
+  }
+  Lines Report() { return ReportLines(Description()); }
 };
 
 const Lines kHeading = {
@@ -165,11 +171,66 @@ TEST(ReportText, SummaryOnlyLoanReport) {
                  kRule,
              });
   EXPECT_EQ(f.Report(), expected);
-  EXPECT_DOUBLE_EQ(f.app.schedules.totalOfPayments, 13346.76);
-  // The date integers are read again from the date's texts.
-  EXPECT_EQ(w.firstPaymentMonth, 1);
-  EXPECT_EQ(w.firstPaymentDay, 15);
-  EXPECT_EQ(w.firstPaymentYear, 1992);
+}
+
+// The first payment's date comes from the date's texts, whatever the worksheet's integers
+// hold, and the total of payments from the amount financed and the finance charges.
+TEST(ReportText, DescriptionReadsTheDateTextsAndTotalsThePayments) {
+  ReportFixture f;
+  f.MonthlyLoan(14, 11, 1991, 30);
+  LoanWorksheet& w = f.app.worksheet;
+  w.firstPaymentMonth = 4;
+  w.firstPaymentDay = 2;
+  w.firstPaymentYear = 2001;
+  f.app.schedules.totalOfPayments = 1;
+  f.app.client.reportKind = -1;
+
+  const ReportDescription report = f.Description();
+  EXPECT_EQ(report.kind, ReportKind::SummaryOnly);
+  EXPECT_EQ(report.subject, ReportSubject::Loan);
+  EXPECT_EQ(report.loan.firstPaymentMonth, 11);
+  EXPECT_EQ(report.loan.firstPaymentDay, 30);
+  EXPECT_EQ(report.loan.firstPaymentYear, 1991);
+  EXPECT_DOUBLE_EQ(report.loan.totalOfPayments, 10000 + f.app.schedules.financeCharges);
+  EXPECT_EQ(report.todayText, kTitleDate);
+
+  f.app.client.reportKind = 0;
+  const Lines lines = f.Report();
+  const auto rows = ScheduleRows(lines, kLoanScheduleStart, 6);
+  ASSERT_EQ(rows.size(), 14u);
+  EXPECT_EQ(lines[rows[0].line].substr(12, 13), "Nov 30, 1991 ");
+  EXPECT_EQ(lines[rows[3].line].substr(12, 13), "Feb 29, 1992 ");
+  EXPECT_EQ(lines[rows[13].line].substr(12, 13), "Dec 30, 1992 ");
+}
+
+// Building the lines changes nothing it is given, so a second copy is the same.
+TEST(ReportText, LinesLeaveTheirDescriptionAsItWas) {
+  struct Case {
+    const char* name;
+    std::function<void(ReportFixture&)> settle;
+  };
+  const Case cases[] = {
+      {"monthly table", [](ReportFixture& f) { f.MonthlyLoan(40, 11, 1991, 31); }},
+      {"monthly summary",
+       [](ReportFixture& f) {
+         f.MonthlyLoan(40, 11, 1991, 31);
+         f.app.client.reportKind = -1;
+       }},
+      {"weekly table",
+       [](ReportFixture& f) { f.SettleLoan(5000, 9, 104, ScheduleFixture::Weekly()); }},
+      {"depreciation table", [](ReportFixture& f) { f.Depreciation(10000, 40, 1000); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReportFixture f;
+    c.settle(f);
+    const ReportDescription report = f.Description();
+    const ReportDescription copy = report;
+    const Lines first = ReportLines(report);
+    EXPECT_EQ(report, copy);
+    EXPECT_EQ(ReportLines(report), first);
+    EXPECT_EQ(report, copy);
+  }
 }
 
 TEST(ReportText, PaymentLinesWithAndWithoutBalloon) {
@@ -282,11 +343,6 @@ TEST(ReportText, MonthlyRowColumns) {
   for (const Row& r : ScheduleRows(lines, kLoanScheduleStart, 6)) {
     EXPECT_EQ(lines[r.line].size(), 76u) << lines[r.line];
   }
-  // The report advances the worksheet's month and year as its calendar, and a second copy reads
-  // them again from the date's texts, so it is the same.
-  EXPECT_EQ(w.firstPaymentMonth, 6);
-  EXPECT_EQ(w.firstPaymentYear, 1993);
-  EXPECT_EQ(f.Report(), lines);
 }
 
 // The printed due dates are the screen's, and a year of fewer digits keeps the figures in their

@@ -23,7 +23,7 @@ void FillTables(qm::App& app) {
 // 150000 at 3 % over 2600 monthly payments, first due on Jan 31, 1992.
 void SettleLargestLoan(qm::App& app) {
   qm::LoanWorksheet& w = app.worksheet;
-  w.calculationKind = 1;
+  w.calculationKind = qm::CalculationKind::SpecificLoan;
   w.frequencyName = "MONTHLY";
   w.periodsPerYear = 12;
   w.periodSingular = "MONTH";
@@ -38,7 +38,7 @@ void SettleLargestLoan(qm::App& app) {
 }
 
 void SettleLongestDepreciation(qm::App& app) {
-  app.worksheet.calculationKind = 3;
+  app.worksheet.calculationKind = qm::CalculationKind::Depreciation;
   app.worksheet.frequencyName = "SEMI-MONTHLY";
   app.worksheet.periodsPerYear = 24;
   app.worksheet.periodSingular = "SEMI-MONTH";

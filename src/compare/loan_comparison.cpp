@@ -86,7 +86,7 @@ bool EnterComparisonFigures(App& app, ComparisonFigures& figures) {
 }  // namespace
 
 Next RunLoanComparison(App& app) {
-  app.worksheet.calculationKind = 2;
+  app.worksheet.calculationKind = CalculationKind::Comparison;
   ShowCentered(app, true, 2, app.mainMenuItems[1], app.Color(14));
   ClearWorkArea(app);
   if (!ChooseFrequency(app)) return Next::ReturningMainMenu;

@@ -91,7 +91,7 @@ void ClearPrompts(App& app) {
 }  // namespace
 
 Next RunDepreciation(App& app) {
-  app.worksheet.calculationKind = 3;
+  app.worksheet.calculationKind = CalculationKind::Depreciation;
   ShowCentered(app, true, 2, app.mainMenuItems[2], app.Color(14));
   ClearWorkArea(app);
   if (!ChooseFrequency(app)) return Next::ReturningMainMenu;

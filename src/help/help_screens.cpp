@@ -132,7 +132,7 @@ void PrintTopics(App& app, std::span<const Topic> topics, const std::string& fre
 
 }  // namespace
 
-void ShowHelp(App& app, int16_t calculationKind, const std::string& frequencyName,
+void ShowHelp(App& app, CalculationKind calculationKind, const std::string& frequencyName,
               int headingColour, int textColour) {
   Console& console = app.console;
   const std::vector<uint8_t> saved = console.SaveWindow(1, 1, 25, 80);
@@ -147,10 +147,10 @@ void ShowHelp(App& app, int16_t calculationKind, const std::string& frequencyNam
 
   std::string_view title = " Specific loan help";
   std::span<const Topic> topics = kSpecificLoan;
-  if (calculationKind == 2) {
+  if (calculationKind == CalculationKind::Comparison) {
     title = " Comparison loan help";
     topics = kComparisonLoan;
-  } else if (calculationKind == 3) {
+  } else if (calculationKind == CalculationKind::Depreciation) {
     title = " Depreciation schedule help";
     topics = kDepreciation;
   }

@@ -4,15 +4,17 @@
 #include <functional>
 #include <string>
 
+#include "loan/worksheet.h"
+
 namespace qm {
 
 struct App;
 
-// Covers the screen with the help of a calculation (2 loan comparison, 3 depreciation, any
-// other value the specific loan, whose texts name the payment frequency), waits for one key
+// Covers the screen with the help of a calculation (the loan comparison, the depreciation, or
+// else the specific loan, whose texts name the payment frequency), waits for one key
 // and puts the screen, the colours and the cursor back as they were. The colours are already
 // mapped through colorMap; both are drawn on colorMap(1).
-void ShowHelp(App& app, int16_t calculationKind, const std::string& frequencyName,
+void ShowHelp(App& app, CalculationKind calculationKind, const std::string& frequencyName,
               int headingColour, int textColour);
 
 // The help a figure or date field of the running calculation opens on "?" or "/".

@@ -20,7 +20,7 @@ namespace qm {
 namespace {
 
 bool IsMonthlyLoan(const LoanWorksheet& w) {
-  return w.calculationKind == 1 && w.periodsPerYear == 12;
+  return w.calculationKind == CalculationKind::SpecificLoan && w.periodsPerYear == 12;
 }
 
 int16_t WholeNumber(std::string_view text) {
@@ -35,7 +35,7 @@ EntryStep BackToTheFields(App& app, bool fromDate) {
     ShowCentered(app, true, 24, "", 15);
     return EntryStep::Payment;
   }
-  if (fromDate) w.returningFromDueDate = -1;
+  if (fromDate) w.returningFromDueDate = true;
   return EntryStep::BalloonStep;
 }
 
@@ -104,8 +104,8 @@ EntryStep ConfirmFigures(App& app) {
           break;
       }
     }
-    if (w.termSolved == 0) app.console.PrintAt(std::string(56, ' '), 24, 13, app.Color(15));
-    w.termSolved = 0;
+    if (!w.termSolved) app.console.PrintAt(std::string(56, ' '), 24, 13, app.Color(15));
+    w.termSolved = false;
     ShowCentered(app, true, 25, "\x18=Scroll    [ENTER]=Continue   <Esc>=Abort", app.Color(15));
     for (;;) {
       std::string key;

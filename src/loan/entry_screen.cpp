@@ -31,7 +31,7 @@ int16_t& FieldRow(App& app, LoanField field) {
 void FillEntryPrompts(App& app) {
   LoanWorksheet& w = app.worksheet;
   for (auto& prompt : w.entryPrompts) prompt.clear();
-  if (w.calculationKind == 3) {
+  if (w.calculationKind == CalculationKind::Depreciation) {
     w.entryPrompts[0] = "Enter the PURCHASE PRICE of the item being depreciated";
     w.entryPrompts[1] = "Enter the EXPECTED LIFE of the item in " + w.periodPlural;
     w.entryPrompts[2] = "Enter the SCRAP VALUE for the item or [ENTER] for 0";
@@ -45,7 +45,7 @@ void FillEntryPrompts(App& app) {
 void DrawEntryScreen(App& app) {
   LoanWorksheet& w = app.worksheet;
   ShowCentered(app, true, 4, w.frequencyName + app.frequencySuffix, app.Color(15));
-  const bool monthly = w.calculationKind == 1 && w.periodsPerYear == 12;
+  const bool monthly = w.calculationKind == CalculationKind::SpecificLoan && w.periodsPerYear == 12;
   static constexpr int16_t kMonthlyRows[] = {7, 9, 11, 13, 15, 17, 19, 21};
   static constexpr int16_t kOtherRows[] = {8, 10, 12, 14, 16, 18, 20};
   static constexpr int16_t kComparisonRows[] = {9, 11, 13, 15, 17, 19, 20};
@@ -53,14 +53,14 @@ void DrawEntryScreen(App& app) {
     FieldRow(app, static_cast<LoanField>(k)) = monthly ? kMonthlyRows[k] : kOtherRows[k];
   }
   if (monthly) w.dueDateRow = kMonthlyRows[7];
-  if (w.calculationKind == 2) {
+  if (w.calculationKind == CalculationKind::Comparison) {
     for (int k = 0; k < 6; ++k) FieldRow(app, static_cast<LoanField>(k)) = kComparisonRows[k];
   }
   for (int k = 0; k < 6; ++k) {
     app.console.PrintAt(kLoanFields[static_cast<size_t>(k)].label,
                         FieldRow(app, static_cast<LoanField>(k)), kLabelColumn, app.Color(11));
   }
-  if (w.calculationKind == 1) {
+  if (w.calculationKind == CalculationKind::SpecificLoan) {
     app.console.PrintAt(w.frequencyName + " payment", w.paymentRow, kLabelColumn, app.Color(11));
   }
   FillEntryPrompts(app);

@@ -51,7 +51,7 @@ EntryStep RunAmount(App& app) {
   LoanWorksheet& w = app.worksheet;
   OpenField(app, LoanField::Amount);
   for (;;) {
-    w.amountUnknown = 0;
+    w.amountUnknown = false;
     app.console.ShowCursor();
     const FieldExit exit = EditOwnField(app, LoanField::Amount);
     if (exit == FieldExit::Up) return EntryStep::Amount;
@@ -61,7 +61,7 @@ EntryStep RunAmount(App& app) {
       w.balloonPayment = 0;
       w.amountFinanced = 0;
       w.loanFees = 0;
-      w.amountUnknown = -1;
+      w.amountUnknown = true;
       return EntryStep::Rate;
     }
     if (w.netAmount < 0) {
@@ -105,14 +105,14 @@ EntryStep RunRate(App& app) {
   LoanWorksheet& w = app.worksheet;
   OpenField(app, LoanField::Rate);
   for (;;) {
-    w.rateUnknown = 0;
+    w.rateUnknown = false;
     const FieldExit exit = EditOwnField(app, LoanField::Rate);
     if (exit == FieldExit::Up) return w.amountUnknown ? EntryStep::Amount : EntryStep::Fees;
     if (exit == FieldExit::Escape) return EntryStep::Abandon;
     w.annualRate = static_cast<float>(NumberValue(w.rateText));
     if (w.annualRate == 0.0f) {
       w.balloonPayment = 0;
-      w.rateUnknown = -1;
+      w.rateUnknown = true;
       if (w.amountUnknown) {
         ShowTooManyUnknowns(app);
         continue;
@@ -141,7 +141,7 @@ EntryStep RunTerm(App& app) {
   LoanWorksheet& w = app.worksheet;
   OpenField(app, LoanField::Term);
   for (;;) {
-    w.termUnknown = 0;
+    w.termUnknown = false;
     ClearBalloon(app);
     const FieldExit exit = EditOwnField(app, LoanField::Term, 15);
     bool countFits = true;
@@ -159,7 +159,7 @@ EntryStep RunTerm(App& app) {
     if (exit == FieldExit::Escape) return EntryStep::Abandon;
     if (w.termText.empty()) {
       w.balloonPayment = 0;
-      w.termUnknown = -1;
+      w.termUnknown = true;
       if (w.amountUnknown || w.rateUnknown) {
         ShowTooManyUnknowns(app);
         continue;
@@ -184,8 +184,8 @@ EntryStep RunBalloonStep(App& app) {
   LoanWorksheet& w = app.worksheet;
   const int unknowns =
       (w.amountUnknown ? 1 : 0) + (w.rateUnknown ? 1 : 0) + (w.termUnknown ? 1 : 0);
-  const bool returning = w.returningFromDueDate != 0;
-  w.returningFromDueDate = 0;
+  const bool returning = w.returningFromDueDate;
+  w.returningFromDueDate = false;
   if (unknowns == 0) return EntryStep::Balloon;
   return returning ? EntryStep::Term : EntryStep::Payment;
 }
@@ -210,13 +210,13 @@ EntryStep RunPayment(App& app, bool open) {
   LoanWorksheet& w = app.worksheet;
   if (open) OpenField(app, LoanField::Payment);
   for (;;) {
-    w.paymentBlank = 0;
+    w.paymentBlank = false;
     ClearBalloon(app);
     const FieldExit exit = EditOwnField(app, LoanField::Payment, 15);
     if (exit == FieldExit::Up) return EntryStep::Term;
     if (exit == FieldExit::Escape) return EntryStep::Abandon;
     const double perPayment = w.paymentCount > 0 ? w.amountFinanced / w.paymentCount : 0.0;
-    if (w.paymentText.empty()) w.paymentBlank = -1;
+    if (w.paymentText.empty()) w.paymentBlank = true;
     if (w.paymentBlank && w.amountUnknown) {
       ShowTooManyUnknowns(app);
       return EntryStep::Amount;
@@ -231,9 +231,9 @@ EntryStep RunPayment(App& app, bool open) {
     }
     w.enteredPayment = NumberValue(w.paymentText);
     w.payment = w.enteredPayment;
-    w.termSolved = 0;
+    w.termSolved = false;
     if (w.termUnknown) {
-      w.termSolved = 1;
+      w.termSolved = true;
       return EntryStep::SolveUnknown;
     }
     if (perPayment > w.enteredPayment) {

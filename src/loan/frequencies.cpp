@@ -22,7 +22,7 @@ void ApplyFrequency(App& app, int16_t index) {
 // Under the list: how many payments or depreciation calculations a year the highlighted line
 // makes.
 ListLayout FrequencyList(App& app) {
-  const bool depreciation = app.worksheet.calculationKind == 3;
+  const bool depreciation = app.worksheet.calculationKind == CalculationKind::Depreciation;
   app.frequencySuffix = depreciation ? " depreciation" : " payments";
   ListLayout layout;
   layout.firstRow = 10;

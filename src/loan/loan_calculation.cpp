@@ -9,7 +9,7 @@
 namespace qm {
 
 Next StartSpecificLoan(App& app) {
-  app.worksheet.calculationKind = 1;
+  app.worksheet.calculationKind = CalculationKind::SpecificLoan;
   ShowCentered(app, true, 2, app.mainMenuItems[0], app.Color(14));
   ClearWorkArea(app);
   if (!ChooseFrequency(app)) return Next::ReturningMainMenu;

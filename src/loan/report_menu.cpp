@@ -11,8 +11,6 @@ namespace qm {
 
 namespace {
 
-constexpr int16_t kDepreciation = 3;
-
 enum ReportChoice : int16_t {
   kDisplay = 0,
   kPrint = 1,
@@ -27,7 +25,7 @@ enum ReportChoice : int16_t {
 Next BuildTables(App& app) {
   ClearWorkArea(app);
   ShowCentered(app, false, 12, "BUILDING THE TABLES", app.Color(14));
-  if (app.worksheet.calculationKind == kDepreciation) {
+  if (app.worksheet.calculationKind == CalculationKind::Depreciation) {
     BuildDepreciationTable(app);
   } else {
     BuildAmortizationTable(app);
@@ -37,7 +35,7 @@ Next BuildTables(App& app) {
 
 Next AfterTables(App& app) {
   ClearWorkArea(app);
-  if (app.worksheet.calculationKind == kDepreciation) {
+  if (app.worksheet.calculationKind == CalculationKind::Depreciation) {
     app.worksheet.paymentCount = app.depreciation.itemLife;
     app.schedules.scheduleTop = 1;
     return Next::Schedule;

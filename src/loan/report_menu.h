@@ -7,7 +7,7 @@ namespace qm {
 struct App;
 
 // "BUILDING THE TABLES" and the build of the current calculation's table (the depreciation
-// table for calculationKind 3, the amortization table otherwise).
+// table for a depreciation, the amortization table otherwise).
 Next BuildTables(App& app);
 
 // Clears the work area; a depreciation goes on to its schedule from the first period, a loan

@@ -21,7 +21,7 @@ constexpr int kDateColumn = 6;
 constexpr size_t kDateCells = 16;  // up to the principal at column 22
 
 bool IsDepreciation(const App& app) {
-  return app.worksheet.calculationKind == 3;
+  return app.worksheet.calculationKind == CalculationKind::Depreciation;
 }
 
 void BlankRow(App& app, int row) {

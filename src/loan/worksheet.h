@@ -8,12 +8,15 @@ namespace qm {
 
 // The loan being calculated: which calculation runs, the payment frequency, the texts typed in
 // the entry fields, the figures taken from them and solved, and the flags that steer the way
-// between the fields. Flags hold -1 for true and 0 for false (termSolved holds 1 or 0).
+// between the fields.
+// Which calculation runs; None after the main menu is entered from the title screen.
+enum class CalculationKind : int16_t { None, SpecificLoan, Comparison, Depreciation };
+
 struct LoanWorksheet {
   // Frequency and kind
-  int16_t calculationKind = 0;  // 1 specific loan, 2 comparison, 3 depreciation, 0 from the title
-  int16_t frequencyIndex = 0;   // the frequency list's current line, never reset
-  std::string frequencyName;    // e.g. "MONTHLY"
+  CalculationKind calculationKind = CalculationKind::None;
+  int16_t frequencyIndex = 0;  // the frequency list's current line, never reset
+  std::string frequencyName;   // e.g. "MONTHLY"
   int16_t periodsPerYear = 12;
   std::string periodSingular;  // e.g. "MONTH"
   std::string periodPlural;    // e.g. "MONTHS"
@@ -43,12 +46,12 @@ struct LoanWorksheet {
   int16_t searchPaymentCount = 0;
 
   // Flags
-  int16_t amountUnknown = 0;
-  int16_t rateUnknown = 0;
-  int16_t termUnknown = 0;
-  int16_t paymentBlank = 0;
-  int16_t returningFromDueDate = 0;
-  int16_t termSolved = 0;
+  bool amountUnknown = false;
+  bool rateUnknown = false;
+  bool termUnknown = false;
+  bool paymentBlank = false;
+  bool returningFromDueDate = false;
+  bool termSolved = false;
 
   // First payment
   int16_t firstPaymentMonth = 0, firstPaymentDay = 0, firstPaymentYear = 0;

@@ -50,7 +50,7 @@ const TextField& FieldOf(Step step) {
 }
 
 bool IsDepreciation(const App& app) {
-  return app.worksheet.calculationKind == 3;
+  return app.worksheet.calculationKind == CalculationKind::Depreciation;
 }
 
 bool AsksDate(const App& app) {

@@ -107,7 +107,7 @@ bool TryAgain(App& app, std::string_view reason) {
 
 Next ReturnToTables(App& app) {
   // The depreciation display gets its heading back on row 2; the report menu draws its own.
-  if (app.worksheet.calculationKind == 3) {
+  if (app.worksheet.calculationKind == CalculationKind::Depreciation) {
     ShowCentered(app, true, 2, app.mainMenuItems[2], app.Color(14));
   }
   return Next::AfterTables;

@@ -63,8 +63,9 @@ ReportDescription DescribeReport(const App& app, const LocalTime& today,
                                  const std::string& todayText) {
   ReportDescription report;
   report.kind = app.client.reportKind != 0 ? ReportKind::SummaryOnly : ReportKind::TableAndSummary;
-  report.subject =
-      app.worksheet.calculationKind == 3 ? ReportSubject::Depreciation : ReportSubject::Loan;
+  report.subject = app.worksheet.calculationKind == CalculationKind::Depreciation
+                       ? ReportSubject::Depreciation
+                       : ReportSubject::Loan;
   report.company = {app.companyName, app.companyAddress, app.companyCity, app.companyPhone};
   const ClientDetails& c = app.client;
   report.client = {c.clientName, c.clientStreet, c.clientCityLine, c.equipmentName, c.serialNumber};

@@ -83,7 +83,7 @@ struct ReportDescription {
   }
 };
 
-// The report of the App's current calculation (a depreciation when calculationKind is 3, a
+// The report of the App's current calculation (a depreciation or a
 // loan otherwise) as the client details choose it, dated today. The first payment's day, month
 // and year are read from the texts of displayDate, and the total of payments is the amount
 // financed plus the finance charges.

@@ -14,7 +14,7 @@ constexpr int16_t kAbortChoice = 5;
 Next RunFreshMainMenu(App& app) {
   const std::string today = app.console.TodayText();  // mm-dd-yyyy
   app.worksheet.dueDateText = today.substr(0, 2) + today.substr(3, 2) + today.substr(6, 4);
-  app.worksheet.calculationKind = 0;
+  app.worksheet.calculationKind = CalculationKind::None;
   ClearWorkArea(app);
   // Blanked first: a longer heading left on row 4 (a schedule's title) would show through.
   ShowCentered(app, true, 4, app.titleLine, app.Color(15));

@@ -56,7 +56,7 @@ TEST_F(LoanComparison, FrequencyChoiceAndEntryScreen) {
     EXPECT_EQ(Centered(2, "Compare different loan values"), "Compare different loan values");
     EXPECT_EQ(Frame().At(2, 30).attribute, 14);
     EXPECT_EQ(At(10, 28, 53), " 1. MONTHLY payments      ");
-    EXPECT_EQ(app->worksheet.calculationKind, 2);
+    EXPECT_EQ(app->worksheet.calculationKind, CalculationKind::Comparison);
   });
   Type("2");  // weekly
   EXPECT_FALSE(Run());
@@ -302,7 +302,7 @@ TEST_F(LoanComparison, EscStartsOverAndEscAgainLeaves) {
   EXPECT_FALSE(Run());
   EXPECT_EQ(At(12, 24, 56), " 2. Compare different loan values");
   EXPECT_EQ(Frame().At(12, 40).attribute, 0x30);  // the returning menu on the same line
-  EXPECT_EQ(app->worksheet.calculationKind, 2);   // not the fresh menu
+  EXPECT_EQ(app->worksheet.calculationKind, CalculationKind::Comparison);  // not the fresh menu
   EXPECT_FALSE(app->console.ReadLockKeys().numLock);
 }
 
@@ -318,7 +318,7 @@ TEST_F(LoanComparison, OnlyEnterLeavesTheGrid) {
   EXPECT_FALSE(Run());
   EXPECT_EQ(Centered(4, app->titleLine), app->titleLine);
   EXPECT_EQ(At(12, 24, 56), " 2. Compare different loan values");
-  EXPECT_EQ(app->worksheet.calculationKind, 0);  // the fresh main menu
+  EXPECT_EQ(app->worksheet.calculationKind, CalculationKind::None);  // the fresh main menu
   EXPECT_EQ(app->worksheet.dueDateText, "03071991");
 }
 

@@ -65,7 +65,7 @@ TEST_F(DepreciationEntry, FrequencyChoiceNamesTheDepreciation) {
     EXPECT_EQ(Attribute(18, 30), 11);
     EXPECT_EQ(Centered(21, " 12 DEPRECIATION CALCULATIONS per year "),
               " 12 DEPRECIATION CALCULATIONS per year ");
-    EXPECT_EQ(app->worksheet.calculationKind, 3);
+    EXPECT_EQ(app->worksheet.calculationKind, CalculationKind::Depreciation);
   });
   Type("Down Down Down Down");
   EXPECT_FALSE(Run());
@@ -174,7 +174,7 @@ TEST_F(DepreciationEntry, FiguresLeftForTheTable) {
     EXPECT_EQ(D().lifeText, c.fields[1]);
     EXPECT_EQ(D().scrapText, c.fields[2]);
     EXPECT_EQ(terminal->Bells(), 0);
-    EXPECT_EQ(app->worksheet.calculationKind, 3);
+    EXPECT_EQ(app->worksheet.calculationKind, CalculationKind::Depreciation);
     for (const auto& prompt : app->worksheet.entryPrompts) EXPECT_EQ(prompt, "");
   }
 }

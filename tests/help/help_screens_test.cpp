@@ -195,14 +195,15 @@ TEST(Help, ShowsTheTextOfTheCalculationInItsAttributes) {
     SCOPED_TRACE(testing::Message() << "kind " << c.calculationKind << ", " << c.frequency);
     HelpScreen s;
     if (c.scheme == kMonochrome) {
-      s.app.monochrome = -1;
+      s.app.monochrome = true;
       s.app.colorMap = {0, 0, 7, 7, 7, 7, 7, 7, 7, 15, 7, 7, 15, 7, 15, 15};
     }
     s.DrawEntryScreen();
     CellScreen shown;
     s.terminal.Then([&] { shown = s.terminal.Frame(); });
     s.terminal.TypeKey(" ");
-    ShowHelp(s.app, c.calculationKind, c.frequency, s.app.Color(14), s.app.Color(11));
+    ShowHelp(s.app, static_cast<CalculationKind>(c.calculationKind), c.frequency, s.app.Color(14),
+             s.app.Color(11));
 
     const CellScreen expected = ExpectedHelp(c.texts, c.attributes);
     for (int row = 1; row <= CellScreen::kRows; ++row) {
@@ -237,7 +238,7 @@ TEST(Help, OneKeyClosesItAndTheScreenColoursAndCursorComeBack) {
     s.terminal.TypeKey(c.key);
     s.terminal.Then([&] { shownNext = s.terminal.Frame(); });
     s.terminal.TypeKey("5");
-    ShowHelp(s.app, 1, "MONTHLY", 14, 11);
+    ShowHelp(s.app, CalculationKind::SpecificLoan, "MONTHLY", 14, 11);
 
     const CellScreen& after = std::as_const(s.app.console).Screen();
     EXPECT_TRUE(after == before) << "before:\n" << Dump(before) << "after:\n" << Dump(after);
@@ -255,7 +256,7 @@ TEST(Help, WaitsForTheKeyWithoutPolling) {
   s.DrawEntryScreen();
   int checks = 0;
   s.terminal.Then([&] { ++checks; });
-  EXPECT_THROW(ShowHelp(s.app, 3, "MONTHLY", 14, 11), EndOfScript);
+  EXPECT_THROW(ShowHelp(s.app, CalculationKind::Depreciation, "MONTHLY", 14, 11), EndOfScript);
   EXPECT_EQ(checks, 1);
   EXPECT_EQ(s.terminal.FramesShown(), 1);
 }

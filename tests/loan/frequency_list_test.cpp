@@ -48,7 +48,7 @@ TEST(FrequencyList, StatusLineAndLayoutByCalculation) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.status);
     List l;
-    l.app.worksheet.calculationKind = c.kind;
+    l.app.worksheet.calculationKind = static_cast<CalculationKind>(c.kind);
     l.current = c.line;
     EXPECT_FALSE(l.Select(FrequencyList(l.app), kFrequencies));
     const int column = CenteredColumn(c.status);

@@ -54,7 +54,7 @@ TEST_F(SpecificLoan, FrequencyChoiceScreen) {
   EXPECT_EQ(
       Centered(25, "\x18\x19=Scroll    [ENTER]=Select    Line #=Select    <Esc>=Abort").substr(6),
       "=Scroll    [ENTER]=Select    Line #=Select    <Esc>=Abort");
-  EXPECT_EQ(W().calculationKind, 1);
+  EXPECT_EQ(W().calculationKind, CalculationKind::SpecificLoan);
 }
 
 TEST_F(SpecificLoan, EntryScreenOfAMonthlyLoan) {

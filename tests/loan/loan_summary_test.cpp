@@ -37,7 +37,7 @@ struct SettledLoan {
   explicit SettledLoan(const Loan& loan) {
     StartUp(app);
     LoanWorksheet& w = app.worksheet;
-    w.calculationKind = 1;
+    w.calculationKind = CalculationKind::SpecificLoan;
     w.frequencyName = "MONTHLY";
     w.periodsPerYear = 12;
     w.netAmount = loan.netAmount;

@@ -29,7 +29,7 @@ struct Program {
   Program() {
     StartUp(app);
     LoanWorksheet& w = app.worksheet;
-    w.calculationKind = 1;
+    w.calculationKind = CalculationKind::SpecificLoan;
     w.frequencyName = "MONTHLY";
     w.periodsPerYear = 12;
     w.netAmount = w.amountFinanced = 10000;
@@ -149,7 +149,7 @@ TEST(ReportMenu, AfterTablesClearsTheWorkAreaBeforeTheMenu) {
 TEST(ReportMenu, AfterTablesOfADepreciationOpensItsScheduleAtOnce) {
   Program p;
   p.LeaveOtherScreensTexts();
-  p.app.worksheet.calculationKind = 3;
+  p.app.worksheet.calculationKind = CalculationKind::Depreciation;
   p.app.depreciation.itemLife = 7;
   p.app.schedules.scheduleTop = 5;
   EXPECT_EQ(p.Run(AfterTables), Next::Schedule);  // no key is read
@@ -177,7 +177,7 @@ TEST(ReportMenu, BuildTablesBuildsTheTableOfTheCalculation) {
   EXPECT_NEAR(p.app.schedules.financeCharges, 3346.76, 1e-9);
 
   Program d;
-  d.app.worksheet.calculationKind = 3;
+  d.app.worksheet.calculationKind = CalculationKind::Depreciation;
   d.app.depreciation.purchasePrice = 1200;
   d.app.depreciation.scrapValue = 300;
   d.app.depreciation.depreciableAmount = 900;

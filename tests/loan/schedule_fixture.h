@@ -51,7 +51,7 @@ struct ScheduleFixture {
                   int16_t startMonth = 1, int16_t startYear = 1992, int16_t day = 15) {
     LoanWorksheet& w = app.worksheet;
     SetFrequency(f);
-    w.calculationKind = 1;
+    w.calculationKind = CalculationKind::SpecificLoan;
     w.netAmount = amount;
     w.amountFinanced = amount;
     w.annualRate = annualRate;
@@ -72,7 +72,7 @@ struct ScheduleFixture {
   void SettleDepreciation(double price, int16_t life, double scrap,
                           const Frequency& f = Monthly()) {
     SetFrequency(f);
-    app.worksheet.calculationKind = 3;
+    app.worksheet.calculationKind = CalculationKind::Depreciation;
     app.depreciation.purchasePrice = price;
     app.depreciation.itemLife = life;
     app.depreciation.scrapValue = scrap;

@@ -165,7 +165,7 @@ TEST(PrintRun, NoticeStandsWhileTheCommandTakesTheReport) {
   RecordingTerminal terminal;
   App app{terminal};
   LoanWorksheet& w = app.worksheet;
-  w.calculationKind = 3;
+  w.calculationKind = CalculationKind::Depreciation;
   w.frequencyName = "MONTHLY";
   w.periodsPerYear = 12;
   w.periodSingular = "MONTH";

@@ -170,7 +170,7 @@ TEST_F(TitleAndMenu, EnterOpensTheMainMenu) {
   EXPECT_FALSE(app->console.ReadLockKeys().numLock);
   EXPECT_TRUE(app->console.ReadLockKeys().capsLock);
   EXPECT_EQ(app->worksheet.dueDateText, "03071991");
-  EXPECT_EQ(app->worksheet.calculationKind, 0);
+  EXPECT_EQ(app->worksheet.calculationKind, CalculationKind::None);
 }
 
 TEST_F(TitleAndMenu, EscOnTheMenuShowsTheTitleAndEnterComesBackOnTheFirstLine) {

@@ -187,7 +187,7 @@ TEST(DateFieldEditor, HelpOpensEvenAtTheEndOfTheField) {
   for (const std::string keys : {"?", "Right Right Right Right Right Right Right Right /"}) {
     SCOPED_TRACE(keys);
     DateField f("03071991");
-    f.app.worksheet.calculationKind = 1;
+    f.app.worksheet.calculationKind = CalculationKind::SpecificLoan;
     f.app.worksheet.frequencyName = "MONTHLY";
     f.Type(keys);
     f.terminal.Then([&] {

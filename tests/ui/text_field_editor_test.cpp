@@ -216,7 +216,7 @@ TEST(TextFieldEditor, QuestionMarkAndSlashOpenTheHelpInANumericField) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
     Field f(6, "1", -1);
-    f.app.worksheet.calculationKind = c.kind;
+    f.app.worksheet.calculationKind = static_cast<CalculationKind>(c.kind);
     f.app.worksheet.frequencyName = "MONTHLY";
     f.app.colorMap[14] = 12;
     f.Type("End ?");

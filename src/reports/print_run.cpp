@@ -63,7 +63,7 @@ PrintResult PrintTheReport(App& app) {
   limits.stopRequested = [&app] { return app.console.QuitPending(); };
   PrintResult result = SendToPrinter(app.printerSetting, EncodeReport(lines), limits);
   // Asked to end while printing: the program leaves through its exit.
-  if (result.stopped) throw QuitRequest{};
+  if (!result && result.error().stopped) throw QuitRequest{};
   return result;
 }
 
@@ -121,14 +121,14 @@ Next RunPrintReport(App& app) {
     }
     const PrintResult result = PrintTheReport(app);
     bool again = false;
-    if (result.ok) {
+    if (result) {
       ClearForMessage(app);
       app.console.PrintAt("Print another report ?  (Y/N)", kQuestionRow, kQuestionColumn,
                           app.Color(12));
       const char answer = ReadOneOf(app, "YyNn");
       again = answer == 'Y' || answer == 'y';
     } else {
-      again = TryAgain(app, result.reason);
+      again = TryAgain(app, result.error().reason);
     }
     if (!again) {
       SetUpScreen(app);

@@ -16,6 +16,7 @@
 #include <exception>
 #include <optional>
 
+#include "base/file_descriptor.h"
 #include "console/cp437.h"
 
 extern char** environ;
@@ -38,31 +39,6 @@ constexpr size_t kReasonLimit = 150;
 constexpr std::chrono::milliseconds kStopCheck{50};
 // How often a device or FIFO that is not there yet is tried again.
 constexpr std::chrono::milliseconds kOpenRetry{20};
-
-class Fd {
- public:
-  Fd() = default;
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() { Close(); }
-  int Get() const { return fd_; }
-  bool Open() const { return fd_ >= 0; }
-  // Closes the descriptor; the error of the close, or 0.
-  int Close() {
-    if (fd_ < 0) return 0;
-    const int result = ::close(fd_);
-    fd_ = -1;
-    return result == 0 ? 0 : errno;
-  }
-  void Reset(int fd) {
-    Close();
-    fd_ = fd;
-  }
-
- private:
-  int fd_ = -1;
-};
 
 // Keeps SIGPIPE from this thread while a report is written, so that a reader that went away is
 // an EPIPE whatever the program's disposition; a SIGPIPE raised meanwhile is taken back.
@@ -205,12 +181,12 @@ std::string FirstLines(std::string_view text) {
   return kept;
 }
 
-PrintResult Failure(std::string_view reason) {
-  return PrintResult{false, false, ScreenLine(reason)};
+PrintFailure Failed(std::string_view reason) {
+  return PrintFailure{{ScreenLine(reason)}, false};
 }
 
-PrintResult Stopped() {
-  return PrintResult{false, true, "printing was stopped"};
+PrintFailure Stopped() {
+  return PrintFailure{{"printing was stopped"}, true};
 }
 
 // The reason for a run given up by a limit while `taken` of `total` bytes were taken.
@@ -228,28 +204,29 @@ std::string LimitReason(const RunClock& run, RunClock::Limit limit, size_t taken
 // Opens a file or device for appending without blocking; a symbolic link is refused unless
 // followLink. A FIFO without a reader (and a device that is not there) is tried again until
 // the idle limit.
-PrintResult OpenForAppending(const std::string& path, bool followLink, RunClock& run, Fd& fd) {
+PrintResult OpenForAppending(const std::string& path, bool followLink, RunClock& run,
+                             FileDescriptor& fd) {
   const int flags = O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY |
                     (followLink ? 0 : O_NOFOLLOW);
   for (;;) {
     const int opened = ::open(path.c_str(), flags, 0666);
     if (opened >= 0) {
       fd.Reset(opened);
-      return {true, false, {}};
+      return Done{};
     }
     const int error = errno;
     if (error == EINTR) continue;
     if (error == ELOOP && !followLink) {
-      return Failure(path + " is a symbolic link, which is not followed; QUILLMASTER_PRINTER " +
-                     "can name the path to print to");
+      return Failed(path + " is a symbolic link, which is not followed; QUILLMASTER_PRINTER " +
+                    "can name the path to print to");
     }
     const RunClock::Limit passed = run.Passed();
     if (error != ENXIO || passed != RunClock::Limit::None) {
       struct stat info {};
       if (error == ENXIO && ::stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode)) {
-        return Failure("nothing read from " + path + " within " + run.Text(passed));
+        return Failed("nothing read from " + path + " within " + run.Text(passed));
       }
-      return Failure("cannot open " + path + ": " + ErrorText(error));
+      return Failed("cannot open " + path + ": " + ErrorText(error));
     }
     if (run.StopRequested()) return Stopped();
     ::poll(nullptr, 0, std::min(run.WaitTimeout(), static_cast<int>(kOpenRetry.count())));
@@ -258,17 +235,17 @@ PrintResult OpenForAppending(const std::string& path, bool followLink, RunClock&
 
 PrintResult AppendToPath(const std::string& path, bool followLink, std::string_view bytes,
                          RunClock& run) {
-  Fd fd;
-  if (PrintResult opened = OpenForAppending(path, followLink, run, fd); !opened.ok) return opened;
+  FileDescriptor fd;
+  if (PrintResult opened = OpenForAppending(path, followLink, run, fd); !opened) return opened;
   struct stat info {};
   const bool regular = ::fstat(fd.Get(), &info) == 0 && S_ISREG(info.st_mode);
   // A failed run leaves a regular file as it was; what a device or FIFO took is gone.
-  auto takeBack = [&](PrintResult result) {
+  auto takeBack = [&](PrintFailure failure) -> PrintResult {
     if (regular && ::ftruncate(fd.Get(), info.st_size) != 0) {
-      result.reason = ScreenLine(result.reason + "; the part written stays in " + path + ": " +
-                                 ErrorText(errno));
+      failure.reason = ScreenLine(failure.reason + "; the part written stays in " + path + ": " +
+                                  ErrorText(errno));
     }
-    return result;
+    return failure;
   };
   size_t written = 0;
   while (written < bytes.size()) {
@@ -278,12 +255,12 @@ PrintResult AppendToPath(const std::string& path, bool followLink, std::string_v
       written += static_cast<size_t>(n);
       run.Progress();
     } else if (error != EINTR && error != EAGAIN && error != EWOULDBLOCK) {
-      return takeBack(Failure("cannot write to " + path + ": " + ErrorText(error)));
+      return takeBack(Failed("cannot write to " + path + ": " + ErrorText(error)));
     }
     if (written == bytes.size()) break;
     if (run.StopRequested()) return takeBack(Stopped());
     if (const RunClock::Limit passed = run.Passed(); passed != RunClock::Limit::None) {
-      return takeBack(Failure(LimitReason(run, passed, written, bytes.size())));
+      return takeBack(Failed(LimitReason(run, passed, written, bytes.size())));
     }
     if (error == EAGAIN || error == EWOULDBLOCK) {
       pollfd p{fd.Get(), POLLOUT, 0};
@@ -293,19 +270,19 @@ PrintResult AppendToPath(const std::string& path, bool followLink, std::string_v
   if (regular) {
     // Some file systems report a failed write only when the file is closed: closing a copy
     // first leaves the descriptor to take the report back with.
-    const int copy = ::fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0);
-    if (copy >= 0 && ::close(copy) != 0 && errno != EINTR) {
-      return takeBack(Failure("cannot write to " + path + ": " + ErrorText(errno)));
+    FileDescriptor copy(::fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0));
+    if (const int error = copy.Close(); error != 0 && error != EINTR) {
+      return takeBack(Failed("cannot write to " + path + ": " + ErrorText(error)));
     }
   }
   if (const int error = fd.Close(); error != 0) {
-    return Failure("cannot write to " + path + ": " + ErrorText(error));
+    return Failed("cannot write to " + path + ": " + ErrorText(error));
   }
-  return {true, false, {}};
+  return Done{};
 }
 
 struct Capture {
-  Fd fd;
+  FileDescriptor fd;
   std::string text;
 
   // Reads what is there; false once the writer has closed its end or on an error.
@@ -326,7 +303,7 @@ struct Capture {
   }
 };
 
-bool MakePipe(Fd& readEnd, Fd& writeEnd) {
+bool MakePipe(FileDescriptor& readEnd, FileDescriptor& writeEnd) {
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) return false;
   readEnd.Reset(ends[0]);
@@ -334,13 +311,13 @@ bool MakePipe(Fd& readEnd, Fd& writeEnd) {
   return true;
 }
 
-void SetNonBlocking(const Fd& fd) {
+void SetNonBlocking(const FileDescriptor& fd) {
   const int flags = ::fcntl(fd.Get(), F_GETFL);
   if (flags >= 0) ::fcntl(fd.Get(), F_SETFL, flags | O_NONBLOCK);
 }
 
 // The bytes waiting in a pipe, not yet read; 0 when they cannot be counted.
-size_t Unread(const Fd& readEnd) {
+size_t Unread(const FileDescriptor& readEnd) {
   int count = 0;
   if (::ioctl(readEnd.Get(), FIONREAD, &count) != 0 || count < 0) return 0;
   return static_cast<size_t>(count);
@@ -348,8 +325,8 @@ size_t Unread(const Fd& readEnd) {
 
 // Starts `/bin/sh -c command` in a session of its own (no controlling terminal, so it cannot
 // write over the screen), with SIGPIPE back to its default and no signal blocked.
-int SpawnShell(const std::string& command, const Fd& input, const Fd& output, const Fd& error,
-               pid_t& pid) {
+int SpawnShell(const std::string& command, const FileDescriptor& input,
+               const FileDescriptor& output, const FileDescriptor& error, pid_t& pid) {
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
   posix_spawn_file_actions_init(&actions);
@@ -391,19 +368,19 @@ std::string StatusText(int status) {
 
 PrintResult PipeToCommand(const std::string& command, std::string_view bytes, RunClock& run) {
   if (command.find_first_not_of(" \t") == std::string::npos) {
-    return Failure("no printer command follows the | of the printer setting");
+    return Failed("no printer command follows the | of the printer setting");
   }
-  Fd inputRead, inputWrite;
+  FileDescriptor inputRead, inputWrite;
   Capture output, error;
-  Fd outputWrite, errorWrite;
+  FileDescriptor outputWrite, errorWrite;
   if (!MakePipe(inputRead, inputWrite) || !MakePipe(output.fd, outputWrite) ||
       !MakePipe(error.fd, errorWrite)) {
-    return Failure("cannot make a pipe for the printer command: " + ErrorText(errno));
+    return Failed("cannot make a pipe for the printer command: " + ErrorText(errno));
   }
   pid_t pid = -1;
   if (const int spawned = SpawnShell(command, inputRead, outputWrite, errorWrite, pid);
       spawned != 0) {
-    return Failure(std::string("cannot start ") + kShell + ": " + ErrorText(spawned));
+    return Failed(std::string("cannot start ") + kShell + ": " + ErrorText(spawned));
   }
   // The reading end of the report's pipe stays open here, so that what the command leaves
   // unread can be counted once it has ended; its end is seen through waitpid.
@@ -430,8 +407,8 @@ PrintResult PipeToCommand(const std::string& command, std::string_view bytes, Ru
     }
     pollfd fds[3];
     nfds_t count = 0;
-    auto watch = [&](const Fd& fd, short events) {
-      if (fd.Open()) fds[count++] = pollfd{fd.Get(), events, 0};
+    auto watch = [&](const FileDescriptor& fd, short events) {
+      if (fd.Valid()) fds[count++] = pollfd{fd.Get(), events, 0};
     };
     watch(inputWrite, POLLOUT);
     watch(output.fd, POLLIN);
@@ -441,9 +418,9 @@ PrintResult PipeToCommand(const std::string& command, std::string_view bytes, Ru
       pollError = errno;
       break;
     }
-    if (output.fd.Open()) output.Drain();
-    if (error.fd.Open()) error.Drain();
-    if (inputWrite.Open()) {
+    if (output.fd.Valid()) output.Drain();
+    if (error.fd.Valid()) error.Drain();
+    if (inputWrite.Valid()) {
       const ssize_t n = ::write(inputWrite.Get(), bytes.data() + written, bytes.size() - written);
       if (n > 0) {
         written += static_cast<size_t>(n);
@@ -468,8 +445,8 @@ PrintResult PipeToCommand(const std::string& command, std::string_view bytes, Ru
   }
   if (exited) {
     // What the command wrote before it ended is read without waiting.
-    if (output.fd.Open()) output.Drain();
-    if (error.fd.Open()) error.Drain();
+    if (output.fd.Valid()) output.Drain();
+    if (error.fd.Valid()) error.Drain();
   } else {
     // The command runs in its own session: end all of it.
     ::kill(-pid, SIGKILL);
@@ -478,7 +455,7 @@ PrintResult PipeToCommand(const std::string& command, std::string_view bytes, Ru
     }
   }
   if (pollError != 0) {
-    return Failure("cannot wait for the printer command: " + ErrorText(pollError));
+    return Failed("cannot wait for the printer command: " + ErrorText(pollError));
   }
   if (stopped) return Stopped();
 
@@ -489,21 +466,21 @@ PrintResult PipeToCommand(const std::string& command, std::string_view bytes, Ru
                              ? LimitReason(run, passed, taken, bytes.size())
                              : "the printer command did not finish within " + run.Text(passed);
     if (!said.empty()) reason += ": " + said;
-    return Failure(reason);
+    return Failed(reason);
   }
   if (waitError != 0) {
-    return Failure("cannot learn how the printer command ended: " + ErrorText(waitError));
+    return Failed("cannot learn how the printer command ended: " + ErrorText(waitError));
   }
   const bool succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  if (!succeeded) return Failure(said.empty() ? StatusText(status) : said);
+  if (!succeeded) return Failed(said.empty() ? StatusText(status) : said);
   if (writeError != 0) {
-    return Failure("cannot write to the printer command: " + ErrorText(writeError));
+    return Failed("cannot write to the printer command: " + ErrorText(writeError));
   }
   if (taken < bytes.size()) {
-    return Failure(said.empty() ? "the printer command stopped reading before the end of the report"
-                                : said);
+    return Failed(said.empty() ? "the printer command stopped reading before the end of the report"
+                               : said);
   }
-  return {true, false, {}};
+  return Done{};
 }
 
 }  // namespace
@@ -539,9 +516,9 @@ PrintResult SendToPrinter(const std::string& printerSetting, std::string_view by
     if (printerSetting.empty()) return AppendToPath(kDefaultPrinterFile, false, bytes, run);
     return AppendToPath(printerSetting, true, bytes, run);
   } catch (const std::exception& e) {
-    return Failure(std::string("the report could not be sent: ") + e.what());
+    return Failed(std::string("the report could not be sent: ") + e.what());
   } catch (...) {
-    return PrintResult{false, false, "the report could not be sent"};
+    return PrintFailure{{"the report could not be sent"}, false};
   }
 }
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
+
 namespace qm {
 
 // The bytes of a report for the printer: every line followed by CR LF. A line holding only the
@@ -14,13 +16,12 @@ namespace qm {
 // graphic glyphs), so no control byte of a stored text reaches the printer.
 std::string EncodeReport(const std::vector<std::string>& lines);
 
-// The outcome of sending a report: ok, or the reason it failed as one line of code page 437
-// text for the screen; stopped when the run was ended because a stop was asked for.
-struct PrintResult {
-  bool ok = false;
+// Why a report was not sent: the reason as one line of code page 437 text for the screen, and
+// stopped when the run was ended because a stop was asked for.
+struct PrintFailure : Failure {
   bool stopped = false;
-  std::string reason;
 };
+using PrintResult = Result<Done, PrintFailure>;
 
 // How long a printing run may take and how it learns that it must stop.
 struct PrintLimits {

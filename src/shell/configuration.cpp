@@ -12,9 +12,9 @@ void SetDefaultCompanyDetails(App& app) {
 }
 
 void ReadConfiguration(App& app) {
-  std::string problem = ReadConfigurationFile(app.configFileName, app.configFile);
-  app.configProblem = problem.empty() ? std::string() : app.configFileName + " " + problem;
-  if (!problem.empty() && app.configFile.length == 0) {
+  const Status read = ReadConfigurationFile(app.configFileName, app.configFile);
+  app.configProblem = read ? std::string() : app.configFileName + " " + read.error().reason;
+  if (!read && app.configFile.length == 0) {
     // Nothing could be read: keep what we have, or the defaults on a first read.
     if (app.companyName.empty()) SetDefaultCompanyDetails(app);
     return;
@@ -47,16 +47,16 @@ void ReadConfiguration(App& app) {
   app.companyPhone = record.phone;
 }
 
-bool WriteConfiguration(App& app) {
+Status WriteConfiguration(App& app) {
   ConfigurationRecord& record = app.configFile.record;
   record.name = app.companyName;
   record.address = app.companyAddress;
   record.city = app.companyCity;
   record.phone = app.companyPhone;
-  std::string problem = WriteConfigurationFile(app.configFile);
-  if (problem.empty()) return true;
-  app.configProblem = app.configFileName + " " + problem;
-  return false;
+  const Status written = WriteConfigurationFile(app.configFile);
+  if (written) return written;
+  app.configProblem = app.configFileName + " " + written.error().reason;
+  return Failure{app.configProblem};
 }
 
 }  // namespace qm

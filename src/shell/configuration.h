@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/result.h"
+
 namespace qm {
 
 struct App;
@@ -10,9 +12,9 @@ struct App;
 // written. Whatever goes wrong is kept in configProblem and the program goes on with the details
 // it has.
 void ReadConfiguration(App& app);
-// Saves the four company texts with the reserved and spare bytes as they were read. Returns
-// false, with the reason in configProblem, when the file could not be written.
-bool WriteConfiguration(App& app);
+// Saves the four company texts with the reserved and spare bytes as they were read. When the
+// file could not be written, gives the reason, which is also kept in configProblem.
+Status WriteConfiguration(App& app);
 // Starts with the built-in company details.
 void SetDefaultCompanyDetails(App& app);
 

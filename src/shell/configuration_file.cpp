@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/file_descriptor.h"
 #include "console/cell_screen.h"
 
 namespace qm {
@@ -42,17 +43,17 @@ void WriteField(std::string& record, Field field, const std::string& text) {
   record.replace(field.offset, field.length, padded);
 }
 
-bool WriteAll(int fd, std::string_view bytes, int& error) {
+// Writes all of bytes: the error of the write that failed, or 0.
+int WriteAll(const FileDescriptor& fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    ssize_t n = write(fd, bytes.data(), bytes.size());
+    ssize_t n = write(fd.Get(), bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      error = errno;
-      return false;
+      return errno;
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
-  return true;
+  return 0;
 }
 
 // The file a save must replace: the target of a symbolic link, else the path itself.
@@ -69,23 +70,21 @@ std::string SaveTarget(const std::string& path) {
   return target;
 }
 
-// Why the file at target must not be replaced: it cannot be read, or its first byte is not the
-// marker. Empty when it holds a record.
-std::string CheckMarker(const std::string& target) {
-  int fd = open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return "cannot be saved (" + Reason(errno) + ")";
+// Whether the file at target holds a record and may be replaced; why not when it cannot be read
+// or its first byte is not the marker.
+Status CheckMarker(const std::string& target) {
+  const FileDescriptor fd(open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd) return Failure{"cannot be saved (" + Reason(errno) + ")"};
   char first = 0;
   ssize_t n;
   do {
-    n = read(fd, &first, 1);
+    n = read(fd.Get(), &first, 1);
   } while (n < 0 && errno == EINTR);
-  const int error = errno;
-  close(fd);
-  if (n < 0) return "cannot be saved (" + Reason(error) + ")";
+  if (n < 0) return Failure{"cannot be saved (" + Reason(errno) + ")"};
   if (n == 1 && static_cast<uint8_t>(first) != kRecordMarker) {
-    return "cannot be saved: it is not a QUILLMASTER file";
+    return Failure{"cannot be saved: it is not a QUILLMASTER file"};
   }
-  return {};
+  return Succeeded();
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -103,30 +102,32 @@ void RemoveStaleTemporaries(const std::string& directory) {
   while (const dirent* entry = readdir(dir)) {
     std::string_view name = entry->d_name;
     if (name.size() != kTemporaryPrefix.size() + 6 || !name.starts_with(kTemporaryPrefix)) continue;
-    int fd = openat(dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
+    const FileDescriptor fd(
+        openat(dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd) continue;
     struct stat info;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    if (fstat(fd.Get(), &info) == 0 && S_ISREG(info.st_mode) &&
+        flock(fd.Get(), LOCK_EX | LOCK_NB) == 0) {
       unlinkat(dirfd(dir), entry->d_name, 0);
     }
-    close(fd);
   }
   closedir(dir);
 }
 
 // Creates and locks a temporary in directory; a stale-temporary sweep of another save may remove
-// one before it is locked, and then another is made.
-int CreateTemporary(const std::string& directory, std::string& path) {
+// one before it is locked, and then another is made. None, with errno set, when it cannot.
+FileDescriptor CreateTemporary(const std::string& directory, std::string& path) {
   for (int attempt = 0; attempt < 8; ++attempt) {
     path = directory + "/" + std::string(kTemporaryPrefix) + "XXXXXX";
-    int fd = mkstemp(path.data());
-    if (fd < 0) return -1;
+    FileDescriptor fd(mkstemp(path.data()));
+    if (!fd) return fd;
     struct stat info;
-    if (flock(fd, LOCK_EX) != 0 || (fstat(fd, &info) == 0 && info.st_nlink > 0)) return fd;
-    close(fd);
+    if (flock(fd.Get(), LOCK_EX) != 0 || (fstat(fd.Get(), &info) == 0 && info.st_nlink > 0)) {
+      return fd;
+    }
   }
   errno = EAGAIN;
-  return -1;
+  return FileDescriptor();
 }
 
 }  // namespace
@@ -167,63 +168,46 @@ std::string SerializeRecord(const ConfigurationRecord& r) {
   return record;
 }
 
-std::string ReadConfigurationFile(const std::string& path, ConfigurationFile& file) {
+Status ReadConfigurationFile(const std::string& path, ConfigurationFile& file) {
   file = ConfigurationFile{};
   file.path = path;
   struct stat link;
   const bool isLink = lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
+  const FileDescriptor fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd) {
     if (errno == ENOENT) {
       // A link that leads nowhere: writing through it would create a file wherever it points.
       if (isLink) file.exists = file.foreign = true;
-      return {};
+      return Succeeded();
     }
     file.exists = true;
-    return "cannot be read (" + Reason(errno) + ")";
+    return Failure{"cannot be read (" + Reason(errno) + ")"};
   }
   file.exists = true;
   struct stat info;
-  if (fstat(fd, &info) != 0) {
-    int error = errno;
-    close(fd);
-    return "cannot be read (" + Reason(error) + ")";
-  }
-  if (S_ISDIR(info.st_mode)) {
-    close(fd);
-    return "is a directory";
-  }
-  if (!S_ISREG(info.st_mode)) {
-    close(fd);
-    return "is not a regular file";
-  }
+  if (fstat(fd.Get(), &info) != 0) return Failure{"cannot be read (" + Reason(errno) + ")"};
+  if (S_ISDIR(info.st_mode)) return Failure{"is a directory"};
+  if (!S_ISREG(info.st_mode)) return Failure{"is not a regular file"};
   if (static_cast<std::size_t>(info.st_size) > kLargestFile) {
-    close(fd);
-    return "is too large to be a configuration file";
+    return Failure{"is too large to be a configuration file"};
   }
   std::string contents;
   char buffer[4096];
   for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
+    ssize_t n = read(fd.Get(), buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      int error = errno;
-      close(fd);
-      return "cannot be read (" + Reason(error) + ")";
+      return Failure{"cannot be read (" + Reason(errno) + ")"};
     }
     if (n == 0) break;
     contents.append(buffer, static_cast<std::size_t>(n));
-    if (contents.size() > kLargestFile) {
-      close(fd);
-      return "is too large to be a configuration file";
-    }
+    if (contents.size() > kLargestFile) return Failure{"is too large to be a configuration file"};
   }
-  close(fd);
   file.length = contents.size();
   file.record = ParseRecord(contents);
   if (contents.size() > kRecordLength) file.tail = contents.substr(kRecordLength);
   file.foreign = file.record.marker != kRecordMarker && (!contents.empty() || isLink);
-  return {};
+  return Succeeded();
 }
 
 std::string MoveAside(const std::string& path) {
@@ -243,36 +227,32 @@ std::string MoveAside(const std::string& path) {
   return {};
 }
 
-std::string WriteConfigurationFile(ConfigurationFile& file) {
-  if (file.foreign) return "cannot be saved: it is not a QUILLMASTER file";
+Status WriteConfigurationFile(ConfigurationFile& file) {
+  if (file.foreign) return Failure{"cannot be saved: it is not a QUILLMASTER file"};
   const std::string bytes = SerializeRecord(file.record) + file.tail;
   const std::string target = SaveTarget(file.path);
   struct stat info;
   bool exists = stat(target.c_str(), &info) == 0;
-  if (exists && S_ISDIR(info.st_mode)) return "cannot be saved: it is a directory";
+  if (exists && S_ISDIR(info.st_mode)) return Failure{"cannot be saved: it is a directory"};
   if (exists && S_ISREG(info.st_mode) && info.st_size > 0) {
-    std::string problem = CheckMarker(target);
-    if (!problem.empty()) return problem;
+    if (Status marker = CheckMarker(target); !marker) return marker;
   }
   if (exists && (access(target.c_str(), W_OK) != 0 || (info.st_mode & 0222) == 0)) {
-    return "cannot be saved: it is read-only";
+    return Failure{"cannot be saved: it is read-only"};
   }
-  int error = 0;
   if (exists && !S_ISREG(info.st_mode)) {
     // A device or pipe cannot be replaced; write into it.
-    int fd = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return "cannot be saved (" + Reason(errno) + ")";
-    bool ok = WriteAll(fd, bytes, error);
-    if (close(fd) != 0 && ok) {
-      ok = false;
-      error = errno;
-    }
-    return ok ? std::string() : "cannot be saved (" + Reason(error) + ")";
+    FileDescriptor fd(open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd) return Failure{"cannot be saved (" + Reason(errno) + ")"};
+    int error = WriteAll(fd, bytes);
+    if (const int closed = fd.Close(); error == 0) error = closed;
+    if (error != 0) return Failure{"cannot be saved (" + Reason(error) + ")"};
+    return Succeeded();
   }
   RemoveStaleTemporaries(DirectoryOf(target));
   std::string temporary;
-  int fd = CreateTemporary(DirectoryOf(target), temporary);
-  if (fd < 0) return "cannot be saved (" + Reason(errno) + ")";
+  FileDescriptor fd = CreateTemporary(DirectoryOf(target), temporary);
+  if (!fd) return Failure{"cannot be saved (" + Reason(errno) + ")"};
   mode_t mode;
   if (exists) {
     mode = info.st_mode & 07777;
@@ -281,35 +261,25 @@ std::string WriteConfigurationFile(ConfigurationFile& file) {
     umask(mask);
     mode = 0666 & ~mask;
   }
-  bool ok = WriteAll(fd, bytes, error);
-  if (ok && fsync(fd) != 0) {
-    ok = false;
-    error = errno;
-  }
-  if (ok && fchmod(fd, mode) != 0) {
-    ok = false;
-    error = errno;
-  }
+  int error = WriteAll(fd, bytes);
+  if (error == 0 && fsync(fd.Get()) != 0) error = errno;
+  if (error == 0 && fchmod(fd.Get(), mode) != 0) error = errno;
   // Renamed while still open, so the lock guards the temporary until it is the file.
-  if (ok && rename(temporary.c_str(), target.c_str()) != 0) {
-    ok = false;
-    error = errno;
-  }
-  if (!ok) {
+  if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0) error = errno;
+  if (error != 0) {
     unlink(temporary.c_str());
-    close(fd);
-    return "cannot be saved (" + Reason(error) + ")";
+    return Failure{"cannot be saved (" + Reason(error) + ")"};
   }
-  close(fd);  // the contents are already on disk (fsync above)
-  int dir = open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    fsync(dir);
-    close(dir);
+  fd.Close();  // the contents are already on disk (fsync above)
+  if (const FileDescriptor dir(
+          open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      dir) {
+    fsync(dir.Get());
   }
   file.exists = true;
   file.length = bytes.size();
   file.record.marker = kRecordMarker;
-  return {};
+  return Succeeded();
 }
 
 }  // namespace qm

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.h"
+
 namespace qm {
 
 inline constexpr std::size_t kRecordLength = 256;
@@ -39,10 +41,9 @@ struct ConfigurationFile {
   bool foreign = false;
 };
 
-// Reads path into file. Returns what went wrong, or an empty text. A missing file is not a
-// fault (exists stays false); neither is a record shorter than 256 bytes, which reads as if
-// padded with NULs.
-std::string ReadConfigurationFile(const std::string& path, ConfigurationFile& file);
+// Reads path into file, or gives what went wrong. A missing file is not a fault (exists stays
+// false); neither is a record shorter than 256 bytes, which reads as if padded with NULs.
+Status ReadConfigurationFile(const std::string& path, ConfigurationFile& file);
 
 // Renames path (a symbolic link itself, never its target) to the first free name of path
 // followed by ".1", ".2", ..., never replacing a file. Returns the new name, or an empty text
@@ -53,7 +54,7 @@ std::string MoveAside(const std::string& path);
 // once: the new contents are written beside it and renamed over it, so the file is always
 // either the old one or the new one. A file read as foreign is never written, nor a non-empty
 // file found there without the marker, even when a symbolic link was changed to lead to it since
-// it was read. Returns what went wrong, or an empty text.
-std::string WriteConfigurationFile(ConfigurationFile& file);
+// it was read. Gives what went wrong when it could not be written.
+Status WriteConfigurationFile(ConfigurationFile& file);
 
 }  // namespace qm

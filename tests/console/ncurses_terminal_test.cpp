@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -128,6 +130,43 @@ TEST_F(NcursesTerminalTest, AsksTheTerminalItsSizeAndRefusesOneWithoutCursorAddr
   ASSERT_EQ(tcgetattr(slave_, &after), 0);
   EXPECT_EQ(after.c_lflag, before_.c_lflag);
   EXPECT_EQ(after.c_iflag, before_.c_iflag);
+}
+
+// The descriptors the process has open.
+int OpenDescriptors() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    ++count;
+  }
+  return count;
+}
+
+// A terminal that cannot be opened leaves no descriptor behind, whichever step refuses it. Each
+// attempt runs in a child, as ncurses keeps the memory of a terminal type it did not find.
+TEST_F(NcursesTerminalTest, AFailedOpenLeavesNoDescriptorOpen) {
+  terminal_.reset();
+  Drain(50);
+  constexpr int kOpened = 100;
+  for (const char* term : {"qm-no-such-terminal", "dumb"}) {
+    SCOPED_TRACE(term);
+    setenv("TERM", term, 1);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const int before = OpenDescriptors();
+      std::string error;
+      const bool opened = NcursesTerminal::Open(error, input_, output_) != nullptr;
+      if (opened || error != std::string("cannot use the terminal type \"") + term + "\"") {
+        _exit(kOpened);
+      }
+      _exit(OpenDescriptors() - before);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), kOpened) << "opened, or refused for another reason";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "descriptors left open";
+  }
 }
 
 TEST(EscapeDelay, IsAWholeNumberOfMillisecondsOrTheDefault) {

@@ -23,6 +23,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// The reason a run failed; empty when the report was sent.
+std::string ReasonOf(const PrintResult& result) {
+  return result ? std::string() : result.error().reason;
+}
+
 void WriteScript(const std::string& path, const std::string& body) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << "#!/bin/sh\n" << body << "\n";
   chmod(path.c_str(), 0755);
@@ -193,17 +198,17 @@ TEST(PrinterFaults, EachIsReportedAndARetrySucceedsOnceItsCauseIsGone) {
     fs::remove(received);
     c.prepare();
     const PrintResult failed = SendToPrinter(c.setting, report, 100ms);
-    EXPECT_FALSE(failed.ok);
-    EXPECT_EQ(failed.reason.rfind(c.reason, 0), 0u) << failed.reason;
+    EXPECT_FALSE(failed.ok());
+    EXPECT_EQ(ReasonOf(failed).rfind(c.reason, 0), 0u) << ReasonOf(failed);
     c.fix();
     const PrintResult retried = SendToPrinter(c.setting, report, 2s);
-    EXPECT_TRUE(retried.ok) << retried.reason;
+    EXPECT_TRUE(retried.ok()) << ReasonOf(retried);
     std::string printed = c.printed();
     // What a device took of the failed run comes first; the retry's report follows whole.
     if (printed.size() > report.size() && c.setting == fifo) {
       const std::size_t earlier = printed.size() - report.size();
-      EXPECT_NE(failed.reason.find(" " + std::to_string(earlier) + " of "), std::string::npos)
-          << failed.reason;
+      EXPECT_NE(ReasonOf(failed).find(" " + std::to_string(earlier) + " of "), std::string::npos)
+          << ReasonOf(failed);
       EXPECT_TRUE(printed.compare(0, earlier, report, 0, earlier) == 0);
       printed.erase(0, earlier);
     }
@@ -220,11 +225,12 @@ TEST(PrinterFaults, AnUnwritablePathIsPrintedToOnceItIsWritable) {
   const std::string report = LargeReport();
   EXPECT_EQ(test::RunUnprivileged([&] {
               const PrintResult result = SendToPrinter(path, report);
-              return !result.ok && result.reason == "cannot open " + path + ": Permission denied";
+              return !result.ok() &&
+                     ReasonOf(result) == "cannot open " + path + ": Permission denied";
             }),
             0);
   chmod("locked", 0777);
-  EXPECT_EQ(test::RunUnprivileged([&] { return SendToPrinter(path, report).ok; }), 0);
+  EXPECT_EQ(test::RunUnprivileged([&] { return SendToPrinter(path, report).ok(); }), 0);
   EXPECT_TRUE(test::FileBytes(path) == report);
 }
 

@@ -25,6 +25,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// The reason a run failed; empty when the report was sent.
+std::string ReasonOf(const PrintResult& result) {
+  return result ? std::string() : result.error().reason;
+}
+
 // A report larger than any pipe's buffer, so that a reader that stops is noticed.
 std::string LargeReport() {
   std::string bytes;
@@ -54,15 +59,14 @@ TEST(PrinterEncoding, ControlBytesPrintAsTheirGlyphs) {
 TEST(Printer, AppendsToTheDefaultFileAndToAPath) {
   test::TempDirectory directory;
   { std::ofstream("LPT1.PRN", std::ios::binary) << "earlier\r\n"; }
-  EXPECT_TRUE(SendToPrinter("", "first\r\n").ok);
-  EXPECT_TRUE(SendToPrinter("", "\fsecond\r\n").ok);
+  EXPECT_TRUE(SendToPrinter("", "first\r\n").ok());
+  EXPECT_TRUE(SendToPrinter("", "\fsecond\r\n").ok());
   EXPECT_EQ(test::FileBytes("LPT1.PRN"), "earlier\r\nfirst\r\n\fsecond\r\n");
 
   const std::string path = (directory.Path() / "reports.txt").string();
-  EXPECT_TRUE(SendToPrinter(path, "one\r\n").ok);
+  EXPECT_TRUE(SendToPrinter(path, "one\r\n").ok());
   const PrintResult second = SendToPrinter(path, "two\r\n");
-  EXPECT_TRUE(second.ok);
-  EXPECT_EQ(second.reason, "");
+  EXPECT_TRUE(second.ok()) << ReasonOf(second);
   EXPECT_EQ(test::FileBytes(path), "one\r\ntwo\r\n");
 }
 
@@ -87,12 +91,12 @@ TEST(Printer, CommandReceivesTheReportAndItsOutputStaysOffTheScreen) {
   close(saved[0]);
   close(saved[1]);
 
-  EXPECT_TRUE(noisy.ok) << noisy.reason;
+  EXPECT_TRUE(noisy.ok()) << ReasonOf(noisy);
   EXPECT_EQ(test::FileBytes("received"), report);
   EXPECT_EQ(test::FileBytes(screen), "");
 
   const PrintResult empty = SendToPrinter("|cat > nothing", "");
-  EXPECT_TRUE(empty.ok) << empty.reason;
+  EXPECT_TRUE(empty.ok()) << ReasonOf(empty);
   EXPECT_EQ(test::FileBytes("nothing"), "");
 }
 
@@ -130,8 +134,8 @@ TEST(Printer, FailuresGiveTheirReason) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.setting);
     const PrintResult result = SendToPrinter(c.setting, c.bytes, 2s);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.reason, c.reason);
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(ReasonOf(result), c.reason);
   }
 }
 
@@ -145,8 +149,8 @@ TEST(Printer, AReaderThatGoesAwayIsAFailureWhateverSigpipeDoes) {
     sigaction(SIGPIPE, &action, &previous);
     const PrintResult result = SendToPrinter("|exec 0<&-; sleep 0.05", report, 2s);
     sigaction(SIGPIPE, &previous, nullptr);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.reason, "the printer command stopped reading before the end of the report");
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(ReasonOf(result), "the printer command stopped reading before the end of the report");
   }
   sigset_t pending;
   sigpending(&pending);
@@ -161,7 +165,8 @@ TEST(Printer, AnUnwritablePath) {
   const std::string path = (directory.Path() / "locked" / "LPT1.PRN").string();
   EXPECT_EQ(test::RunUnprivileged([&] {
               const PrintResult result = SendToPrinter(path, "x\r\n");
-              return !result.ok && result.reason == "cannot open " + path + ": Permission denied";
+              return !result.ok() &&
+                     ReasonOf(result) == "cannot open " + path + ": Permission denied";
             }),
             0);
   EXPECT_FALSE(fs::exists(path));
@@ -180,8 +185,8 @@ TEST(Printer, GivesUpOnADestinationThatBlocks) {
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_GE(took, kLimit);
     EXPECT_LT(took, 3s);
-    EXPECT_FALSE(result.ok);
-    return result.reason;
+    EXPECT_FALSE(result.ok());
+    return ReasonOf(result);
   };
 
   // Nobody has the FIFO open for reading.
@@ -219,17 +224,17 @@ TEST(Printer, AWholeRunHasACeiling) {
   limits.whole = 300ms;
   // A byte at a time: the idle limit never passes.
   const PrintResult slow = SendToPrinter("|while :; do head -c 1 >/dev/null; done", report, limits);
-  EXPECT_FALSE(slow.ok);
-  EXPECT_EQ(slow.reason.rfind("the printer took only ", 0), 0u) << slow.reason;
-  EXPECT_NE(slow.reason.find(" of 1048"), std::string::npos) << slow.reason;
-  EXPECT_NE(slow.reason.find(" bytes of the report within 300 ms"), std::string::npos)
-      << slow.reason;
+  EXPECT_FALSE(slow.ok());
+  EXPECT_EQ(ReasonOf(slow).rfind("the printer took only ", 0), 0u) << ReasonOf(slow);
+  EXPECT_NE(ReasonOf(slow).find(" of 1048"), std::string::npos) << ReasonOf(slow);
+  EXPECT_NE(ReasonOf(slow).find(" bytes of the report within 300 ms"), std::string::npos)
+      << ReasonOf(slow);
   const std::string marker = Marker();
   const PrintResult endless = SendToPrinter(
       "|cat >/dev/null; while :; do echo " + marker + "; sleep 0.01; done", "x\r\n", limits);
-  EXPECT_FALSE(endless.ok);
-  EXPECT_EQ(endless.reason.rfind("the printer command did not finish within 300 ms: ", 0), 0u)
-      << endless.reason;
+  EXPECT_FALSE(endless.ok());
+  EXPECT_EQ(ReasonOf(endless).rfind("the printer command did not finish within 300 ms: ", 0), 0u)
+      << ReasonOf(endless);
   EXPECT_TRUE(test::ProcessesGone(marker));
 }
 
@@ -266,8 +271,8 @@ TEST(Printer, AStopRequestEndsTheRunAtOnce) {
     };
     const PrintResult result = SendToPrinter(c.setting, report, limits);
     const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_TRUE(result.stopped);
-    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.ok());
+    EXPECT_TRUE(!result.ok() && result.error().stopped);
     EXPECT_GE(took, 200ms);
     EXPECT_LT(took, 5s);
     EXPECT_GE(asked, 4);

@@ -326,7 +326,9 @@ TEST(ConfigurationFile, ADirectoryWhereTheFileCannotBeCreatedOrMoved) {
             return false;
           }
           loaded.app.companyName = "NEW NAME";
-          return !WriteConfiguration(loaded.app) && loaded.app.configProblem == c.saving &&
+          const Status saved = WriteConfiguration(loaded.app);
+          return !saved && saved.error().reason == c.saving &&
+                 loaded.app.configProblem == c.saving &&
                  fs::exists("QUILLMST.CFG") == !c.before.empty() && Temporaries() == 0;
         }),
         0);
@@ -374,7 +376,7 @@ TEST(ConfigurationFile, ASaveReplacesOnlyARecord) {
     c.change();
     const std::string before = test::FileBytes(c.target);
     loaded.app.companyName = "NEW NAME";
-    EXPECT_EQ(WriteConfiguration(loaded.app), c.saved);
+    EXPECT_EQ(WriteConfiguration(loaded.app).ok(), c.saved);
     const std::string after = test::FileBytes(c.target);
     if (c.saved) {
       EXPECT_EQ(after.substr(0, 9), "\x7FNEW NAME");
@@ -512,7 +514,7 @@ TEST(ConfigurationFile, ASaveKilledHalfwayLeavesTheOldFileOrTheNew) {
   EXPECT_GT(interrupted, 0);
   EXPECT_GT(last, 0);
   ConfigurationFile file = NumberedSave(last + 1);
-  EXPECT_EQ(WriteConfigurationFile(file), "");
+  EXPECT_TRUE(WriteConfigurationFile(file).ok());
   EXPECT_TRUE(test::FileBytes("QUILLMST.CFG") == NumberedBytes(last + 1));
   EXPECT_EQ(Temporaries(), 0);
   std::printf("%d saves, %d of 100 kills inside a save\n", last, interrupted);

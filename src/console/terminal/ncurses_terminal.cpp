@@ -23,9 +23,10 @@ namespace qm {
 
 namespace {
 
-// Signal handlers can only reach static state: the self-pipe that wakes the key wait, the
-// flags, and what a crash handler must write to put the terminal back.
-int wakePipe[2] = {-1, -1};
+// Signal handlers can only reach static state: the write end of the self-pipe that wakes the key
+// wait (owned by the terminal, -1 while none is), the flags, and what a crash handler must write
+// to put the terminal back.
+int wakeWriteFd = -1;
 volatile sig_atomic_t quitRequested = 0;
 volatile sig_atomic_t resizeRequested = 0;
 struct termios savedTermios;
@@ -36,9 +37,9 @@ char crashRestore[256];
 size_t crashRestoreLength = 0;
 
 void Wake() {
-  if (wakePipe[1] >= 0) {
+  if (wakeWriteFd >= 0) {
     char byte = 1;
-    ssize_t ignored = write(wakePipe[1], &byte, 1);
+    ssize_t ignored = write(wakeWriteFd, &byte, 1);
     (void)ignored;
   }
 }
@@ -224,14 +225,13 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(std::string& error, std::
   t->inputFd_ = terminalInputFd = inputFd;
   t->outputFd_ = terminalOutputFd = outputFd;
   if (tcgetattr(inputFd, &savedTermios) == 0) termiosSaved = true;
-  if (pipe(wakePipe) != 0) {
+  int wakePipe[2];
+  if (pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) {
     error = std::string("cannot create a pipe: ") + std::strerror(errno);
     return nullptr;
   }
-  for (int fd : wakePipe) {
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-    fcntl(fd, F_SETFD, FD_CLOEXEC);
-  }
+  t->wakeRead_.Reset(wakePipe[0]);
+  t->wakeWrite_.Reset(wakePipe[1]);
   t->escapeDelayMs_ = EscapeDelayMs(std::getenv("ESCDELAY"));
   // The size comes from the terminal itself (use_env alone would fall back to the terminal
   // description's): LINES and COLUMNS left in the environment may be another window's.
@@ -249,10 +249,6 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(std::string& error, std::
     // set the tty's modes: put them back.
     delscreen(screen);
     if (termiosSaved) tcsetattr(inputFd, TCSANOW, &savedTermios);
-    for (int& fd : wakePipe) {
-      close(fd);
-      fd = -1;
-    }
     error = std::string("cannot use the terminal type \"") + term + "\"";
     return nullptr;
   }
@@ -304,6 +300,7 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(std::string& error, std::
   AppendCrashRestore(Capability("rmcup"));
   AppendCrashRestore(kMetaSendsEscapeRestore);
 
+  wakeWriteFd = t->wakeWrite_.Get();
   signal(SIGPIPE, SIG_IGN);
   for (int s : kQuitSignals) InstallHandler(s, OnQuitSignal, 0);
   InstallHandler(SIGWINCH, OnResizeSignal, 0);
@@ -317,6 +314,13 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(std::string& error, std::
 
 NcursesTerminal::~NcursesTerminal() {
   Restore();
+  CloseWakePipe();
+}
+
+void NcursesTerminal::CloseWakePipe() {
+  if (wakeWriteFd == wakeWrite_.Get()) wakeWriteFd = -1;
+  wakeWrite_.Close();
+  wakeRead_.Close();
 }
 
 void NcursesTerminal::Restore() {
@@ -337,10 +341,7 @@ void NcursesTerminal::Restore() {
   delscreen(screen_);
   screen_ = nullptr;
   if (termiosSaved) tcsetattr(inputFd_, TCSANOW, &savedTermios);
-  for (int& fd : wakePipe) {
-    if (fd >= 0) close(fd);
-    fd = -1;
-  }
+  CloseWakePipe();
 }
 
 void NcursesTerminal::Present(const CellScreen& screen) {
@@ -425,14 +426,14 @@ void NcursesTerminal::HandleResize() {
 void NcursesTerminal::WaitReadable(bool withInput, int timeoutMs, bool& inputReady) {
   struct pollfd fds[2];
   int count = 0;
-  fds[count++] = {wakePipe[0], POLLIN, 0};
+  fds[count++] = {wakeRead_.Get(), POLLIN, 0};
   if (withInput) fds[count++] = {inputFd_, POLLIN, 0};
   inputReady = false;
   int ready = poll(fds, static_cast<nfds_t>(count), timeoutMs);
   if (ready <= 0) return;
   if (fds[0].revents & POLLIN) {
     char drain[64];
-    while (read(wakePipe[0], drain, sizeof drain) > 0) {
+    while (read(wakeRead_.Get(), drain, sizeof drain) > 0) {
     }
   }
   if (withInput && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) inputReady = true;

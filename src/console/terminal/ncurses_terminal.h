@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "base/file_descriptor.h"
 #include "console/key_decoder.h"
 #include "console/terminal.h"
 #include "console/terminal/attribute_style.h"
@@ -50,11 +51,15 @@ class NcursesTerminal : public Terminal {
   void HandleResize();
   bool ReadInput();  // false when the terminal is gone
   void WaitReadable(bool withInput, int timeoutMs, bool& inputReady);
+  void CloseWakePipe();
 
   ::screen* screen_ = nullptr;
   std::FILE* output_ = nullptr;
   int inputFd_ = -1;
   int outputFd_ = -1;
+  // The self-pipe that wakes the key wait; the signal handlers write to a copy of its write end.
+  FileDescriptor wakeRead_;
+  FileDescriptor wakeWrite_;
   KeySequenceTable keyTable_;
   std::string input_;
   ColorMode colorMode_ = ColorMode::None;

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "loan/worksheet.h"
+#include "app/worksheet.h"
 
 namespace qm {
 

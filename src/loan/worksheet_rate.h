@@ -1,6 +1,6 @@
 #pragma once
 
-#include "loan/worksheet.h"
+#include "app/worksheet.h"
 
 namespace qm {
 

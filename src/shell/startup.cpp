@@ -33,8 +33,8 @@ void FillTables(App& app) {
 void StartUp(App& app) {
   Console& console = app.console;
   const LockKeys locks = console.ReadLockKeys();
-  app.savedNumLock = locks.numLock ? -1 : 0;
-  app.savedCapsLock = locks.capsLock ? -1 : 0;
+  app.savedNumLock = locks.numLock;
+  app.savedCapsLock = locks.capsLock;
   console.SetCapsLock(-1);
 
   app.displayKind = console.ReadDisplayKind();
@@ -61,8 +61,8 @@ void StartUp(App& app) {
 void ExitProgram(App& app) {
   app.console.SetColors(7, 0);
   app.console.ClearScreen();
-  app.console.SetCapsLock(app.savedCapsLock);
-  app.console.SetNumLock(app.savedNumLock);
+  app.console.SetCapsLock(app.savedCapsLock ? -1 : 0);
+  app.console.SetNumLock(app.savedNumLock ? -1 : 0);
   app.console.Present();
 }
 

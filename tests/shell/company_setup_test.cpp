@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "shell/configuration_file.h"
+#include "app/configuration_file.h"
 #include "support/app_fixture.h"
 #include "ui/screen_helpers.h"
 

@@ -17,7 +17,7 @@
 #include <random>
 
 #include "app/app.h"
-#include "shell/configuration_file.h"
+#include "app/configuration_file.h"
 #include "support/app_fixture.h"
 #include "support/scripted_terminal.h"
 #include "support/unprivileged.h"

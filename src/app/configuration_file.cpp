@@ -1,4 +1,4 @@
-#include "shell/configuration_file.h"
+#include "app/configuration_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "app/client_details.h"
+#include "app/depreciation_figures.h"
+#include "app/schedules.h"
+#include "app/worksheet.h"
+
+namespace qm {
+
+// The figures of the calculation under way: what was typed and solved, its schedules, and the
+// client a report is printed for. They stay until the next calculation overwrites them, so
+// fields reopen with what was typed last time and a report reads what the screens showed.
+struct Calculation {
+  LoanWorksheet worksheet;
+  DepreciationFigures depreciation;
+  Schedules schedules;
+  ClientDetails client;
+  // The word the frequency list put after each line (" payments" or " depreciation"), which
+  // the entry screen's heading repeats.
+  std::string frequencySuffix;
+};
+
+}  // namespace qm

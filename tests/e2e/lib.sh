@@ -1,14 +1,16 @@
 # Helpers for driving the real program in a tmux pane of 80 x 25.
-# Source this with the binary's path in $1.
+# Source this with the binary's path in $1 (and a script's case in $2, if it has cases). Every
+# run has its own tmux server and folder, so tests run in parallel.
 set -euo pipefail
 
 BIN="$(realpath "$1")"
-SOCK="qm-e2e-$$-$RANDOM"
-WORK="$(mktemp -d)"
+SOCK="qm-e2e-$(basename "$0" .sh)${2:+-$2}-$$"
+WORK="$(mktemp -d "${TMPDIR:-/tmp}/qm-e2e.XXXXXX")"
 FAILURES=0
 
 cleanup() {
   tmux -L "$SOCK" kill-server 2>/dev/null || true
+  # A program killed with the server may still be writing into the folder for a moment.
   for _ in 1 2 3 4 5; do
     rm -rf "$WORK" 2>/dev/null && break
     sleep 0.2
@@ -34,17 +36,40 @@ start_program() {
   wait_for 'Release 6.00'
 }
 
-# Types one field's text and Enter; a field's start throws away keys typed ahead, so the next
-# field must wait a moment.
+# Types one field's text and Enter into the field on screen, then waits for the pattern of what
+# follows (mostly the next field's prompt). A field throws away keys typed before it opens, so
+# nothing may be typed for the next one before its prompt shows.
 type_field() {
-  [ -n "$1" ] && t send-keys -l "$1"
-  sleep 0.1
+  [ -z "$1" ] || t send-keys -l "$1"
   t send-keys Enter
-  sleep 0.2
+  wait_for "$2"
 }
 
 screen() { t capture-pane -p; }
 screen_with_attributes() { t capture-pane -p -e; }
+# The tests below look at the screen taken whole, and their last grep reads all its input: a grep
+# that stops at a match could cut a writer off with SIGPIPE, which pipefail counts as no match.
+# True when the screen shows a pattern (grep -E).
+shows() {
+  local text
+  text="$(screen)" && grep -Eq -- "$1" <<<"$text"
+}
+# True when row n (1 to 25) of the screen matches a pattern.
+row_matches() {
+  local text
+  text="$(screen)" && sed -n "$1p" <<<"$text" | grep -E -- "$2" >/dev/null
+}
+# True when the screen's first line, the title frame, with its attributes matches a pattern
+# (such as 94m, the SGR code of light blue).
+frame_has() {
+  local text
+  text="$(screen_with_attributes)" && sed -n 1p <<<"$text" | grep -E -- "$1" >/dev/null
+}
+# True when a line with the text's pattern has an attribute matching the second pattern.
+line_has() {
+  local text
+  text="$(screen_with_attributes)" && grep -E -- "$1" <<<"$text" | grep -E -- "$2" >/dev/null
+}
 alternate_on() { t display -p '#{alternate_on}'; }
 program_pid() { pgrep -P "$(t display -p '#{pane_pid}')" | head -1; }
 
@@ -53,24 +78,35 @@ pane_modes() { t display -p '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag
 tty_modes() {
   rm -f "$WORK/tty"
   t send-keys "clear; stty -g >$WORK/tty.new && mv $WORK/tty.new $WORK/tty" Enter
-  for _ in $(seq 1 100); do
-    [ -s "$WORK/tty" ] && break
-    sleep 0.05
-  done
+  wait_until test -s "$WORK/tty"
   cat "$WORK/tty"
 }
 
-# Waits up to 10 s for a pattern (grep -E) on the screen.
-wait_for() {
-  local pattern="$1"
+# The calls that led here, innermost first, for a message.
+called_from() {
+  local i where=""
+  for ((i = 1; i < ${#FUNCNAME[@]}; i++)); do
+    where+=" ${BASH_SOURCE[i]##*/}:${BASH_LINENO[i - 1]}"
+  done
+  echo "${where# }"
+}
+
+# Waits up to 10 s for a command to succeed; if it never does, says so with the screen.
+wait_until() {
   for _ in $(seq 1 200); do
-    if screen | grep -Eq -- "$pattern"; then return 0; fi
+    if "$@"; then return 0; fi
     sleep 0.05
   done
-  echo "timed out waiting for: $pattern" >&2
-  screen >&2
+  {
+    echo "timed out waiting until: $* (at $(called_from))"
+    echo "the screen:"
+    screen || echo "(none: the tmux server is gone)"
+  } >&2
   return 1
 }
+
+# Waits up to 10 s for a pattern on the screen.
+wait_for() { wait_until shows "$1"; }
 
 check() {
   local what="$1"

@@ -3,7 +3,6 @@
 # exit. One field is typed at a time, as an operator would.
 source "$(dirname "$0")/lib.sh"
 
-
 start_shell
 start_program
 t send-keys Enter
@@ -12,7 +11,12 @@ t send-keys 1
 check "the frequency choice" wait_for 'Do you want to calculate for:'
 t send-keys 1
 check "the entry screen" wait_for 'Enter the NET AMOUNT to the borrower'
-for field in 10000 0 0 12 5 ""; do type_field "$field"; done
+type_field 10000 'Enter NUMBER OF POINTS'
+type_field 0 'Enter ADDITIONAL CHARGES'
+type_field 0 'Enter the INTEREST RATE'
+type_field 12 'Enter the TERM of the loan'
+type_field 5 'Enter BALLOON PAYMENT'
+type_field "" 'Enter the DUE DATE for the first payment'
 check "the term's count" wait_for 'Term of loan in years +60 MONTHS'
 check "the payment" wait_for 'MONTHLY payment +222\.44'
 check "the date prompt" wait_for 'Enter the DUE DATE for the first payment'
@@ -36,7 +40,7 @@ check "back to the report menu" wait_for ' 5\. Calculate the payoff'
 
 t send-keys 5
 check "the payoff's field" wait_for 'Starting number'
-type_field 1
+type_field 1 'DAY# - PAYOFF AMOUNT'
 check "day 1" wait_for ' 1 +10000\.00'
 check "day 2" wait_for ' 2 +10003\.29'
 check "day 3" wait_for ' 3 +10006\.59'
@@ -47,8 +51,11 @@ t send-keys 3
 check "re-entering the figures" wait_for 'Enter the NET AMOUNT to the borrower'
 check "with the typed texts" wait_for 'Amount of loan +10000'
 t send-keys M-c
-sleep 0.1
-for field in "" "" "" 222.44; do type_field "$field"; done
+check "Alt+C clears the amount" wait_until row_matches 7 'Amount of loan +║$'
+type_field "" 'Enter the INTEREST RATE'
+type_field "" 'Enter the TERM of the loan'
+type_field "" 'Enter the PAYMENT AMOUNT'
+type_field 222.44 'Enter the DUE DATE for the first payment'
 check "the amount solved" wait_for 'Amount of loan +9999\.80'
 t send-keys Escape
 check "Esc restarts at the frequency choice" wait_for 'Do you want to calculate for:'

@@ -11,20 +11,31 @@ enter_loan() {
   wait_for 'Do you want to calculate for:'
   t send-keys 1
   wait_for 'Enter the NET AMOUNT to the borrower'
-  for field in 10000 0 0 12 1 ""; do type_field "$field"; done
+  type_field 10000 'Enter NUMBER OF POINTS'
+  type_field 0 'Enter ADDITIONAL CHARGES'
+  type_field 0 'Enter the INTEREST RATE'
+  type_field 12 'Enter the TERM of the loan'
+  type_field 1 'Enter BALLOON PAYMENT'
+  type_field "" 'Enter the DUE DATE for the first payment'
+}
+
+# The report's client: name, street and city, up to the date field.
+enter_client() {
+  type_field "$1" 'Enter the STREET ADDRESS of your client'
+  type_field "$2" 'Enter the CITY, STATE and ZIP CODE of your client'
+  type_field "$3" 'Enter the DATE when the first payment is due'
 }
 
 start_shell
 start_program
 enter_loan
-wait_for 'Enter the DUE DATE for the first payment'
 t send-keys Enter
 wait_for '\[ENTER\]=Continue'
 t send-keys Enter
 wait_for ' 2\. Print the report'
 t send-keys 2
 check "the client details" wait_for 'Enter the NAME of your client'
-for field in "ACME TOOLS" "1 MAIN ST" "SPRINGFIELD"; do type_field "$field"; done
+enter_client "ACME TOOLS" "1 MAIN ST" "SPRINGFIELD"
 check "the first payment date" wait_for 'Enter the DATE when the first payment is due'
 t send-keys Enter
 check "the report choice" wait_for 'S=Summary only    T=Table and Summary'
@@ -54,7 +65,7 @@ t send-keys Enter
 wait_for ' 2\. Print the report'
 t send-keys 2
 wait_for 'Enter the NAME of your client'
-for field in "" "" ""; do type_field "$field"; done
+enter_client "" "" ""
 t send-keys Enter
 wait_for 'S=Summary only'
 t send-keys S
@@ -72,14 +83,7 @@ check "the terminal restored" test "$(alternate_on)" = 0
 marker="qm-e2e-print-$$"
 ms() { date +%s%3N; }
 command_runs() { pgrep -f "yes $marker" >/dev/null; }
-# Waits up to 5 s for the command's processes to go, as a killed one takes a moment.
-command_gone() {
-  for _ in $(seq 1 100); do
-    command_runs || return 0
-    sleep 0.05
-  done
-  return 1
-}
+command_gone() { ! command_runs; }
 for quit in TERM C-c; do
   t send-keys "clear; QUILLMASTER_PRINTER='|cat >/dev/null; yes $marker' $BIN; echo EXIT=\$?" Enter
   wait_for 'Release 6\.00'
@@ -90,19 +94,20 @@ for quit in TERM C-c; do
   wait_for ' 2\. Print the report'
   t send-keys 2
   wait_for 'Enter the NAME of your client'
-  for field in "" "" ""; do type_field "$field"; done
+  enter_client "" "" ""
   t send-keys Enter
   wait_for 'S=Summary only'
   t send-keys S
   wait_for '\[ENTER\] when your printer is ready'
   t send-keys Enter
   check "$quit: printing" wait_for 'PRINTING THE REPORT,'
-  check "$quit: the command runs" command_runs
+  check "$quit: the command runs" wait_until command_runs
   start=$(ms)
   if [ "$quit" = TERM ]; then kill -s TERM "$(program_pid)"; else t send-keys C-c; fi
   check "$quit ends the program" wait_for 'EXIT=0'
   check "$quit ends it within a moment" test $(($(ms) - start)) -lt 5000
-  check "$quit leaves no process of the command" command_gone
+  # A killed process takes a moment to go.
+  check "$quit leaves no process of the command" wait_until command_gone
   check "$quit restores the terminal" test "$(alternate_on)" = 0
 done
 finish

@@ -27,25 +27,23 @@ check "at 80 x 25 the title screen" wait_for 'Release 6\.00'
 
 # rxvt-unicode's and PuTTY's Alt+F10 (Esc, then F10) toggles the scheme: the frames turn from
 # light blue (94) to white (97); their Alt+Up on the menu is not Esc back to the title screen.
-frames_in() { t capture-pane -p -e | head -1 | grep -q "$1m"; }
 t send-keys -H 1b 1b 5b 32 31 7e
-sleep 0.5
-check "Esc-prefixed Alt+F10 gives monochrome" frames_in 97
+check "Esc-prefixed Alt+F10 gives monochrome" wait_until frame_has '97m'
 t send-keys -H 1b 1b 5b 32 31 7e
-sleep 0.5
-check "and colour again" frames_in 94
+check "and colour again" wait_until frame_has '94m'
 t send-keys Enter
 wait_for ' 1\. Calculate a specific loan'
+# A Down after them shows they were read: the bar moves from line 1 to line 2 of the menu.
 t send-keys -H 1b 1b 5b 41 1b 1b 4f 42
-sleep 0.5
-check "Esc-prefixed Alt+Up and Alt+Down keep the menu" wait_for ' 1\. Calculate a specific loan'
+t send-keys Down
+check "Esc-prefixed Alt+Up and Alt+Down keep the menu" wait_until line_has ' 2\. Compare' '46m'
 
 # Pasted into the company name, a note (Enter), a left arrow (Esc), an inverse bullet
 # (Backspace) and the house (byte 127) are dropped; the field stays open.
 t send-keys M-s
 wait_for 'Alt\+C clears the entry field'
 t send-keys M-c
-sleep 0.3
+wait_until row_matches 8 '^ ║ {76}║$'
 t send-keys -l 'AB⌂C♪←◘'
 check "the pasted name is ABC" wait_for '^ ║        ABC {65}║$'
 check "the cursor stays after it" test "$(t display -p '#{cursor_x} #{cursor_y}')" = "13 7"

@@ -14,20 +14,17 @@ check "the alternate screen" test "$(alternate_on)" = 1
 check "QUILLMST.CFG holds one record" test "$(stat -c %s "$WORK/QUILLMST.CFG")" = 256
 
 # Alt+F10: the frames turn from light blue (94) to white (97).
-check "colour frames" bash -c "tmux -L $SOCK capture-pane -p -e | head -1 | grep -q '94m'"
+check "colour frames" frame_has '94m'
 t send-keys M-F10
-sleep 0.5
-check "monochrome frames" bash -c "tmux -L $SOCK capture-pane -p -e | head -1 | grep -q '97m'"
+check "monochrome frames" wait_until frame_has '97m'
 t send-keys M-F10
-sleep 0.5
-check "colour again" bash -c "tmux -L $SOCK capture-pane -p -e | head -1 | grep -q '94m'"
+check "colour again" wait_until frame_has '94m'
 
 t send-keys Enter
 check "the main menu" wait_for ' 1\. Calculate a specific loan'
 check "its key help" wait_for 'Alt\+S=Setup   <Esc>=Abort'
 t send-keys Down
-sleep 0.3
-check "the bar on line 2" bash -c "tmux -L $SOCK capture-pane -p -e | grep ' 2\. Compare' | grep -q '46m'"
+check "the bar on line 2" wait_until line_has ' 2\. Compare' '46m'
 t send-keys Escape
 check "Esc goes back to the title" wait_for '\[ENTER\]=Continue    <Esc>=Quit'
 t send-keys Enter
@@ -38,18 +35,18 @@ check "the terminal restored" test "$(alternate_on)" = 0
 t send-keys "echo alive-\$((6*7))" Enter
 check "the shell answers" wait_for 'alive-42'
 
-# Alt+F10 and the menu keys under the other terminal types.
+# Alt+F10 and the menu keys under the other terminal types. In monochrome the frames are white
+# (97, or bold 37 under screen) and the bar is on white (47); before the keys are read the frames
+# are blue and the exit line is white text (37) on black.
 for term in screen xterm-256color; do
   t send-keys "clear; TERM=$term $BIN; echo EXIT=\$?" Enter
   wait_for 'Release 6\.00'
   t send-keys M-F10
-  sleep 0.5
-  check "Alt+F10 under $term" bash -c "tmux -L $SOCK capture-pane -p -e | head -1 | grep -Eq '97m|1m'"
+  check "Alt+F10 under $term" wait_until frame_has '(97|37)m'
   t send-keys Enter
   wait_for ' 1\. Calculate a specific loan'
   t send-keys Up
-  sleep 0.3
-  check "Up wraps to the exit line under $term" bash -c "tmux -L $SOCK capture-pane -p -e | grep ' 4\. Exit' | grep -Eq '47m|7m'"
+  check "Up wraps to the exit line under $term" wait_until line_has ' 4\. Exit' '47m'
   t send-keys Enter
   check "the exit under $term" wait_for 'EXIT=0'
 done

@@ -34,21 +34,33 @@ LoanRefusal TooManyUnknowns(LoanField field) {
 
 }  // namespace
 
-Result<SolvedRate, LoanRefusal> SolveRateFigure(double amountFinanced, int16_t paymentCount,
-                                                int16_t periodsPerYear, double payment) {
+SolvedRate SearchRateFigure(double amountFinanced, int16_t paymentCount, int16_t periodsPerYear,
+                            double payment) {
   SolvedRate r;
   r.searchPrincipal = static_cast<float>(amountFinanced);
   r.searchPaymentCount = paymentCount;
   r.searchRate = SearchAnnualRate({r.searchPrincipal, paymentCount, periodsPerYear, payment});
   r.annualRate = static_cast<float>(r.searchRate);
   r.periodicRate = PeriodicRateOf(static_cast<double>(r.annualRate), periodsPerYear);
-  if (r.annualRate < 0.0f) {
+  return r;
+}
+
+std::optional<LoanRefusal> RefusalOfSolvedRate(const SolvedRate& rate, double amountFinanced,
+                                               int16_t paymentCount) {
+  if (rate.annualRate < 0.0f) {
     return BelowMinimum(LoanField::Payment, paymentCount > 0 ? amountFinanced / paymentCount : 0.0);
   }
-  if (!(r.annualRate < kLargestSolvedRate)) {
+  if (!(rate.annualRate < kLargestSolvedRate)) {
     return Refuse(LoanField::Payment, LoanRefusal::Reason::RateTooLarge,
                   "the solved rate would be 10,000 percent or more");
   }
+  return std::nullopt;
+}
+
+Result<SolvedRate, LoanRefusal> SolveRateFigure(double amountFinanced, int16_t paymentCount,
+                                                int16_t periodsPerYear, double payment) {
+  const SolvedRate r = SearchRateFigure(amountFinanced, paymentCount, periodsPerYear, payment);
+  if (auto refusal = RefusalOfSolvedRate(r, amountFinanced, paymentCount)) return *refusal;
   return r;
 }
 
@@ -79,7 +91,10 @@ Result<int16_t, LoanRefusal> SolveTermFigure(double payment, double periodicRate
 }
 
 double FinalBalance(const AmortizationSchedule& schedule, int16_t paymentCount) {
-  const auto& rows = schedule.rows;
+  return FinalBalance(schedule.rows, paymentCount);
+}
+
+double FinalBalance(const std::vector<AmortizationRow>& rows, int16_t paymentCount) {
   const auto last = static_cast<size_t>(paymentCount);
   if (paymentCount >= 0 && last < rows.size()) return rows[last].balance;
   return rows.empty() ? 0.0 : rows.back().balance;
@@ -88,16 +103,24 @@ double FinalBalance(const AmortizationSchedule& schedule, int16_t paymentCount) 
 LoanSummaryFigures SummarizeLoan(double netAmount, double amountFinanced, double payment,
                                  int16_t paymentCount, int16_t periodsPerYear, double balloon,
                                  float annualRate, const AmortizationSchedule& schedule) {
+  return SummarizeLoan(netAmount, amountFinanced, payment, paymentCount, periodsPerYear, balloon,
+                       annualRate, schedule.rows, schedule.financeCharges);
+}
+
+LoanSummaryFigures SummarizeLoan(double netAmount, double amountFinanced, double payment,
+                                 int16_t paymentCount, int16_t periodsPerYear, double balloon,
+                                 float annualRate, const std::vector<AmortizationRow>& rows,
+                                 double financeCharges) {
   LoanSummaryFigures s;
   s.searchRate =
       SearchAnnualRate({static_cast<float>(netAmount), paymentCount, periodsPerYear, payment});
   s.aprPercent = ReportedApr(s.searchRate, balloon, annualRate);
   s.aprOver = s.aprPercent >= kAprLimit;
-  s.financeCharges = schedule.financeCharges;
+  s.financeCharges = financeCharges;
   s.totalOfPayments = amountFinanced + s.financeCharges;
   s.balloon = balloon > 0;
   s.equalPayments = s.balloon ? paymentCount : paymentCount - 1;
-  const double balance = FinalBalance(schedule, paymentCount);
+  const double balance = FinalBalance(rows, paymentCount);
   s.lastPayment = s.balloon ? balance : payment + balance;
   return s;
 }

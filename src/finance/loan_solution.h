@@ -3,15 +3,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/result.h"
 #include "finance/amortization.h"
 #include "finance/frequency.h"
+#include "finance/loan_terms.h"
 
 namespace qm {
-
-// The entry fields of a loan, in their order on the entry screen.
-enum class LoanField { Amount, Points, Fees, Rate, Term, Balloon, Payment };
 
 // Why a loan's figures are refused.
 struct LoanRefusal {
@@ -37,6 +36,12 @@ struct SolvedRate {
   float searchPrincipal = 0;
   int16_t searchPaymentCount = 0;
 };
+SolvedRate SearchRateFigure(double amountFinanced, int16_t paymentCount, int16_t periodsPerYear,
+                            double payment);
+// Why a searched rate cannot be taken: a negative rate (the payments repay less than the amount:
+// the minimum is an even share of it), or one of kLargestSolvedRate or more.
+std::optional<LoanRefusal> RefusalOfSolvedRate(const SolvedRate& rate, double amountFinanced,
+                                               int16_t paymentCount);
 Result<SolvedRate, LoanRefusal> SolveRateFigure(double amountFinanced, int16_t paymentCount,
                                                 int16_t periodsPerYear, double payment);
 
@@ -66,6 +71,11 @@ double FinalBalance(const AmortizationSchedule& schedule, int16_t paymentCount);
 LoanSummaryFigures SummarizeLoan(double netAmount, double amountFinanced, double payment,
                                  int16_t paymentCount, int16_t periodsPerYear, double balloon,
                                  float annualRate, const AmortizationSchedule& schedule);
+double FinalBalance(const std::vector<AmortizationRow>& rows, int16_t paymentCount);
+LoanSummaryFigures SummarizeLoan(double netAmount, double amountFinanced, double payment,
+                                 int16_t paymentCount, int16_t periodsPerYear, double balloon,
+                                 float annualRate, const std::vector<AmortizationRow>& rows,
+                                 double financeCharges);
 
 // A loan as the entry screen takes it: each figure as its field reads (nothing for a field left
 // empty). The amount or rate 0 counts as unknown, like an empty field.

@@ -5,6 +5,9 @@
 
 namespace qm {
 
+// The figures of a loan, in their order on the entry screen, the first payment's date last.
+enum class LoanField : int16_t { Amount, Points, Fees, Rate, Term, Balloon, Payment, DueDate };
+
 // The rules of the loan figures, shared by the entry screen and the command line. Typed figures
 // are held in the precisions the entry keeps them in: points, fees, rate and term single,
 // amounts and payments double.

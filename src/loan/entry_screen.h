@@ -4,12 +4,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "finance/loan_terms.h"
+
 namespace qm {
 
 struct App;
-
-// The eight fields of a loan's entry screen, in order.
-enum class LoanField : int16_t { Amount, Points, Fees, Rate, Term, Balloon, Payment, DueDate };
 
 struct LoanFieldSpec {
   std::string_view label;  // the payment's label is the frequency name and " payment"

@@ -43,10 +43,6 @@ void ClearBalloon(App& app) {
   app.console.PrintAt(std::string(7, ' '), w.balloonRow, kValueColumn, app.Color(15));
 }
 
-double SingleConstant(float value) {
-  return static_cast<double>(value);
-}
-
 EntryStep RunAmount(App& app) {
   LoanWorksheet& w = app.worksheet;
   OpenField(app, LoanField::Amount);
@@ -79,8 +75,8 @@ EntryStep RunPoints(App& app) {
     const FieldExit exit = EditOwnField(app, LoanField::Points);
     if (exit == FieldExit::Up) return EntryStep::Amount;
     if (exit == FieldExit::Escape) return EntryStep::Abandon;
-    w.pointsFactor = static_cast<float>(NumberValue(w.pointsText) / 100.0 + 1.0);
-    if (w.pointsFactor > 1.35f || w.pointsFactor < 1.0f) {
+    w.pointsFactor = PointsFactorOf(NumberValue(w.pointsText));
+    if (!PointsFactorAllowed(w.pointsFactor)) {
       app.console.Beep();
       continue;
     }
@@ -95,8 +91,7 @@ EntryStep RunFees(App& app) {
   if (exit == FieldExit::Up) return EntryStep::Points;
   if (exit == FieldExit::Escape) return EntryStep::Abandon;
   w.additionalFees = static_cast<float>(NumberValue(w.feesText));
-  w.loanFees =
-      NumberValue(w.pointsText) * w.netAmount / 100.0 + static_cast<double>(w.additionalFees);
+  w.loanFees = LoanFeesOf(NumberValue(w.pointsText), w.netAmount, w.additionalFees);
   w.amountFinanced = w.netAmount + w.loanFees;
   return EntryStep::Rate;
 }
@@ -119,22 +114,13 @@ EntryStep RunRate(App& app) {
       }
       return EntryStep::Term;
     }
-    if (w.annualRate > 35.0f || w.annualRate < 0.0f) {
+    if (!AnnualRateAllowed(w.annualRate)) {
       app.console.Beep();
       continue;
     }
-    w.periodicRate = static_cast<double>(w.annualRate) / w.periodsPerYear * SingleConstant(0.01f);
+    w.periodicRate = PeriodicRateOf(static_cast<double>(w.annualRate), w.periodsPerYear);
     return EntryStep::Term;
   }
-}
-
-// The payment count of a term in years, or nothing when it does not fit a 16-bit integer.
-bool CountOfTerm(const LoanWorksheet& w, float years, int16_t& count) {
-  const std::optional<int16_t> rounded =
-      RoundToInt16(static_cast<double>(w.periodsPerYear) * static_cast<double>(years));
-  if (!rounded) return false;
-  count = *rounded;
-  return true;
 }
 
 EntryStep RunTerm(App& app) {
@@ -144,14 +130,13 @@ EntryStep RunTerm(App& app) {
     w.termUnknown = false;
     ClearBalloon(app);
     const FieldExit exit = EditOwnField(app, LoanField::Term, 15);
-    bool countFits = true;
+    std::optional<int16_t> count;
     if (!w.termText.empty()) {
       w.termYears = static_cast<float>(NumberValue(w.termText));
-      int16_t count = 0;
-      countFits = CountOfTerm(w, w.termYears, count);
-      if (countFits) {
-        w.paymentCount = count;
-        app.console.PrintAt(std::to_string(count) + " " + w.periodPlural, w.termRow, kValueColumn,
+      count = PaymentCountOfTerm(w.periodsPerYear, w.termYears);
+      if (count) {
+        w.paymentCount = *count;
+        app.console.PrintAt(std::to_string(*count) + " " + w.periodPlural, w.termRow, kValueColumn,
                             app.Color(15));
       }
     }
@@ -166,12 +151,7 @@ EntryStep RunTerm(App& app) {
       }
       return EntryStep::BalloonStep;
     }
-    const double years = static_cast<double>(w.termYears);
-    if (!countFits || years > 50.0 || years < SingleConstant(0.0192f)) {
-      app.console.Beep();
-      continue;
-    }
-    if (w.paymentCount > 2600 || w.paymentCount < 0.99) {
+    if (!TermAllowed(w.termYears, count)) {
       app.console.Beep();
       continue;
     }

@@ -6,8 +6,8 @@
 
 #include "app/app.h"
 #include "console/keys.h"
+#include "finance/loan_solution.h"
 #include "format/number_text.h"
-#include "loan/worksheet_rate.h"
 #include "ui/picture_cells.h"
 #include "ui/screen_helpers.h"
 
@@ -17,15 +17,6 @@ namespace {
 
 constexpr int kColumn = 15;
 constexpr int kBlink = 128;
-constexpr float kOverLimit = 200.0f;
-
-// The balance the amortization table holds after the last payment.
-double FinalBalance(const App& app) {
-  const auto& table = app.schedules.amortizationTable;
-  const auto last = static_cast<size_t>(app.worksheet.paymentCount);
-  if (app.worksheet.paymentCount >= 0 && last < table.size()) return table[last].balance;
-  return table.empty() ? 0.0 : table.back().balance;
-}
 
 // The payment row: the count of equal payments, " PAYMENTS OF", blanks up to the '=' column
 // of the other rows, the field and the frequency name.
@@ -45,8 +36,14 @@ Next ShowLoanSummary(App& app) {
 
   ShowCentered(app, true, 2, "Display the report", app.Color(14));
   ClearWorkArea(app);
-  SearchWorksheetRate(w, w.netAmount);
-  s.totalOfPayments = w.amountFinanced + s.financeCharges;
+  const LoanSummaryFigures summary =
+      SummarizeLoan(w.netAmount, w.amountFinanced, w.payment, w.paymentCount, w.periodsPerYear,
+                    w.balloonPayment, w.annualRate, s.amortizationTable, s.financeCharges);
+  w.searchPrincipal = static_cast<float>(w.netAmount);
+  w.searchPaymentCount = w.paymentCount;
+  w.searchRate = summary.searchRate;
+  w.aprPercent = summary.aprPercent;
+  s.totalOfPayments = summary.totalOfPayments;
 
   const int label = app.Color(11);
   const int number = app.Color(15);
@@ -57,7 +54,7 @@ Next ShowLoanSummary(App& app) {
   line(10, "SUM OF LOAN FEES              =     #########,.##", NumberText(w.loanFees));
   line(11, "TOTAL AMOUNT FINANCED         =     #########,.##", NumberText(w.amountFinanced));
   line(12, "INTEREST RATE                 =            ###.##", NumberText(w.annualRate));
-  line(13, "FINANCE CHARGES               =     #########,.##", NumberText(s.financeCharges));
+  line(13, "FINANCE CHARGES               =     #########,.##", NumberText(summary.financeCharges));
   line(14, "TOTAL OF PAYMENTS             =   ###########,.##", NumberText(s.totalOfPayments));
   line(15, "ANNUAL PERCENTAGE RATE (APR)  =            ###.##", NumberText(w.aprPercent));
   line(16, "NUMBER OF PAYMENTS            =             ####,",
@@ -65,17 +62,14 @@ Next ShowLoanSummary(App& app) {
 
   // Without a balloon the last payment is shown apart, absorbing what the rounded schedule
   // leaves over or owing.
-  const bool balloon = w.balloonPayment > 0;
-  const double balance = FinalBalance(app);
-  const int equalPayments = balloon ? w.paymentCount : w.paymentCount - 1;
-  line(17, PaymentRowPicture(equalPayments, w.frequencyName), NumberText(w.payment));
-  if (balloon) {
-    line(18, "BALLOON PAYMENT DUE           =     #########,.##", NumberText(balance));
+  line(17, PaymentRowPicture(summary.equalPayments, w.frequencyName), NumberText(w.payment));
+  if (summary.balloon) {
+    line(18, "BALLOON PAYMENT DUE           =     #########,.##", NumberText(summary.lastPayment));
   } else {
-    line(18, "FINAL PAYMENT OF              =     #########,.##", NumberText(w.payment + balance));
+    line(18, "FINAL PAYMENT OF              =     #########,.##", NumberText(summary.lastPayment));
   }
 
-  if (w.aprPercent >= kOverLimit) app.console.PrintAt("over", 15, 49, app.Color(15) | kBlink);
+  if (summary.aprOver) app.console.PrintAt("over", 15, 49, app.Color(15) | kBlink);
   ShowCentered(app, true, 25, "[ENTER] to Continue", app.Color(15));
 
   for (;;) {

@@ -1,30 +1,20 @@
 #include "loan/solving.h"
 
-#include <cmath>
 #include <string>
 
 #include "app/app.h"
-#include "finance/formulas.h"
-#include "format/cents.h"
+#include "finance/loan_solution.h"
+#include "finance/loan_terms.h"
+#include "finance/rate_search.h"
 #include "format/number_text.h"
 #include "loan/entry_screen.h"
-#include "finance/formulas.h"
 #include "loan/schedule_tables.h"
-#include "loan/worksheet_rate.h"
 #include "ui/picture_cells.h"
 #include "ui/screen_helpers.h"
 
 namespace qm {
 
 namespace {
-
-constexpr int16_t kLongestTerm = 2600;
-// The largest amount RoundToCents holds to the cent: eleven integer digits.
-constexpr double kLargestAmount = 99999999999.99;
-// The largest annual rate a solution may find, in percent. Only a single payment many times the
-// amount goes past it (the search of several payments stays within 200): the payoff amounts,
-// accrued daily in single precision, would run over their table and then past single precision.
-constexpr float kLargestSolvedRate = 10000.0f;
 
 void WritePicture(App& app, const std::string& number, std::string_view picture, int labelAttribute,
                   int numberAttribute, int row, int column) {
@@ -40,20 +30,37 @@ void ShowRefusal(App& app, const std::string& number, std::string_view picture, 
   if (!beepFirst) app.console.Beep();
 }
 
+// The refused figure's message on row 24. A rate that comes out below zero rings the bell
+// before its minimum is shown; a term's minimum is shown first.
+void ShowSolvingRefusal(App& app, const LoanRefusal& refusal, bool beepFirst) {
+  switch (refusal.reason) {
+    case LoanRefusal::Reason::RateTooLarge:
+      ShowRefusal(app, NumberText(kLargestSolvedRate),
+                  "       The solved rate would be ##,### % or more        ", true);
+      return;
+    case LoanRefusal::Reason::AmountTooLarge:
+      ShowRefusal(app, NumberText(kLargestAmount),
+                  "   The solved amount would be over $$############,.##   ", true);
+      return;
+    default:
+      ShowMinimumPayment(app, refusal.minimum, beepFirst);
+      return;
+  }
+}
+
 EntryStep RateSolution(App& app) {
   LoanWorksheet& w = app.worksheet;
   w.payment = NumberValue(w.paymentText);
-  SearchWorksheetRate(w, w.amountFinanced);
-  w.annualRate = static_cast<float>(w.searchRate);
-  w.periodicRate =
-      static_cast<double>(w.annualRate) / w.periodsPerYear * static_cast<double>(0.01f);
-  if (w.annualRate < 0.0f) {
-    ShowMinimumPayment(app, w.paymentCount > 0 ? w.amountFinanced / w.paymentCount : 0.0, true);
-    return EntryStep::PaymentAgain;
-  }
-  if (!(w.annualRate < kLargestSolvedRate)) {
-    ShowRefusal(app, NumberText(kLargestSolvedRate),
-                "       The solved rate would be ##,### % or more        ", true);
+  const SolvedRate rate =
+      SearchRateFigure(w.amountFinanced, w.paymentCount, w.periodsPerYear, w.payment);
+  w.searchPrincipal = rate.searchPrincipal;
+  w.searchPaymentCount = rate.searchPaymentCount;
+  w.searchRate = rate.searchRate;
+  w.aprPercent = ReportedApr(rate.searchRate, w.balloonPayment, w.annualRate);
+  w.annualRate = rate.annualRate;
+  w.periodicRate = rate.periodicRate;
+  if (const auto refusal = RefusalOfSolvedRate(rate, w.amountFinanced, w.paymentCount)) {
+    ShowSolvingRefusal(app, *refusal, true);
     return EntryStep::PaymentAgain;
   }
   ShowCentered(app, true, 24, "", app.Color(14));
@@ -66,36 +73,31 @@ EntryStep RateSolution(App& app) {
 
 EntryStep AmountSolution(App& app) {
   LoanWorksheet& w = app.worksheet;
-  const double amount = SolveAmount(w.payment, w.periodicRate, w.paymentCount, w.balloonPayment);
-  if (!(std::fabs(amount) <= kLargestAmount)) {
-    // RoundToCents would make it 0: so large a payment at so low a rate is refused.
-    ShowRefusal(app, NumberText(kLargestAmount),
-                "   The solved amount would be over $$############,.##   ", true);
+  const auto amount =
+      SolveAmountFigure(w.payment, w.periodicRate, w.paymentCount, w.balloonPayment);
+  if (!amount) {
+    ShowSolvingRefusal(app, amount.error(), true);
     return EntryStep::PaymentAgain;
   }
-  w.amountFinanced = amount;
   app.console.MoveCursor(w.amountRow, kValueColumn);
   app.console.HideCursor();
-  w.amountFinanced = RoundToCents(w.amountFinanced);
+  w.amountFinanced = *amount;
   WritePicture(app, NumberText(w.amountFinanced), "########.##", 255, app.Color(15), w.amountRow,
                kValueColumn);
   w.netAmount = w.amountFinanced;
   return EntryStep::ConfirmFigures;
 }
 
-EntryStep TermSolution(App& app) {
+// The count from the typed payment in single precision; one not above a period's interest is
+// refused with that interest as the minimum.
+EntryStep TermSolution(App& app, double payment) {
   LoanWorksheet& w = app.worksheet;
-  const double x = SolveTerm(w.payment, w.periodicRate, w.amountFinanced, w.balloonPayment);
-  const double count = std::nearbyint(x);
-  if (!(count <= kLongestTerm)) {
-    // Payments this close to the interest would outrun any schedule: the smallest payment that
-    // repays the loan within the longest term is the minimum.
-    ShowMinimumPayment(
-        app, SolvePayment(w.amountFinanced, w.periodicRate, kLongestTerm, w.balloonPayment), false);
+  const auto count = SolveTermFigure(payment, w.periodicRate, w.amountFinanced, w.balloonPayment);
+  if (!count) {
+    ShowSolvingRefusal(app, count.error(), false);
     return EntryStep::PaymentAgain;
   }
-  // A payment of more than about twice the loan repays it within the first payment.
-  w.paymentCount = static_cast<int16_t>(count < 1 ? 1 : count);
+  w.paymentCount = *count;
   app.console.PrintAt(NumberText(static_cast<int>(w.paymentCount)) + " " + w.periodPlural,
                       w.termRow, kValueColumn - 1, app.Color(15));
   return EntryStep::ConfirmFigures;
@@ -113,13 +115,8 @@ EntryStep SolveUnknownFigure(App& app) {
     w.payment = payment;
     return AmountSolution(app);
   }
-  const double interest = w.amountFinanced * w.periodicRate;
-  if (payment > interest) {
-    w.payment = payment;
-    return TermSolution(app);
-  }
-  ShowMinimumPayment(app, interest, false);
-  return EntryStep::PaymentAgain;
+  if (payment > w.amountFinanced * w.periodicRate) w.payment = payment;
+  return TermSolution(app, payment);
 }
 
 void ShowTooManyUnknowns(App& app) {

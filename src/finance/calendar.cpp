@@ -1,6 +1,10 @@
 #include "finance/calendar.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "format/number_text.h"
 
 namespace qm {
 
@@ -11,7 +15,18 @@ int FloorDivide(int a, int b) {
   return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0);
 }
 
+int16_t WholeNumber(std::string_view text) {
+  const double value = std::nearbyint(NumberValue(text));
+  return static_cast<int16_t>(value >= -32768.0 && value <= 32767.0 ? value : 0.0);
+}
+
 }  // namespace
+
+std::optional<DueDate> ReadDisplayDate(std::string_view shown) {
+  if (shown.size() < 10) return std::nullopt;
+  return DueDate{WholeNumber(shown.substr(0, 2)), WholeNumber(shown.substr(3, 2)),
+                 WholeNumber(shown.substr(6, 4))};
+}
 
 int LastDayOfMonth(int month, int year) {
   if (month == 2) {

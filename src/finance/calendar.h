@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 namespace qm {
 
 // The last day of a month: February has 29 days when the year's last two digits divide by 4
@@ -29,5 +32,9 @@ struct DueDate {
   int year = 0;
 };
 DueDate DueDateOfPayment(int startMonth, int startYear, int firstDay, int payment);
+
+// The month, day and year of a date written mm-dd-yyyy, each the nearest whole number of its
+// digits (0 for one that does not fit 16 bits); nothing for a text shorter than ten characters.
+std::optional<DueDate> ReadDisplayDate(std::string_view shown);
 
 }  // namespace qm

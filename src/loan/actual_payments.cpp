@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "console/keys.h"
+#include "finance/calendar.h"
 #include "finance/formulas.h"
 #include "format/number_text.h"
 #include "help/help_screens.h"
@@ -21,11 +22,6 @@ namespace {
 
 bool IsMonthlyLoan(const LoanWorksheet& w) {
   return w.calculationKind == CalculationKind::SpecificLoan && w.periodsPerYear == 12;
-}
-
-int16_t WholeNumber(std::string_view text) {
-  const double value = std::nearbyint(NumberValue(text));
-  return static_cast<int16_t>(value >= -32768.0 && value <= 32767.0 ? value : 0.0);
 }
 
 // Back from the date field or the confirmation line into the entry fields.
@@ -57,18 +53,15 @@ DateOutcome EditFirstPaymentDate(App& app) {
       if (refused) ShowCentered(app, true, 24, "", app.Color(15));
       return exit == FieldExit::Up ? DateOutcome::Up : DateOutcome::Esc;
     }
-    const std::string_view shown(w.displayDate);
-    if (shown.size() >= 10) {
-      const int16_t month = WholeNumber(shown.substr(0, 2));
-      const int16_t year = WholeNumber(shown.substr(6, 4));
-      if (!DueDatesFit(month, year, w.paymentCount)) {
+    if (const auto date = ReadDisplayDate(w.displayDate)) {
+      if (!DueDatesFit(date->month, date->year, w.paymentCount)) {
         ShowLastDueDateTooLate(app);
         refused = true;
         continue;
       }
-      w.firstPaymentMonth = month;
-      w.firstPaymentDay = WholeNumber(shown.substr(3, 2));
-      w.firstPaymentYear = year;
+      w.firstPaymentMonth = static_cast<int16_t>(date->month);
+      w.firstPaymentDay = static_cast<int16_t>(date->day);
+      w.firstPaymentYear = static_cast<int16_t>(date->year);
     }
     ShowCentered(app, true, 24, "", app.Color(15));
     return DateOutcome::Accepted;

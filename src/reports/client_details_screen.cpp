@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "console/cell_screen.h"
 #include "console/keys.h"
+#include "finance/calendar.h"
 #include "format/number_text.h"
 #include "help/help_screens.h"
 #include "loan/schedule_tables.h"
@@ -93,11 +94,6 @@ std::string DisplayDateOf(const std::string& date) {
   return date.substr(0, 2) + "-" + date.substr(2, 2) + "-" + date.substr(4, 4);
 }
 
-int16_t WholeNumber(std::string_view text) {
-  const double value = std::nearbyint(NumberValue(text));
-  return static_cast<int16_t>(value >= -32768.0 && value <= 32767.0 ? value : 0.0);
-}
-
 void ShowText(App& app, int row, const std::string& text) {
   std::string shown = text;
   shown.resize(static_cast<size_t>(kTextWidth), ' ');
@@ -155,17 +151,15 @@ FieldExit EditDate(App& app) {
     app.console.PrintAt(w.displayDate, row, kFieldColumn, app.Color(15));
     if (refused) ShowCentered(app, true, kMessageRow, "", app.Color(15));
     if (exit != FieldExit::Accepted || w.displayDate.size() != 10) return exit;
-    const std::string_view shown(w.displayDate);
-    const int16_t month = WholeNumber(shown.substr(0, 2));
-    const int16_t year = WholeNumber(shown.substr(6, 4));
-    if (!IsDepreciation(app) && !DueDatesFit(month, year, w.paymentCount)) {
+    const DueDate date = *ReadDisplayDate(w.displayDate);
+    if (!IsDepreciation(app) && !DueDatesFit(date.month, date.year, w.paymentCount)) {
       ShowLastDueDateTooLate(app);
       refused = true;
       continue;
     }
-    w.firstPaymentMonth = month;
-    w.firstPaymentDay = WholeNumber(shown.substr(3, 2));
-    w.firstPaymentYear = year;
+    w.firstPaymentMonth = static_cast<int16_t>(date.month);
+    w.firstPaymentDay = static_cast<int16_t>(date.day);
+    w.firstPaymentYear = static_cast<int16_t>(date.year);
     if (!IsDepreciation(app)) {
       w.scheduleStartMonth = w.firstPaymentMonth;
       w.scheduleStartYear = w.firstPaymentYear;

@@ -1,0 +1,64 @@
+// The engine alone: one value in, one function called, no terminal and no App.
+#include <benchmark/benchmark.h>
+
+#include "finance/amortization.h"
+#include "finance/depreciation.h"
+#include "finance/formulas.h"
+#include "finance/loan_solution.h"
+#include "finance/loan_terms.h"
+#include "format/cents.h"
+
+#include <optional>
+
+namespace {
+
+// The longest schedule the entry allows: 2600 weekly payments of a 150000 loan at 3 %.
+void BM_AmortizationSchedule2600(benchmark::State& state) {
+  const double rate = qm::PeriodicRateOf(3, 52);
+  const double payment = qm::RoundToCents(qm::SolvePayment(150000, rate, 2600, 0));
+  for (auto _ : state) {
+    auto schedule = qm::BuildAmortizationSchedule(150000, rate, payment, 2600);
+    benchmark::DoNotOptimize(schedule.rows.data());
+  }
+}
+BENCHMARK(BM_AmortizationSchedule2600)->Unit(benchmark::kMicrosecond);
+
+void BM_DepreciationSchedule9999(benchmark::State& state) {
+  for (auto _ : state) {
+    auto schedule = qm::BuildDepreciationSchedule(49995000, 49995000, 9999);
+    benchmark::DoNotOptimize(schedule.sumOfDigitsTable.data());
+  }
+}
+BENCHMARK(BM_DepreciationSchedule9999)->Unit(benchmark::kMicrosecond);
+
+// A whole loan from its terms: each unknown solved, the schedule and the summary with its APR.
+void SolveOne(benchmark::State& state, const qm::LoanTerms& terms) {
+  for (auto _ : state) {
+    auto loan = qm::SolveLoan(terms);
+    benchmark::DoNotOptimize(loan.ok());
+  }
+}
+
+qm::LoanTerms Terms(std::optional<double> amount, std::optional<double> rate,
+                    std::optional<double> years, std::optional<double> payment) {
+  qm::LoanTerms t;
+  t.amount = amount;
+  t.rate = rate;
+  t.years = years;
+  t.payment = payment;
+  return t;
+}
+
+void BM_SolveLoanPayment360(benchmark::State& state) {
+  SolveOne(state, Terms(200000, 6.5, 30, std::nullopt));
+}
+BENCHMARK(BM_SolveLoanPayment360)->Unit(benchmark::kMicrosecond);
+
+void BM_SolveLoanRate60(benchmark::State& state) {
+  SolveOne(state, Terms(10000, std::nullopt, 5, 222.44));
+}
+BENCHMARK(BM_SolveLoanRate60)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -50,7 +50,7 @@ void SettleLongestDepreciation(qm::App& app) {
 
 // The display up to its first key wait, the screen handed to the terminal included.
 void DrawFirstScreen(qm::App& app) {
-  app.schedules.scheduleTop = 1;
+  app.scheduleView.top = 1;
   try {
     qm::ShowSchedule(app);
   } catch (const qm::EndOfScript&) {

@@ -24,7 +24,6 @@ struct LoanWorksheet {
   // Typed texts, one per entry field; kept between calculations
   std::string amountText, pointsText, feesText, rateText, termText, balloonText, paymentText;
   std::string dueDateText;  // first payment date, mmddyyyy
-  std::array<std::string, 8> entryPrompts;
 
   // Figures
   double netAmount = 0;
@@ -57,10 +56,6 @@ struct LoanWorksheet {
   int16_t firstPaymentMonth = 0, firstPaymentDay = 0, firstPaymentYear = 0;
   int16_t scheduleStartMonth = 0, scheduleStartYear = 0;
   std::string displayDate;  // dueDateText as mm-dd-yyyy
-
-  // Screen rows of the eight entry fields
-  int16_t amountRow = 0, pointsRow = 0, feesRow = 0, rateRow = 0, termRow = 0, balloonRow = 0,
-          paymentRow = 0, dueDateRow = 0;
 };
 
 }  // namespace qm

@@ -60,11 +60,10 @@ bool TakeField(App& app, LoanField field, ComparisonFigures& figures) {
 
 // The six fields in order; false when one was left with Esc.
 bool EnterComparisonFigures(App& app, ComparisonFigures& figures) {
-  LoanWorksheet& w = app.worksheet;
   size_t k = 0;
   while (k < kFieldWidths.size()) {
     const auto field = static_cast<LoanField>(k);
-    ShowCentered(app, true, 25, w.entryPrompts[k], app.Color(15));
+    ShowCentered(app, true, 25, app.entry.prompts[k], app.Color(15));
     if (field == LoanField::Amount) ShowCentered(app, true, 24, "? for HELP", app.Color(12));
     for (;;) {
       const FieldExit exit = EditField(app, field, kFieldWidths[k]);

@@ -27,8 +27,7 @@ constexpr int kScrapWidth = 10;
 enum class Step { Price, Life, Scrap, Settled, Restart };
 
 void ShowPrompt(App& app, int index) {
-  ShowCentered(app, true, 25, app.worksheet.entryPrompts[static_cast<size_t>(index)],
-               app.Color(15));
+  ShowCentered(app, true, 25, app.entry.prompts[static_cast<size_t>(index)], app.Color(15));
 }
 
 Step RunPrice(App& app) {
@@ -85,7 +84,7 @@ void DrawDepreciationScreen(App& app) {
 }
 
 void ClearPrompts(App& app) {
-  for (auto& prompt : app.worksheet.entryPrompts) prompt.clear();
+  for (auto& prompt : app.entry.prompts) prompt.clear();
 }
 
 }  // namespace

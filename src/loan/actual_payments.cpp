@@ -39,15 +39,15 @@ enum class DateOutcome { Accepted, Up, Esc };
 
 DateOutcome EditFirstPaymentDate(App& app) {
   LoanWorksheet& w = app.worksheet;
-  ShowCentered(app, true, 25, w.entryPrompts[7], app.Color(15));
+  ShowCentered(app, true, 25, app.entry.prompts[7], app.Color(15));
   bool refused = false;
   for (;;) {
-    app.console.MoveCursor(w.dueDateRow, kValueColumn);
+    app.console.MoveCursor(app.entry.dueDateRow, kValueColumn);
     const FieldExit exit = EditDateField(app, w.dueDateText, HelpOfCalculation(app));
     const std::string& d = w.dueDateText;
     w.displayDate =
         d.size() >= 8 ? d.substr(0, 2) + "-" + d.substr(2, 2) + "-" + d.substr(d.size() - 4) : d;
-    app.console.PrintAt(w.displayDate, w.dueDateRow, kValueColumn, app.Color(15));
+    app.console.PrintAt(w.displayDate, app.entry.dueDateRow, kValueColumn, app.Color(15));
     if (exit != FieldExit::Accepted) {
       // The refusal spoke of the date just left.
       if (refused) ShowCentered(app, true, 24, "", app.Color(15));
@@ -75,7 +75,7 @@ EntryStep ComputeActualPayment(App& app) {
   w.payment = SolvePayment(w.amountFinanced, w.periodicRate, w.paymentCount, w.balloonPayment);
   if (w.enteredPayment == 0 || w.enteredPayment == w.payment) {
     PrintPictureAt(app.console.Screen(), NumberText(w.payment), "#########.##", 255, app.Color(15),
-                   -1, w.paymentRow, kValueColumn - 1);
+                   -1, app.entry.paymentRow, kValueColumn - 1);
   } else {
     PrintPictureAt(app.console.Screen(), NumberText(w.payment),
                    "Your actual " + w.frequencyName + " payments will be $$#########,.##",

@@ -6,39 +6,38 @@
 namespace qm {
 
 int16_t& FieldRow(App& app, LoanField field) {
-  LoanWorksheet& w = app.worksheet;
   switch (field) {
     case LoanField::Amount:
-      return w.amountRow;
+      return app.entry.amountRow;
     case LoanField::Points:
-      return w.pointsRow;
+      return app.entry.pointsRow;
     case LoanField::Fees:
-      return w.feesRow;
+      return app.entry.feesRow;
     case LoanField::Rate:
-      return w.rateRow;
+      return app.entry.rateRow;
     case LoanField::Term:
-      return w.termRow;
+      return app.entry.termRow;
     case LoanField::Balloon:
-      return w.balloonRow;
+      return app.entry.balloonRow;
     case LoanField::Payment:
-      return w.paymentRow;
+      return app.entry.paymentRow;
     case LoanField::DueDate:
-      return w.dueDateRow;
+      return app.entry.dueDateRow;
   }
-  return w.amountRow;
+  return app.entry.amountRow;
 }
 
 void FillEntryPrompts(App& app) {
   LoanWorksheet& w = app.worksheet;
-  for (auto& prompt : w.entryPrompts) prompt.clear();
+  for (auto& prompt : app.entry.prompts) prompt.clear();
   if (w.calculationKind == CalculationKind::Depreciation) {
-    w.entryPrompts[0] = "Enter the PURCHASE PRICE of the item being depreciated";
-    w.entryPrompts[1] = "Enter the EXPECTED LIFE of the item in " + w.periodPlural;
-    w.entryPrompts[2] = "Enter the SCRAP VALUE for the item or [ENTER] for 0";
+    app.entry.prompts[0] = "Enter the PURCHASE PRICE of the item being depreciated";
+    app.entry.prompts[1] = "Enter the EXPECTED LIFE of the item in " + w.periodPlural;
+    app.entry.prompts[2] = "Enter the SCRAP VALUE for the item or [ENTER] for 0";
     return;
   }
   for (std::size_t k = 0; k < kLoanFields.size(); ++k) {
-    w.entryPrompts[k] = std::string(kLoanFields[k].prompt);
+    app.entry.prompts[k] = std::string(kLoanFields[k].prompt);
   }
 }
 
@@ -52,7 +51,7 @@ void DrawEntryScreen(App& app) {
   for (int k = 0; k < 7; ++k) {
     FieldRow(app, static_cast<LoanField>(k)) = monthly ? kMonthlyRows[k] : kOtherRows[k];
   }
-  if (monthly) w.dueDateRow = kMonthlyRows[7];
+  if (monthly) app.entry.dueDateRow = kMonthlyRows[7];
   if (w.calculationKind == CalculationKind::Comparison) {
     for (int k = 0; k < 6; ++k) FieldRow(app, static_cast<LoanField>(k)) = kComparisonRows[k];
   }
@@ -61,11 +60,12 @@ void DrawEntryScreen(App& app) {
                         FieldRow(app, static_cast<LoanField>(k)), kLabelColumn, app.Color(11));
   }
   if (w.calculationKind == CalculationKind::SpecificLoan) {
-    app.console.PrintAt(w.frequencyName + " payment", w.paymentRow, kLabelColumn, app.Color(11));
+    app.console.PrintAt(w.frequencyName + " payment", app.entry.paymentRow, kLabelColumn,
+                        app.Color(11));
   }
   FillEntryPrompts(app);
   if (monthly) {
-    app.console.PrintAt(kLoanFields[7].label, w.dueDateRow, kLabelColumn, app.Color(11));
+    app.console.PrintAt(kLoanFields[7].label, app.entry.dueDateRow, kLabelColumn, app.Color(11));
   }
 }
 

@@ -25,8 +25,7 @@ const LoanFieldSpec& SpecOf(LoanField field) {
 void OpenField(App& app, LoanField field) {
   const int row = FieldRow(app, field);
   app.console.PrintAt(std::string(15, ' '), row, kValueColumn, app.Color(15));
-  ShowCentered(app, true, 25, app.worksheet.entryPrompts[static_cast<size_t>(field)],
-               app.Color(15));
+  ShowCentered(app, true, 25, app.entry.prompts[static_cast<size_t>(field)], app.Color(15));
   if (field == LoanField::Amount) ShowCentered(app, true, 24, "? for HELP", app.Color(12));
 }
 
@@ -40,7 +39,7 @@ void ClearBalloon(App& app) {
   LoanWorksheet& w = app.worksheet;
   w.balloonPayment = 0;
   w.balloonText.clear();
-  app.console.PrintAt(std::string(7, ' '), w.balloonRow, kValueColumn, app.Color(15));
+  app.console.PrintAt(std::string(7, ' '), app.entry.balloonRow, kValueColumn, app.Color(15));
 }
 
 EntryStep RunAmount(App& app) {
@@ -136,8 +135,8 @@ EntryStep RunTerm(App& app) {
       count = PaymentCountOfTerm(w.periodsPerYear, w.termYears);
       if (count) {
         w.paymentCount = *count;
-        app.console.PrintAt(std::to_string(*count) + " " + w.periodPlural, w.termRow, kValueColumn,
-                            app.Color(15));
+        app.console.PrintAt(std::to_string(*count) + " " + w.periodPlural, app.entry.termRow,
+                            kValueColumn, app.Color(15));
       }
     }
     if (exit == FieldExit::Up) return EntryStep::Rate;

@@ -77,7 +77,7 @@ Next ShowLoanSummary(App& app) {
     WaitKey(app, key);
     if (key == keys::kEnter) {
       ClearWorkArea(app);
-      s.scheduleTop = 1;
+      app.scheduleView.top = 1;
       return Next::Schedule;
     }
     if (key == keys::kEsc) return Next::AfterTables;

@@ -25,7 +25,6 @@ constexpr int kFieldWidth = 4;
 // screen is to be left without a table: Esc, or the number 0.
 bool ChoosePeriod(App& app) {
   const LoanWorksheet& ws = app.worksheet;
-  Schedules& s = app.schedules;
   const std::string count = NumberText(int{ws.paymentCount});
   app.console.PrintAt("Enter the starting " + ws.periodSingular + " # from 1 to " + count, 24, 18,
                       app.Color(15));
@@ -34,9 +33,9 @@ bool ChoosePeriod(App& app) {
   for (;;) {
     app.console.MoveCursor(kFieldRow, kFieldColumn);
     const FieldExit exit =
-        EditTextField(app, s.payoffStartText, {kFieldWidth, true, HelpOfCalculation(app)});
-    const double value = std::nearbyint(NumberValue(s.payoffStartText));
-    std::string shown = s.payoffStartText;
+        EditTextField(app, app.payoff.startText, {kFieldWidth, true, HelpOfCalculation(app)});
+    const double value = std::nearbyint(NumberValue(app.payoff.startText));
+    std::string shown = app.payoff.startText;
     shown.resize(kFieldWidth, ' ');
     app.console.PrintAt(shown, kFieldRow, kFieldColumn, app.Color(15));
 
@@ -47,40 +46,38 @@ bool ChoosePeriod(App& app) {
       app.console.Beep();
       continue;
     }
-    s.payoffStart = static_cast<int16_t>(value);
-    return s.payoffStart != 0;
+    app.payoff.start = static_cast<int16_t>(value);
+    return app.payoff.start != 0;
   }
 }
 
 void ComputePayoffAmounts(App& app) {
-  Schedules& s = app.schedules;
+  const Schedules& s = app.schedules;
   const LoanWorksheet& ws = app.worksheet;
-  const int row = PayoffBalanceRow(ws.periodsPerYear, s.payoffStart);
+  const int row = PayoffBalanceRow(ws.periodsPerYear, app.payoff.start);
   PayoffTable table =
-      BuildPayoffTable(BalanceAfter(s.amortizationTable, row), ws.annualRate, s.payoffDays);
-  s.dailyRate = table.dailyRate;
-  s.payoffAmounts = std::move(table.amounts);
+      BuildPayoffTable(BalanceAfter(s.amortizationTable, row), ws.annualRate, app.payoff.days);
+  app.payoff.dailyRate = table.dailyRate;
+  app.payoff.amounts = std::move(table.amounts);
 }
 
 void DrawSingleColumn(App& app) {
-  const Schedules& s = app.schedules;
   CellScreen& screen = app.console.Screen();
   const int number = app.Color(14);
   app.console.PrintAt("DAY #                      PAYOFF AMOUNT", 8, 20, app.Color(11));
-  for (int d = 1; d <= s.payoffDays; ++d) {
+  for (int d = 1; d <= app.payoff.days; ++d) {
     PrintPictureAt(screen, NumberText(d), "#", kKeepAttribute, number, -1, d + 9, 22);
-    PrintPictureAt(screen, NumberText(s.payoffAmounts[static_cast<size_t>(d - 1)]), "########.##",
-                   kKeepAttribute, number, -1, d + 9, 46);
+    PrintPictureAt(screen, NumberText(app.payoff.amounts[static_cast<size_t>(d - 1)]),
+                   "########.##", kKeepAttribute, number, -1, d + 9, 46);
   }
 }
 
 void DrawThreeColumns(App& app) {
-  const Schedules& s = app.schedules;
   CellScreen& screen = app.console.Screen();
   const int number = app.Color(14);
   app.console.PrintAt("DAY# - PAYOFF AMOUNT    DAY# - PAYOFF AMOUNT    DAY# - PAYOFF AMOUNT", 6, 7,
                       app.Color(11));
-  for (int d = 1; d <= s.payoffDays; ++d) {
+  for (int d = 1; d <= app.payoff.days; ++d) {
     int row = 19;
     int column = 32;  // day 31 stands alone under the middle column
     if (d <= 10) {
@@ -94,7 +91,7 @@ void DrawThreeColumns(App& app) {
       column = 56;
     }
     PrintPictureAt(screen, NumberText(d), "##", kKeepAttribute, number, -1, row, column);
-    PrintPictureAt(screen, NumberText(s.payoffAmounts[static_cast<size_t>(d - 1)]),
+    PrintPictureAt(screen, NumberText(app.payoff.amounts[static_cast<size_t>(d - 1)]),
                    "    ########.##", kKeepAttribute, number, -1, row, column + 3);
   }
 }
@@ -107,16 +104,15 @@ Next ShowPayoffTable(App& app) {
     return Next::AfterTables;
   }
 
-  Schedules& s = app.schedules;
-  s.payoffDays = PayoffDays(app.worksheet.periodsPerYear);
-  if (s.payoffDays == 0) {
-    s.payoffDays = 364;
-    s.payoffAmounts.clear();
+  app.payoff.days = PayoffDays(app.worksheet.periodsPerYear);
+  if (app.payoff.days == 0) {
+    app.payoff.days = 364;
+    app.payoff.amounts.clear();
     app.console.PrintAt("The Yearly Payoff computations have not been configured yet!", 13, 11,
                         app.Color(13));
   } else {
     ComputePayoffAmounts(app);
-    if (s.payoffDays == 7) {
+    if (app.payoff.days == 7) {
       DrawSingleColumn(app);
     } else {
       DrawThreeColumns(app);

@@ -37,7 +37,7 @@ Next AfterTables(App& app) {
   ClearWorkArea(app);
   if (app.worksheet.calculationKind == CalculationKind::Depreciation) {
     app.worksheet.paymentCount = app.depreciation.itemLife;
-    app.schedules.scheduleTop = 1;
+    app.scheduleView.top = 1;
     return Next::Schedule;
   }
   return ShowReportMenu(app);

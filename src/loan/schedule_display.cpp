@@ -30,7 +30,7 @@ void BlankRow(App& app, int row) {
 
 void DrawLoanRows(App& app) {
   const LoanWorksheet& ws = app.worksheet;
-  Schedules& s = app.schedules;
+  const Schedules& s = app.schedules;
   CellScreen& screen = app.console.Screen();
   const int number = app.Color(14);
   // Rows the table holds, in case the count and the table ever disagree.
@@ -38,11 +38,11 @@ void DrawLoanRows(App& app) {
 
   app.console.PrintAt("Payment           Principal            Interest             Balance", 6, 8,
                       app.Color(11));
-  s.periodInterest = 0;
-  s.rowsShown = 0;
+  app.scheduleView.periodInterest = 0;
+  app.scheduleView.rowsShown = 0;
   for (int k = 0; k < kWindowRows; ++k) {
     const int row = kFirstRow + k;
-    const int r = s.scheduleTop + k;
+    const int r = app.scheduleView.top + k;
     if (r < 1 || r > last) {
       BlankRow(app, row);
       continue;
@@ -63,13 +63,14 @@ void DrawLoanRows(App& app) {
                    row, 42);
     PrintPictureAt(screen, NumberText(values.balance), "##########.##", kKeepAttribute, number, -1,
                    row, 62);
-    s.periodInterest = static_cast<float>(static_cast<double>(s.periodInterest) + values.interest);
-    ++s.rowsShown;
+    app.scheduleView.periodInterest =
+        static_cast<float>(static_cast<double>(app.scheduleView.periodInterest) + values.interest);
+    ++app.scheduleView.rowsShown;
   }
-  const std::string line = "The interest for this" + NumberText(int{s.rowsShown}) + " " +
-                           ws.periodSingular + " period is ##########,.##   ";
-  PrintPictureAt(screen, NumberText(s.periodInterest), line, app.Color(7), app.Color(13), -1, 21,
-                 12);
+  const std::string line = "The interest for this" + NumberText(int{app.scheduleView.rowsShown}) +
+                           " " + ws.periodSingular + " period is ##########,.##   ";
+  PrintPictureAt(screen, NumberText(app.scheduleView.periodInterest), line, app.Color(7),
+                 app.Color(13), -1, 21, 12);
 }
 
 void DrawDepreciationRows(App& app) {
@@ -91,7 +92,7 @@ void DrawDepreciationRows(App& app) {
   const std::string straightLine = NumberText(s.straightLinePerPeriod);
   for (int k = 0; k < kWindowRows; ++k) {
     const int row = kFirstRow + k;
-    const int r = s.scheduleTop + k;
+    const int r = app.scheduleView.top + k;
     if (r < 1 || r > last) {
       BlankRow(app, row);
       continue;
@@ -109,13 +110,13 @@ void ClampTop(App& app, int top) {
   const int lowest = IsDepreciation(app) ? 1 : kLoanLowestTop;
   top = std::max(top, lowest);
   top = std::min(top, static_cast<int>(app.worksheet.paymentCount));
-  app.schedules.scheduleTop = static_cast<int16_t>(top);
+  app.scheduleView.top = static_cast<int16_t>(top);
 }
 
 // The first window row after a scroll key, or nothing for any other key.
 bool ScrolledTop(const App& app, const std::string& key, int& top) {
   if (!keys::IsExtended(key)) return false;
-  const int current = app.schedules.scheduleTop;
+  const int current = app.scheduleView.top;
   switch (static_cast<uint8_t>(key[1])) {
     case keys::kScanDown:
       top = current + 1;
@@ -144,8 +145,8 @@ bool ScrolledTop(const App& app, const std::string& key, int& top) {
 
 Next ShowSchedule(App& app) {
   const bool depreciation = IsDepreciation(app);
-  if (depreciation) app.schedules.scheduleTop = 1;
-  ClampTop(app, app.schedules.scheduleTop);
+  if (depreciation) app.scheduleView.top = 1;
+  ClampTop(app, app.scheduleView.top);
 
   app.console.SetNumLock(0);
   ShowCentered(app, true, 25,

@@ -64,9 +64,9 @@ EntryStep RateSolution(App& app) {
     return EntryStep::PaymentAgain;
   }
   ShowCentered(app, true, 24, "", app.Color(14));
-  app.console.MoveCursor(w.rateRow, kValueColumn - 1);
-  WritePicture(app, NumberText(w.aprPercent), "##.##%", app.Color(15), app.Color(15), w.rateRow,
-               kValueColumn);
+  app.console.MoveCursor(app.entry.rateRow, kValueColumn - 1);
+  WritePicture(app, NumberText(w.aprPercent), "##.##%", app.Color(15), app.Color(15),
+               app.entry.rateRow, kValueColumn);
   w.rateText = NumberText(w.annualRate);
   return EntryStep::ConfirmFigures;
 }
@@ -79,11 +79,11 @@ EntryStep AmountSolution(App& app) {
     ShowSolvingRefusal(app, amount.error(), true);
     return EntryStep::PaymentAgain;
   }
-  app.console.MoveCursor(w.amountRow, kValueColumn);
+  app.console.MoveCursor(app.entry.amountRow, kValueColumn);
   app.console.HideCursor();
   w.amountFinanced = *amount;
-  WritePicture(app, NumberText(w.amountFinanced), "########.##", 255, app.Color(15), w.amountRow,
-               kValueColumn);
+  WritePicture(app, NumberText(w.amountFinanced), "########.##", 255, app.Color(15),
+               app.entry.amountRow, kValueColumn);
   w.netAmount = w.amountFinanced;
   return EntryStep::ConfirmFigures;
 }
@@ -99,7 +99,7 @@ EntryStep TermSolution(App& app, double payment) {
   }
   w.paymentCount = *count;
   app.console.PrintAt(NumberText(static_cast<int>(w.paymentCount)) + " " + w.periodPlural,
-                      w.termRow, kValueColumn - 1, app.Color(15));
+                      app.entry.termRow, kValueColumn - 1, app.Color(15));
   return EntryStep::ConfirmFigures;
 }
 

@@ -40,7 +40,7 @@ Next RunReturningMainMenu(App& app) {
 }
 
 Next RunDispatch(App& app) {
-  for (auto& prompt : app.worksheet.entryPrompts) prompt.clear();
+  for (auto& prompt : app.entry.prompts) prompt.clear();
   switch (app.menuChoice) {
     case 0:
       return Next::StartSpecificLoan;

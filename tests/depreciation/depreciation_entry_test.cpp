@@ -175,7 +175,7 @@ TEST_F(DepreciationEntry, FiguresLeftForTheTable) {
     EXPECT_EQ(D().scrapText, c.fields[2]);
     EXPECT_EQ(terminal->Bells(), 0);
     EXPECT_EQ(app->worksheet.calculationKind, CalculationKind::Depreciation);
-    for (const auto& prompt : app->worksheet.entryPrompts) EXPECT_EQ(prompt, "");
+    for (const auto& prompt : app->entry.prompts) EXPECT_EQ(prompt, "");
   }
 }
 
@@ -285,7 +285,7 @@ TEST_F(DepreciationEntry, EscRestartsAtTheFrequencyChoiceAndLeavesFromThere) {
       EXPECT_EQ(At(12, 26, 55), " 2. WEEKLY depreciation       ");
       EXPECT_EQ(Attribute(12, 30), 0x30);  // WEEKLY still highlighted
       EXPECT_EQ(At(24, 4, 77), std::string(74, ' '));
-      for (const auto& prompt : app->worksheet.entryPrompts) EXPECT_EQ(prompt, "");
+      for (const auto& prompt : app->entry.prompts) EXPECT_EQ(prompt, "");
     });
     Type("Esc");
     EXPECT_FALSE(Run());

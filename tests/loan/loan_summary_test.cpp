@@ -203,16 +203,16 @@ TEST(LoanSummary, EnterGoesToTheScheduleEscBackToTheMenu) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
     SettledLoan l({10000, 0, 12, 60});
-    l.app.schedules.scheduleTop = 37;
+    l.app.scheduleView.top = 37;
     l.Type(c.keys);
     EXPECT_EQ(l.Show(), c.next);
     EXPECT_TRUE(l.terminal.ScriptEmpty());
     if (c.next == Next::Schedule) {
-      EXPECT_EQ(l.app.schedules.scheduleTop, 1);
+      EXPECT_EQ(l.app.scheduleView.top, 1);
       EXPECT_EQ(Cells(l.Screen(), 9, 3, 78), std::string(76, ' '));
       EXPECT_EQ(Cells(l.Screen(), 25, 3, 78), std::string(76, ' '));
     } else {
-      EXPECT_EQ(l.app.schedules.scheduleTop, 37);
+      EXPECT_EQ(l.app.scheduleView.top, 37);
       EXPECT_EQ(l.Line(9), "NET TO BORROWER               =         10,000.00");
     }
   }

@@ -40,8 +40,8 @@ TEST(PayoffTable, MonthlyTableInThreeColumns) {
   EXPECT_EQ(f.Text(4, 20, 58), "Starting number     1       ( 1 to  60)");
   EXPECT_EQ(f.Attribute(4, 20), 14);
   for (int c = 40; c <= 43; ++c) EXPECT_EQ(f.Attribute(4, c), 15);
-  EXPECT_EQ(f.app.schedules.payoffStart, 1);
-  EXPECT_EQ(f.app.schedules.payoffDays, 31);
+  EXPECT_EQ(f.app.payoff.start, 1);
+  EXPECT_EQ(f.app.payoff.days, 31);
 
   EXPECT_EQ(f.Text(6, 7, 74),
             "DAY# - PAYOFF AMOUNT    DAY# - PAYOFF AMOUNT    DAY# - PAYOFF AMOUNT");
@@ -63,7 +63,7 @@ TEST(PayoffTable, MonthlyTableInThreeColumns) {
   // The blanks before each amount keep the cleared cells' attribute.
   EXPECT_EQ(f.Attribute(8, 11), 0);
 
-  const auto& amounts = f.app.schedules.payoffAmounts;
+  const auto& amounts = f.app.payoff.amounts;
   ASSERT_EQ(amounts.size(), 32u);
   EXPECT_EQ(NumberText(amounts[31]), " 10102.64");
 
@@ -113,11 +113,11 @@ TEST(PayoffTable, StartingBalanceOfTheChosenPeriod) {
     f.SettleLoan(10000, 12, 60, c.frequency);
     f.Type(c.keys);
     f.Run(OpenPayoff);
-    EXPECT_EQ(f.app.schedules.payoffStart, c.start);
+    EXPECT_EQ(f.app.payoff.start, c.start);
     const double balance =
         f.app.schedules.amortizationTable[static_cast<size_t>(c.balanceRow)].balance;
-    ASSERT_FALSE(f.app.schedules.payoffAmounts.empty());
-    EXPECT_EQ(f.app.schedules.payoffAmounts[0], static_cast<float>(balance));
+    ASSERT_FALSE(f.app.payoff.amounts.empty());
+    EXPECT_EQ(f.app.payoff.amounts[0], static_cast<float>(balance));
     const int row = c.frequency.periodsPerYear == 52 ? 10 : 8;
     const int column = c.frequency.periodsPerYear == 52 ? 46 : 15;
     EXPECT_EQ(f.Text(row, column, column + 10), Amount(static_cast<float>(balance)));
@@ -135,7 +135,7 @@ TEST(PayoffTable, LayoutByFrequency) {
     EXPECT_EQ(f.Text(8, 3, 78), std::string(17, ' ') + "DAY #                      PAYOFF AMOUNT" +
                                     std::string(19, ' '));
     EXPECT_EQ(f.Attribute(8, 20), 11);
-    const auto& amounts = f.app.schedules.payoffAmounts;
+    const auto& amounts = f.app.payoff.amounts;
     ASSERT_EQ(amounts.size(), 8u);
     for (int d = 1; d <= 7; ++d) {
       SCOPED_TRACE(d);
@@ -151,21 +151,21 @@ TEST(PayoffTable, LayoutByFrequency) {
   {
     ScheduleFixture f;
     f.SettleLoan(10000, 12, 120, ScheduleFixture::SemiMonthly());
-    f.app.schedules.payoffStartText = "4";
+    f.app.payoff.startText = "4";
     f.terminal.Then([&] {
       EXPECT_EQ(f.Text(24, 18, 63), "Enter the starting SEMI-MONTH # from 1 to  120");
       EXPECT_EQ(f.Text(4, 20, 59), "Starting number     4       ( 1 to  120)");
     });
     f.Type("Enter");
     f.Run(OpenPayoff);
-    EXPECT_EQ(f.app.schedules.payoffStart, 4);
-    ASSERT_EQ(f.app.schedules.payoffAmounts.size(), 17u);
+    EXPECT_EQ(f.app.payoff.start, 4);
+    ASSERT_EQ(f.app.payoff.amounts.size(), 17u);
     for (int d = 1; d <= 10; ++d)
       EXPECT_EQ(f.Text(d + 7, 8, 9), FormatPicture(NumberText(d), "##"));
     for (int d = 11; d <= 16; ++d) {
-      EXPECT_EQ(f.Text(d - 3, 32, 49),
-                std::to_string(d) + "     " +
-                    Amount(f.app.schedules.payoffAmounts[static_cast<size_t>(d - 1)]));
+      EXPECT_EQ(
+          f.Text(d - 3, 32, 49),
+          std::to_string(d) + "     " + Amount(f.app.payoff.amounts[static_cast<size_t>(d - 1)]));
     }
     for (int row = 14; row <= 19; ++row) EXPECT_EQ(f.Text(row, 32, 49), std::string(18, ' '));
     for (int row = 8; row <= 19; ++row) EXPECT_EQ(f.Text(row, 56, 73), std::string(18, ' '));
@@ -176,7 +176,7 @@ TEST(PayoffTable, LayoutByFrequency) {
     f.SettleLoan(10000, 12, 130, ScheduleFixture::BiWeekly());
     f.Type("1 Enter");
     f.Run(OpenPayoff);
-    EXPECT_EQ(f.app.schedules.payoffDays, 14);
+    EXPECT_EQ(f.app.payoff.days, 14);
     EXPECT_EQ(f.Text(11, 32, 33), "14");
     EXPECT_EQ(f.Text(12, 32, 49), std::string(18, ' '));
   }
@@ -187,7 +187,7 @@ TEST(PayoffTable, YearlyLoanShowsOnlyTheMessage) {
   f.SettleLoan(10000, 12, 5, ScheduleFixture::Yearly());
   f.Type("2 Enter");
   f.terminal.Then([&] {
-    EXPECT_EQ(f.app.schedules.payoffDays, 364);
+    EXPECT_EQ(f.app.payoff.days, 364);
     EXPECT_EQ(f.Text(13, 11, 70), "The Yearly Payoff computations have not been configured yet!");
     EXPECT_EQ(f.Attribute(13, 11), 13);
     for (int row : {6, 8, 10, 19, 24}) EXPECT_EQ(f.Text(row, 3, 78), std::string(76, ' ')) << row;
@@ -229,8 +229,8 @@ TEST(PayoffTable, StartingNumberField) {
     f.Type(c.keys);
     EXPECT_EQ(f.Run(OpenPayoff), c.result);
     EXPECT_EQ(f.terminal.Bells(), c.bells);
-    EXPECT_EQ(f.app.schedules.payoffStartText, c.text);
-    EXPECT_TRUE(f.app.schedules.payoffAmounts.empty());
+    EXPECT_EQ(f.app.payoff.startText, c.text);
+    EXPECT_TRUE(f.app.payoff.amounts.empty());
     if (c.result) {
       // Left without a table: the field's row is blanked for the report menu's title.
       EXPECT_EQ(f.Text(4, 3, 78), std::string(76, ' '));
@@ -250,7 +250,7 @@ TEST(PayoffTable, FieldReopensWithTheLastNumber) {
   EXPECT_EQ(f.Run(OpenPayoff), Next::AfterTables);
   f.Type("Enter");
   f.Run(OpenPayoff);
-  EXPECT_EQ(f.app.schedules.payoffStart, 12);
+  EXPECT_EQ(f.app.payoff.start, 12);
   EXPECT_EQ(f.Text(4, 40, 43), "12  ");
 }
 

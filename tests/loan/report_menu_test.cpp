@@ -151,10 +151,10 @@ TEST(ReportMenu, AfterTablesOfADepreciationOpensItsScheduleAtOnce) {
   p.LeaveOtherScreensTexts();
   p.app.worksheet.calculationKind = CalculationKind::Depreciation;
   p.app.depreciation.itemLife = 7;
-  p.app.schedules.scheduleTop = 5;
+  p.app.scheduleView.top = 5;
   EXPECT_EQ(p.Run(AfterTables), Next::Schedule);  // no key is read
   EXPECT_EQ(p.app.worksheet.paymentCount, 7);
-  EXPECT_EQ(p.app.schedules.scheduleTop, 1);
+  EXPECT_EQ(p.app.scheduleView.top, 1);
   for (int row = 6; row <= 25; ++row) {
     if (row == 23) continue;  // the frame
     SCOPED_TRACE(row);

@@ -92,8 +92,8 @@ TEST(ScheduleDisplay, LoanShowsTwelveDatedPayments) {
   EXPECT_EQ(f.Attribute(21, 53), 13);
   EXPECT_EQ(f.Attribute(21, 66), 13);
   EXPECT_EQ(f.Attribute(21, 67), 7);
-  EXPECT_EQ(f.app.schedules.rowsShown, 12);
-  EXPECT_FLOAT_EQ(f.app.schedules.periodInterest, 1116.45f);
+  EXPECT_EQ(f.app.scheduleView.rowsShown, 12);
+  EXPECT_FLOAT_EQ(f.app.scheduleView.periodInterest, 1116.45f);
 }
 
 TEST(ScheduleDisplay, MonthlyDatesRunOverTheYearAndMonthEnds) {
@@ -189,10 +189,10 @@ TEST(ScheduleDisplay, LoanScrollingStopsWithOnePaymentInTheWindow) {
     f.SettleLoan(10000, 12, c.count);
     f.Type(c.keys);
     EXPECT_EQ(f.Run(ShowCleared), std::nullopt);
-    EXPECT_EQ(f.app.schedules.scheduleTop, c.top);
+    EXPECT_EQ(f.app.scheduleView.top, c.top);
     ExpectLoanWindow(f, c.top);
     const int shown = std::min(c.top + 11, int{c.count}) - std::max(c.top, 1) + 1;
-    EXPECT_EQ(f.app.schedules.rowsShown, shown);
+    EXPECT_EQ(f.app.scheduleView.rowsShown, shown);
   }
 }
 
@@ -206,7 +206,7 @@ TEST(ScheduleDisplay, InterestLineCountsOnlyPaymentRows) {
   });
   f.Type("Down Down Down Down Down Down");
   f.Run(ShowCleared);
-  EXPECT_EQ(f.app.schedules.scheduleTop, 355);
+  EXPECT_EQ(f.app.scheduleView.top, 355);
   EXPECT_EQ(f.Text(8, 6, 17), "Jul 15, 2021");
   EXPECT_EQ(f.Text(13, 6, 17), "Dec 15, 2021");  // payment 360
   EXPECT_EQ(f.Text(14, 4, 75), std::string(72, ' '));
@@ -222,7 +222,7 @@ TEST(ScheduleDisplay, KeysWithoutMeaningDoNotRedraw) {
   f.Type("x P p F1 Enter Left Right Alt+S");
   f.terminal.Then([&] {
     EXPECT_EQ(f.Text(8, 6, 17), "#an 15, 1993");
-    EXPECT_EQ(f.app.schedules.scheduleTop, 13);
+    EXPECT_EQ(f.app.scheduleView.top, 13);
   });
   f.Type("Down");
   EXPECT_EQ(f.Run(ShowCleared), std::nullopt);
@@ -244,7 +244,7 @@ TEST(ScheduleDisplay, EscFromALoanRedrawsTheFrameForTheReportMenu) {
 TEST(ScheduleDisplay, DepreciationFigures) {
   ScheduleFixture f;
   f.SettleDepreciation(1500, 5, 0);
-  f.app.schedules.scheduleTop = 4;
+  f.app.scheduleView.top = 4;
   f.Type("x");
   EXPECT_EQ(f.Run(ShowCleared), std::nullopt);
 
@@ -316,7 +316,7 @@ TEST(ScheduleDisplay, DepreciationScrollingKeepsThePeriodsInTheWindow) {
     f.SettleDepreciation(1500, c.life, 0);
     f.Type(c.keys);
     f.Run(ShowCleared);
-    EXPECT_EQ(f.app.schedules.scheduleTop, c.top);
+    EXPECT_EQ(f.app.scheduleView.top, c.top);
     EXPECT_EQ(f.Text(8, 7, 10), FormatPicture(NumberText(c.top), "####"));
   }
 }

@@ -65,7 +65,7 @@ struct ScheduleFixture {
     w.firstPaymentMonth = startMonth;
     w.firstPaymentYear = startYear;
     BuildAmortizationTable(app);
-    app.schedules.scheduleTop = 1;
+    app.scheduleView.top = 1;
   }
 
   // A depreciation as its entry screen hands it over, its table built.

@@ -210,7 +210,7 @@ TEST_F(TitleAndMenu, TheMenuRemembersTheLastChoice) {
   EXPECT_FALSE(Run());
   EXPECT_EQ(app->menuChoice, 1);
   EXPECT_EQ(Frame().At(12, 30).attribute, 0x30);
-  EXPECT_TRUE(app->worksheet.entryPrompts[0].empty());
+  EXPECT_TRUE(app->entry.prompts[0].empty());
 }
 
 struct ExitCase {

@@ -113,7 +113,7 @@ std::string WithFrequency(std::string_view text, const std::string& frequencyNam
   return result;
 }
 
-void PrintTopics(App& app, std::span<const Topic> topics, const std::string& frequencyName,
+void PrintTopics(Display& app, std::span<const Topic> topics, const std::string& frequencyName,
                  int headingAttribute, int textAttribute) {
   for (const Topic& topic : topics) {
     const std::string heading = WithFrequency(topic.heading, frequencyName);
@@ -132,7 +132,7 @@ void PrintTopics(App& app, std::span<const Topic> topics, const std::string& fre
 
 }  // namespace
 
-void ShowHelp(App& app, CalculationKind calculationKind, const std::string& frequencyName,
+void ShowHelp(Display& app, CalculationKind calculationKind, const std::string& frequencyName,
               int headingColour, int textColour) {
   Console& console = app.console;
   const std::vector<uint8_t> saved = console.SaveWindow(1, 1, 25, 80);

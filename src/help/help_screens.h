@@ -9,12 +9,13 @@
 namespace qm {
 
 struct App;
+struct Display;
 
 // Covers the screen with the help of a calculation (the loan comparison, the depreciation, or
 // else the specific loan, whose texts name the payment frequency), waits for one key
 // and puts the screen, the colours and the cursor back as they were. The colours are already
 // mapped through colorMap; both are drawn on colorMap(1).
-void ShowHelp(App& app, CalculationKind calculationKind, const std::string& frequencyName,
+void ShowHelp(Display& display, CalculationKind calculationKind, const std::string& frequencyName,
               int headingColour, int textColour);
 
 // The help a figure or date field of the running calculation opens on "?" or "/".

@@ -2,10 +2,10 @@
 
 namespace qm {
 
-struct App;
+struct Session;
 
 // Chooses the colour or the monochrome scheme and sets up the screen (SetUpScreen).
-void ChooseColorScheme(App& app);
-void ChooseMonochromeScheme(App& app);
+void ChooseColorScheme(Session& app);
+void ChooseMonochromeScheme(Session& app);
 
 }  // namespace qm

@@ -1,17 +1,17 @@
 #include "shell/configuration.h"
 
-#include "app/app.h"
+#include "app/session.h"
 
 namespace qm {
 
-void SetDefaultCompanyDetails(App& app) {
+void SetDefaultCompanyDetails(Session& app) {
   app.companyName = "Y O U R   C O M P A N Y   N A M E   H E R E";
   app.companyAddress = "STREET ADDRESS";
   app.companyCity = "CITY, STATE  ZIP";
   app.companyPhone = "TELEPHONE";
 }
 
-void ReadConfiguration(App& app) {
+void ReadConfiguration(Session& app) {
   const Status read = ReadConfigurationFile(app.configFileName, app.configFile);
   app.configProblem = read ? std::string() : app.configFileName + " " + read.error().reason;
   if (!read && app.configFile.length == 0) {
@@ -47,7 +47,7 @@ void ReadConfiguration(App& app) {
   app.companyPhone = record.phone;
 }
 
-Status WriteConfiguration(App& app) {
+Status WriteConfiguration(Session& app) {
   ConfigurationRecord& record = app.configFile.record;
   record.name = app.companyName;
   record.address = app.companyAddress;

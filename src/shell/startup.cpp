@@ -1,6 +1,6 @@
 #include "shell/startup.h"
 
-#include "app/app.h"
+#include "app/session.h"
 #include "build_info/version.h"
 #include "shell/color_scheme.h"
 #include "shell/configuration.h"
@@ -16,7 +16,7 @@ bool WantsMonochrome(std::string_view tail) {
 
 namespace {
 
-void FillTables(App& app) {
+void FillTables(Session& app) {
   static constexpr std::string_view kMonths = "Jan,Feb,Mar,Apr,May,Jun,Jul,Aug,Sep,Oct,Nov,Dec";
   app.monthNames[0].clear();
   for (std::size_t i = 0; i < 12; ++i)
@@ -30,7 +30,7 @@ void FillTables(App& app) {
 
 }  // namespace
 
-void StartUp(App& app) {
+void StartUp(Session& app) {
   Console& console = app.console;
   const LockKeys locks = console.ReadLockKeys();
   app.savedNumLock = locks.numLock;
@@ -58,7 +58,7 @@ void StartUp(App& app) {
   }
 }
 
-void ExitProgram(App& app) {
+void ExitProgram(Session& app) {
   app.console.SetColors(7, 0);
   app.console.ClearScreen();
   app.console.SetCapsLock(app.savedCapsLock ? -1 : 0);

@@ -5,14 +5,14 @@
 
 namespace qm {
 
-struct App;
+struct Session;
 
 // Whether the command tail asks for the monochrome scheme: "/M" or "/B" anywhere in it.
 bool WantsMonochrome(std::string_view commandTail);
 // Prepares the tables, the lock keys, the display kind, the configuration file and the scheme,
 // leaving the set-up screen for the title.
-void StartUp(App& app);
+void StartUp(Session& app);
 // The exit: light grey on black, a cleared screen, the lock keys as they were found.
-void ExitProgram(App& app);
+void ExitProgram(Session& app);
 
 }  // namespace qm

@@ -1,6 +1,6 @@
 #include "shell/title_screen.h"
 
-#include "app/app.h"
+#include "app/session.h"
 #include "console/keys.h"
 #include "shell/color_scheme.h"
 #include "ui/clock.h"
@@ -19,7 +19,7 @@ constexpr std::size_t kProblemWidth = 66;
 
 }  // namespace
 
-void ShowTitleScreen(App& app) {
+void ShowTitleScreen(Session& app) {
   ShowCentered(app, true, 4, app.titleLine, app.Color(15));
   ShowCentered(app, true, 2, app.companyName, app.Color(14));
   app.console.DrawFrame(7, 6, 21, 75, 2, app.Color(9));
@@ -31,7 +31,7 @@ void ShowTitleScreen(App& app) {
   }
 }
 
-std::string TitleWait(App& app) {
+std::string TitleWait(Session& app) {
   Console& console = app.console;
   while (!console.ReadKey().empty()) {
   }
@@ -62,7 +62,7 @@ std::string TitleWait(App& app) {
   return key;
 }
 
-Next RunTitleScreen(App& app) {
+Next RunTitleScreen(Session& app) {
   ShowTitleScreen(app);
   for (;;) {
     const std::string key = TitleWait(app);

@@ -6,13 +6,13 @@
 
 namespace qm {
 
-struct App;
+struct Session;
 
 // The title texts on the set-up screen.
-void ShowTitleScreen(App& app);
+void ShowTitleScreen(Session& app);
 // Circles the arrows round the inner frame until a key comes, and returns it.
-std::string TitleWait(App& app);
+std::string TitleWait(Session& app);
 // The title screen and its keys: Enter, Esc and Alt+F10.
-Next RunTitleScreen(App& app);
+Next RunTitleScreen(Session& app);
 
 }  // namespace qm

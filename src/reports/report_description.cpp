@@ -80,4 +80,61 @@ ReportDescription DescribeReport(const App& app, const LocalTime& today,
   return report;
 }
 
+std::array<std::string, 13> ReportMonthNames() {
+  static constexpr std::string_view kMonths = "Jan,Feb,Mar,Apr,May,Jun,Jul,Aug,Sep,Oct,Nov,Dec";
+  std::array<std::string, 13> names;
+  for (size_t i = 0; i < 12; ++i) names[i + 1] = std::string(kMonths.substr(i * 4, 3));
+  return names;
+}
+
+ReportDescription DescribeSolvedLoan(const SolvedLoan& solved, int firstPaymentDay,
+                                     int firstPaymentMonth, int firstPaymentYear,
+                                     const LocalTime& today, const std::string& todayText) {
+  ReportDescription report;
+  report.subject = ReportSubject::Loan;
+  ReportLoan& loan = report.loan;
+  loan.netAmount = solved.netAmount;
+  loan.loanFees = solved.loanFees;
+  loan.amountFinanced = solved.amountFinanced;
+  loan.annualRate = solved.annualRate;
+  loan.periodicRate = solved.periodicRate;
+  loan.aprPercent = solved.summary.aprPercent;
+  loan.paymentCount = solved.paymentCount;
+  loan.payment = solved.payment;
+  loan.balloonPayment = solved.balloonPayment;
+  loan.frequencyName = std::string(FrequencyInfo(solved.frequency).name);
+  loan.periodsPerYear = solved.periodsPerYear;
+  loan.firstPaymentDay = firstPaymentDay;
+  loan.firstPaymentMonth = firstPaymentMonth;
+  loan.firstPaymentYear = firstPaymentYear;
+  loan.financeCharges = solved.summary.financeCharges;
+  loan.totalOfPayments = solved.summary.totalOfPayments;
+  loan.amortizationTable = solved.schedule.rows;
+  report.monthNames = ReportMonthNames();
+  report.todayText = todayText;
+  report.today = today;
+  return report;
+}
+
+ReportDescription DescribeDepreciation(double purchasePrice, int itemLife, double scrapValue,
+                                       const DepreciationSchedule& schedule,
+                                       const std::string& purchaseDate,
+                                       const std::string& periodPlural, const LocalTime& today,
+                                       const std::string& todayText) {
+  ReportDescription report;
+  report.subject = ReportSubject::Depreciation;
+  ReportDepreciation& d = report.depreciation;
+  d.purchasePrice = purchasePrice;
+  d.itemLife = itemLife;
+  d.scrapValue = scrapValue;
+  d.straightLinePerPeriod = schedule.straightLinePerPeriod;
+  d.sumOfDigitsTable = schedule.sumOfDigitsTable;
+  d.purchaseDate = purchaseDate;
+  d.periodPlural = periodPlural;
+  report.monthNames = ReportMonthNames();
+  report.todayText = todayText;
+  report.today = today;
+  return report;
+}
+
 }  // namespace qm

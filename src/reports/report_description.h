@@ -7,6 +7,8 @@
 
 #include "console/terminal.h"
 #include "finance/amortization.h"
+#include "finance/depreciation.h"
+#include "finance/loan_solution.h"
 
 namespace qm {
 
@@ -89,5 +91,22 @@ struct ReportDescription {
 // financed plus the finance charges.
 ReportDescription DescribeReport(const App& app, const LocalTime& today,
                                  const std::string& todayText);
+
+// The month names of the due dates, "Jan" to "Dec" at 1 to 12.
+std::array<std::string, 13> ReportMonthNames();
+
+// The report of a loan the engine solved, for no company or client: its figures, schedule and
+// summary, the monthly due dates from the first payment's day, month and year.
+ReportDescription DescribeSolvedLoan(const SolvedLoan& loan, int firstPaymentDay,
+                                     int firstPaymentMonth, int firstPaymentYear,
+                                     const LocalTime& today, const std::string& todayText);
+
+// The report of a depreciated item, for no company or client: the price, life and scrap value
+// as entered, the schedule built from them and the purchase date as shown (mm-dd-yyyy).
+ReportDescription DescribeDepreciation(double purchasePrice, int itemLife, double scrapValue,
+                                       const DepreciationSchedule& schedule,
+                                       const std::string& purchaseDate,
+                                       const std::string& periodPlural, const LocalTime& today,
+                                       const std::string& todayText);
 
 }  // namespace qm

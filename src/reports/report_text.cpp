@@ -50,29 +50,52 @@ std::string Trimmed(std::string_view text) {
 
 class ReportBuilder {
  public:
-  explicit ReportBuilder(const ReportDescription& report)
-      : report_(report), loan_(report.loan), d_(report.depreciation) {}
+  ReportBuilder(const ReportDescription& report, bool pageBreaks)
+      : report_(report), loan_(report.loan), d_(report.depreciation), pageBreaks_(pageBreaks) {}
 
   std::vector<std::string> Build() {
-    const bool depreciation = report_.subject == ReportSubject::Depreciation;
     Heading();
-    if (depreciation) {
-      DepreciationSummary();
-    } else {
-      LoanSummary();
-    }
-    ScheduleTitle(depreciation ? "DEPRECIATION" : "AMORTIZATION");
+    if (Depreciation()) Blank(2);
+    Summary();
+    ScheduleTitle();
     if (report_.kind == ReportKind::SummaryOnly) return std::move(lines_);
-    ColumnHeading(depreciation);
-    if (depreciation) {
-      DepreciationSchedule();
-    } else {
-      AmortizationSchedule();
-    }
+    Schedule();
+    return std::move(lines_);
+  }
+
+  std::vector<std::string> BuildSummary() {
+    Summary();
+    return std::move(lines_);
+  }
+
+  std::vector<std::string> BuildSchedule() {
+    ScheduleTitle();
+    Schedule();
     return std::move(lines_);
   }
 
  private:
+  bool Depreciation() const { return report_.subject == ReportSubject::Depreciation; }
+
+  void Summary() {
+    if (Depreciation()) {
+      DepreciationSummary();
+    } else {
+      LoanSummary();
+    }
+  }
+
+  void ScheduleTitle() { ScheduleTitle(Depreciation() ? "DEPRECIATION" : "AMORTIZATION"); }
+
+  void Schedule() {
+    ColumnHeading(Depreciation());
+    if (Depreciation()) {
+      DepreciationSchedule();
+    } else {
+      AmortizationSchedule();
+    }
+  }
+
   void Line(std::string text) { lines_.push_back(std::move(text)); }
   void Blank(int count) {
     for (int i = 0; i < count; ++i) lines_.emplace_back();
@@ -149,7 +172,6 @@ class ReportBuilder {
 
   void DepreciationSummary() {
     constexpr std::string_view kMoney = "$$#########,.##";
-    Blank(2);
     Line("     Equipment to be depreciated:     " + report_.client.equipmentName);
     Line("     Identification / Serial Number:  " + report_.client.serialNumber);
     Line("     Purchase price of equipment:     " +
@@ -185,6 +207,7 @@ class ReportBuilder {
   }
 
   void PageBreak() {
+    if (!pageBreaks_) return;
     Line(std::string(kFormFeed));
     Blank(2);
     std::string line;
@@ -280,6 +303,7 @@ class ReportBuilder {
   const ReportDescription& report_;
   const ReportLoan& loan_;
   const ReportDepreciation& d_;
+  const bool pageBreaks_;
   std::vector<std::string> lines_;
   int16_t linesOnPage_ = 0;
   int16_t pageNumber_ = 0;
@@ -288,7 +312,15 @@ class ReportBuilder {
 }  // namespace
 
 std::vector<std::string> ReportLines(const ReportDescription& report) {
-  return ReportBuilder(report).Build();
+  return ReportBuilder(report, true).Build();
+}
+
+std::vector<std::string> ReportSummaryLines(const ReportDescription& report) {
+  return ReportBuilder(report, false).BuildSummary();
+}
+
+std::vector<std::string> ReportScheduleLines(const ReportDescription& report) {
+  return ReportBuilder(report, false).BuildSchedule();
 }
 
 int CalendarYearOfPayment(const LocalTime& today, int periodsPerYear, int payment) {

@@ -15,6 +15,14 @@ namespace qm {
 // first payment's month and year, each on the first payment's day or its month's last day.
 std::vector<std::string> ReportLines(const ReportDescription& report);
 
+// The report's summary alone: the loan's figures, or the equipment and its depreciation, as
+// ReportLines words and aligns them, without the heading or the blank lines around them.
+std::vector<std::string> ReportSummaryLines(const ReportDescription& report);
+
+// The report's schedule alone, whatever its kind: the two blank lines, the schedule title with
+// todayText, the column heading and every row with its calendar-year lines, with no page breaks.
+std::vector<std::string> ReportScheduleLines(const ReportDescription& report);
+
 // The calendar year in which payment number `payment` of a loan falls when the loan is made on
 // `today` and its payments come one period apart, the first one period after today: 7 days
 // apart for 52 payments a year, 14 days for 26, half a month for 24 (the 1st to the 15th of a

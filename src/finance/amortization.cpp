@@ -1,10 +1,32 @@
 #include "finance/amortization.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
 
 #include "format/cents.h"
 
 namespace qm {
+
+namespace {
+
+constexpr double kExactLimit = 3e8;
+
+// The whole cents of an amount that is whole cents as a double (what RoundToCents gives),
+// small enough that the sums and differences of a row stay far below 10^9.
+bool ExactCents(double amount, int64_t& cents) {
+  return std::fabs(amount) < kExactLimit && WholeCentsOf(amount, cents) &&
+         static_cast<double>(cents) / 100 == amount;
+}
+
+}  // namespace
+
+AmortizationRow AmortizationRowAfter(double previous, double periodicRate, double payment) {
+  const double interest = RoundToCents(previous * periodicRate);
+  const double principal = RoundToCents(payment - interest);
+  return {principal, interest, RoundToCents(previous - principal)};
+}
 
 AmortizationSchedule BuildAmortizationSchedule(double amountFinanced, double periodicRate,
                                                double payment, int paymentCount,
@@ -13,14 +35,34 @@ AmortizationSchedule BuildAmortizationSchedule(double amountFinanced, double per
   AmortizationSchedule schedule;
   schedule.rows.assign(static_cast<size_t>(count) + 1, AmortizationRow{});
   schedule.rows[0].balance = amountFinanced;
+  // Once the balance and the payment are whole cents, the principal (the payment less the
+  // interest) and the balance after it are whole-cent differences that the doubles hold to far
+  // better than a thousandth of a cent: rounding them gives exactly these cents, so they are
+  // worked out as integers, bit for bit what AmortizationRowAfter gives.
+  int64_t paymentCents = 0;
+  int64_t balanceCents = 0;
+  const bool paymentExact = ExactCents(payment, paymentCents);
+  bool balanceExact = paymentExact && ExactCents(amountFinanced, balanceCents);
   for (int r = 1; r <= count; ++r) {
     if (progress) progress(r, count);
     const double previous = schedule.rows[static_cast<size_t>(r - 1)].balance;
-    const double interest = RoundToCents(previous * periodicRate);
-    const double principal = RoundToCents(payment - interest);
-    const double balance = RoundToCents(previous - principal);
-    schedule.rows[static_cast<size_t>(r)] = {principal, interest, balance};
-    schedule.financeCharges += interest;
+    const double product = previous * periodicRate;
+    int64_t interestCents = 0;
+    AmortizationRow row;
+    if (balanceExact && std::fabs(product) < kExactLimit && WholeCentsOf(product, interestCents) &&
+        interestCents != 0) {
+      // (A zero interest is left to the rounding, which keeps the sign of -0.00.)
+      const int64_t principalCents = paymentCents - interestCents;
+      balanceCents -= principalCents;
+      row = {static_cast<double>(principalCents) / 100, static_cast<double>(interestCents) / 100,
+             static_cast<double>(balanceCents) / 100};
+      balanceExact = std::fabs(row.balance) < kExactLimit;
+    } else {
+      row = AmortizationRowAfter(previous, periodicRate, payment);
+      balanceExact = paymentExact && ExactCents(row.balance, balanceCents);
+    }
+    schedule.rows[static_cast<size_t>(r)] = row;
+    schedule.financeCharges += row.interest;
   }
   return schedule;
 }

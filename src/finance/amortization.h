@@ -14,6 +14,10 @@ struct AmortizationRow {
   bool operator==(const AmortizationRow&) const = default;
 };
 
+// The payment after a balance of previous: its interest at periodicRate, the principal the
+// payment leaves, and the balance after it, each rounded to the cent.
+AmortizationRow AmortizationRowAfter(double previous, double periodicRate, double payment);
+
 // Told after each row is built: the row's number and how many there are.
 using ScheduleProgress = std::function<void(int row, int rows)>;
 

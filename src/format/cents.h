@@ -1,13 +1,32 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
-#include <optional>
 
 namespace qm {
 
-// The whole cents RoundToCents rounds value to, where they are decided without the text: a
-// magnitude below 10^9 not within a thousandth of a cent of a half cent (nearly always).
-std::optional<int64_t> WholeCentsOf(double value);
+// The whole cents of a magnitude as RoundToCents rounds it, where they are decided without the
+// text: below 10^9 the 16-digit text differs from the value by less than 10^-5 cents and the
+// product by 100 errs by less than that, so away from a half cent both round alike. False where
+// the text must decide (a magnitude of 10^9 or more, or within a thousandth of a cent of a half
+// cent).
+inline bool CentsOfMagnitude(double magnitude, int64_t& cents) {
+  if (!(magnitude < 1e9)) return false;
+  const double hundredths = magnitude * 100;
+  // Below 10^11 the truncation to an integer is the floor, and cheaper than calling it.
+  const auto whole = static_cast<int64_t>(hundredths);
+  const double fraction = hundredths - static_cast<double>(whole);
+  if (std::fabs(fraction - 0.5) < 1e-3) return false;
+  cents = fraction > 0.5 ? whole + 1 : whole;
+  return true;
+}
+
+// The same for an amount of either sign: its whole cents, negative for a negative amount.
+inline bool WholeCentsOf(double value, int64_t& cents) {
+  if (!CentsOfMagnitude(value < 0 ? -value : value, cents)) return false;
+  if (value < 0) cents = -cents;
+  return true;
+}
 
 // A money amount rounded to whole cents, exactly as RoundToCentsByText gives it: the binary value
 // is rounded directly where that cannot differ, which is nearly always.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "finance/amortization.h"
@@ -150,6 +152,45 @@ TEST(Payoff, DailyInterestAccruesToTheCentInSinglePrecision) {
   EXPECT_EQ(BalanceAfter(rows, 1), 90);
   EXPECT_EQ(BalanceAfter(rows, 2), 0);
   EXPECT_EQ(BalanceAfter(rows, -1), 0);
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// The row by its definition: each figure rounded to the cent in turn.
+AmortizationRow RowByDefinition(double previous, double rate, double payment) {
+  const double interest = RoundToCents(previous * rate);
+  const double principal = RoundToCents(payment - interest);
+  return {principal, interest, RoundToCents(previous - principal)};
+}
+
+TEST(Amortization, EveryRowIsItsDefinitionBitForBit) {
+  std::mt19937_64 random(20261224);
+  std::uniform_real_distribution<double> unit(0, 1);
+  auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+  for (int i = 0; i < 3000; ++i) {
+    const double scale = std::pow(10.0, unit(random) * 11 - 1);  // 0.1 to 10^10
+    double amount = std::nearbyint(unit(random) * scale * 100) / 100;
+    if (i % 3 == 0) amount = unit(random) * scale;  // points leave fractions of a cent
+    if (i % 13 == 0) amount = -amount;
+    const double rate = (unit(random) - 0.05) * 0.04;
+    const int count = 1 + static_cast<int>(unit(random) * 400);
+    double payment = std::nearbyint(unit(random) * scale * 4 / count) / 100;
+    if (i % 17 == 0) payment = unit(random) * scale / count;  // not whole cents
+    const AmortizationSchedule s = BuildAmortizationSchedule(amount, rate, payment, count);
+    double previous = amount;
+    for (int r = 1; r <= count; ++r) {
+      const AmortizationRow expected = RowByDefinition(previous, rate, payment);
+      const AmortizationRow& row = s.rows[static_cast<size_t>(r)];
+      ASSERT_EQ(bits(row.principal), bits(expected.principal)) << i << " row " << r;
+      ASSERT_EQ(bits(row.interest), bits(expected.interest)) << i << " row " << r;
+      ASSERT_EQ(bits(row.balance), bits(expected.balance)) << i << " row " << r;
+      previous = expected.balance;
+    }
+  }
 }
 
 }  // namespace

@@ -63,6 +63,52 @@ double SearchAnnualRate(const RateSearchTerms& terms) {
   return std::isfinite(rounded) ? rounded : 0.0;
 }
 
+namespace {
+
+// The present value of the payments at the rate per period i.
+double PresentValue(double i, double payment, int16_t count, double lastPayment) {
+  const double v = 1.0 / (1.0 + i);
+  const double discount = std::pow(v, count - 1);
+  const double annuity = i == 0 ? count - 1.0 : (1.0 - discount) / i;
+  return payment * annuity + lastPayment * discount * v;
+}
+
+}  // namespace
+
+double ActuarialAnnualRate(double netAmount, double payment, int16_t paymentCount,
+                           double lastPayment, int16_t periodsPerYear) {
+  if (paymentCount < 1 || !(netAmount > 0) || periodsPerYear < 1) return NAN;
+  if (!(lastPayment > 0) || (paymentCount > 1 && !(payment > 0))) return NAN;
+  const double perYear = periodsPerYear * 100.0;
+  double low = 0;
+  double high = static_cast<double>(kAprLimit) / perYear;
+  if (!(PresentValue(low, payment, paymentCount, lastPayment) > netAmount)) return 0;
+  if (PresentValue(high, payment, paymentCount, lastPayment) >= netAmount) {
+    return static_cast<double>(kAprLimit);
+  }
+  // Far below a hundredth of a percent.
+  while ((high - low) * perYear > 1e-9) {
+    const double middle = low + (high - low) / 2;
+    if (PresentValue(middle, payment, paymentCount, lastPayment) > netAmount) {
+      low = middle;
+    } else {
+      high = middle;
+    }
+  }
+  return (low + high) / 2 * perYear;
+}
+
+float SoundApr(float reportedApr, double actuarialRate) {
+  // A hair inside the tolerance, so that the figure kept meets it however the rate is found.
+  constexpr double kTolerance = 0.125 - 1e-6;
+  if (std::isnan(actuarialRate) ||
+      std::fabs(static_cast<double>(reportedApr) - actuarialRate) <= kTolerance) {
+    return reportedApr;
+  }
+  if (actuarialRate >= static_cast<double>(kAprLimit)) return kAprLimit;
+  return static_cast<float>(std::nearbyint(actuarialRate * 100.0) / 100.0);
+}
+
 float ReportedApr(double searchRate, double balloonPayment, float annualRate) {
   return balloonPayment > 0 ? annualRate : static_cast<float>(searchRate);
 }

@@ -23,4 +23,21 @@ double SearchAnnualRate(const RateSearchTerms& terms);
 // balloon.
 float ReportedApr(double searchRate, double balloonPayment, float annualRate);
 
+// The annual percentage rates from here on are the reported limit: a search of several payments
+// ends below it, and "over" is shown at it.
+inline constexpr float kAprLimit = 200.0f;
+
+// The actuarial annual rate in percent, in double precision: the rate per period at which the
+// present value of paymentCount - 1 payments of payment and a last payment of lastPayment (due
+// with the last one) equals netAmount, times the periods in a year. 0 when the payments repay no
+// more than the net amount; kAprLimit when the rate is that or more; NaN when nothing is lent
+// or the payments are not positive, which has no such rate.
+double ActuarialAnnualRate(double netAmount, double payment, int16_t paymentCount,
+                           double lastPayment, int16_t periodsPerYear);
+
+// The APR shown: the reported rate where it is within 1/8 of a percentage point of the actuarial
+// rate (the tolerance of US Regulation Z, Appendix J); otherwise the actuarial rate to the
+// hundredth, at most kAprLimit. Without an actuarial rate the reported one stands.
+float SoundApr(float reportedApr, double actuarialRate);
+
 }  // namespace qm

@@ -80,6 +80,7 @@ DateOutcome EditFirstPaymentDate(App& app) {
 EntryStep ComputeActualPayment(App& app) {
   LoanWorksheet& w = app.worksheet;
   w.payment = SolvePayment(w.amountFinanced, w.periodicRate, w.paymentCount, w.balloonPayment);
+  w.paymentComputed = true;
   if (w.enteredPayment == 0 || w.enteredPayment == w.payment) {
     PrintPictureAt(app.console.Screen(), NumberText(w.payment), "#########.##", 255, app.Color(15),
                    -1, w.paymentRow, kValueColumn - 1);

@@ -234,7 +234,7 @@ TEST_F(SpecificLoan, SolutionsTooLargeAreRefusedWithTheirReason) {
 TEST_F(SpecificLoan, FirstPaymentDateIsRefusedWhenTheLastPaymentPassesTheYear9999) {
   const std::string message = "   The last payment would be due after the year 9999    ";
   OpenLoan();
-  Fields({"1000", "", "", "10", "50", ""});  // 600 payments
+  Fields({"100000", "", "", "10", "50", ""});  // 600 payments
   for (const char* date : {"1 2 3 1 9 9 9 9", "0 2 0 1 9 9 5 0"}) {
     SCOPED_TRACE(date);
     Type(std::string("Alt+C ") + date + " Enter");

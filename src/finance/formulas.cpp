@@ -32,13 +32,18 @@ double SolvePeriodicRate(double amount, double payment, int16_t n) {
   if (!(amount > 0) || !(payment > 0) || n < 1) return 0;
   if (n == 1) return std::fmax(0.0, payment / amount - 1.0);
   if (!(payment * n > amount)) return 0;
+  // SolvePayment's payment, with 1 - v taken without cancellation so that rates near 0 are
+  // found as precisely as the others.
+  const auto paymentAt = [amount, n](double i) {
+    return amount * i / -std::expm1(-n * std::log1p(i));
+  };
   // The payment exceeds the interest at every rate below the root: payment / amount bounds it.
   double low = 0;
   double high = payment / amount;
   for (int step = 0; step < 200; ++step) {
     const double middle = low + (high - low) / 2;
     if (middle == low || middle == high) break;
-    if (SolvePayment(amount, middle, n, 0) < payment) {
+    if (paymentAt(middle) < payment) {
       low = middle;
     } else {
       high = middle;

@@ -17,7 +17,7 @@ double SolveAmount(double payment, double i, int16_t n, double balloon);
 double SolveTerm(double payment, double i, double amount, double balloon);
 
 // The rate per period at which n payments of payment repay amount, the inverse of SolvePayment
-// to the precision of a double; 0 when the payments repay no more than the amount.
+// to the precision of a double (near 0 too); 0 when the payments repay no more than the amount.
 double SolvePeriodicRate(double amount, double payment, int16_t n);
 
 }  // namespace qm

@@ -52,7 +52,13 @@ std::optional<double> SolvedCount(double payment, double periodicRate, double am
 double EvenShareMinimum(double amountFinanced, int16_t paymentCount) {
   if (paymentCount < 1) return 0;
   const double share = amountFinanced / paymentCount;
-  return SmallestAcceptedCents(share, [share](double cents) { return !(share > cents); });
+  // The rate search starts from the share of the amount held in single precision: a payment
+  // below that would solve for a negative rate.
+  const auto searched = static_cast<double>(
+      static_cast<float>(static_cast<double>(static_cast<float>(amountFinanced)) / paymentCount));
+  return SmallestAcceptedCents(std::fmax(share, searched), [&](double cents) {
+    return !(share > cents) && !(searched > cents);
+  });
 }
 
 double TermMinimum(double periodicRate, double amountFinanced, double balloon) {

@@ -28,7 +28,8 @@ struct LoanRefusal {
 };
 
 // The smallest payments the entry accepts, in whole cents: with the term known, an even share of
-// the amount financed; with the term solved, the smallest payment (read in single precision)
+// the amount financed (and of it in single precision, where the rate search starts); with the
+// term solved, the smallest payment (read in single precision)
 // whose count fits the longest term.
 double EvenShareMinimum(double amountFinanced, int16_t paymentCount);
 double TermMinimum(double periodicRate, double amountFinanced, double balloon);

@@ -15,20 +15,23 @@ struct Search {
   float periodicRate = 0;
   float growth = 0;
 
+  // The annuity payment at the trial rate. The even share is taken only at 0 percent (or a rate
+  // so small that the growth rounds to exactly 1), whatever the previous trial paid; the
+  // interest-only limit only where the power is past double precision, since long counts still
+  // amortize.
   void PaymentAtTrialRate() {
     const auto hundredTimesPeriods = static_cast<int16_t>(100 * periodsPerYear);
     periodicRate = static_cast<float>(rate / hundredTimesPeriods);
     growth = static_cast<float>(static_cast<double>(periodicRate) + 1.0);
     const double n = count;
-    if (n * static_cast<double>(growth) > 2600.0) {
+    const double power = std::pow(static_cast<double>(growth), n);
+    if (power == 1.0) {
+      payment = static_cast<float>(static_cast<double>(principal) / n);
+    } else if (!std::isfinite(power)) {
       payment = static_cast<float>(static_cast<double>(principal) * periodicRate);
-    } else if (payment > 1.0f && std::pow(static_cast<double>(growth), n) != 1.0) {
-      // A trial rate so small that the growth rounds to exactly 1 is taken as 0 percent.
-      const double power = std::pow(static_cast<double>(growth), n);
+    } else {
       payment = static_cast<float>(power / (power - 1.0) * static_cast<double>(principal) *
                                    static_cast<double>(periodicRate));
-    } else {
-      payment = static_cast<float>(static_cast<double>(principal) / n);
     }
   }
 };

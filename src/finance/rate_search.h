@@ -14,9 +14,10 @@ struct RateSearchTerms {
 };
 
 // The annual rate in percent at which the principal is repaid by paymentCount payments of
-// payment: a bisection from 0 in steps of 100, 50, 25, ... percent, the trial payments in single
-// precision. The result is rounded up from a thousandth to hundredths (times the single-precision
-// 0.01); 0 when nothing is lent or repaid, or when the rounding is not finite.
+// payment: a bisection from 0 in steps of 100, 50, 25, ... percent, the trial payments (the
+// annuity payment at each trial rate) in single precision. The result is rounded up from a
+// thousandth to hundredths (times the single-precision 0.01); 0 when nothing is lent or repaid, or
+// when the rounding is not finite.
 double SearchAnnualRate(const RateSearchTerms& terms);
 
 // The APR a loan reports from its searched rate: the nominal annual rate for a loan with a

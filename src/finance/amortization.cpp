@@ -61,4 +61,10 @@ LoanSchedule BuildLoanSchedule(double amountFinanced, double periodicRate, doubl
   return loan;
 }
 
+double SettledPayment(double amountFinanced, double periodicRate, double payment,
+                      int16_t paymentCount, double balloon) {
+  return BuildLoanSchedule(amountFinanced, periodicRate, payment, paymentCount, balloon, true)
+      .payment;
+}
+
 }  // namespace qm

@@ -45,5 +45,8 @@ struct LoanSchedule {
 LoanSchedule BuildLoanSchedule(double amountFinanced, double periodicRate, double payment,
                                int16_t paymentCount, double balloon, bool paymentComputed,
                                const ScheduleProgress& progress = {});
+// The payment, in cents, that the schedule of a computed payment settles on.
+double SettledPayment(double amountFinanced, double periodicRate, double payment,
+                      int16_t paymentCount, double balloon);
 
 }  // namespace qm

@@ -15,6 +15,7 @@
 
 #include "finance/frequency.h"
 #include "finance/loan_solution.h"
+#include "finance/loan_terms.h"
 
 namespace qm {
 namespace {
@@ -226,10 +227,14 @@ TEST(SoundFigures, EverySolvedLoanRepaysAtItsRateWithASoundApr) {
     if (chance(0.3)) terms.fees = std::nearbyint(uniform(0, 1000));
     if (chance(0.2)) terms.balloon = std::nearbyint(amount * uniform(0, 0.6) * 100) / 100;
 
+    // A term the entry rounds to another count is left out.
+    if (PaymentCountOfTerm(static_cast<int16_t>(perYear), static_cast<float>(years)) != count) {
+      continue;
+    }
+
     // The payment computed.
     const auto computed = SolveLoan(terms);
     ASSERT_TRUE(computed.ok()) << computed.error().message;
-    if (computed->paymentCount != count) continue;  // a term the entry rounds otherwise
     // The rate per period of a typed rate, with the single-precision 0.01.
     const Long nominal =
         static_cast<Long>(static_cast<float>(rate)) / perYear * static_cast<Long>(0.01f);

@@ -32,24 +32,32 @@ double SolvePeriodicRate(double amount, double payment, int16_t n) {
   if (!(amount > 0) || !(payment > 0) || n < 1) return 0;
   if (n == 1) return std::fmax(0.0, payment / amount - 1.0);
   if (!(payment * n > amount)) return 0;
-  // SolvePayment's payment, with 1 - v taken without cancellation so that rates near 0 are
-  // found as precisely as the others.
-  const auto paymentAt = [amount, n](double i) {
-    return amount * i / -std::expm1(-n * std::log1p(i));
+  // SolvePayment's payment and its slope, with 1 - v taken without cancellation so that rates
+  // near 0 are found as precisely as the others.
+  const double count = n;
+  const auto paymentAt = [amount, count](double i, double& slope) {
+    const double logGrowth = std::log1p(i);
+    const double paid = -std::expm1(-count * logGrowth);  // 1 - v
+    const double v = 1 - paid;
+    slope = amount / paid - amount * i * count * v / (1 + i) / (paid * paid);
+    return amount * i / paid;
   };
+  // Newton's method inside a bracket that it narrows, bisecting where a step would leave it.
   // The payment exceeds the interest at every rate below the root: payment / amount bounds it.
   double low = 0;
   double high = payment / amount;
-  for (int step = 0; step < 200; ++step) {
-    const double middle = low + (high - low) / 2;
-    if (middle == low || middle == high) break;
-    if (paymentAt(middle) < payment) {
-      low = middle;
-    } else {
-      high = middle;
-    }
+  double i = high;
+  for (int step = 0; step < 200 && low < high; ++step) {
+    double slope = 0;
+    const double excess = paymentAt(i, slope) - payment;
+    if (excess == 0) return i;
+    (excess < 0 ? low : high) = i;
+    double next = i - excess / slope;
+    if (!(next > low && next < high)) next = low + (high - low) / 2;
+    if (next == i || next == low || next == high) break;
+    i = next;
   }
-  return low + (high - low) / 2;
+  return i;
 }
 
 }  // namespace qm

@@ -145,9 +145,8 @@ LoanApr AprOfLoan(double netAmount, double payment, int16_t paymentCount, int16_
   LoanApr apr;
   apr.searchRate =
       SearchAnnualRate({static_cast<float>(netAmount), paymentCount, periodsPerYear, payment});
-  const double actuarial = ActuarialAnnualRate(netAmount, payment, paymentCount,
-                                               LastPayment(rows, paymentCount), periodsPerYear);
-  apr.aprPercent = SoundApr(ReportedApr(apr.searchRate, balloon, annualRate), actuarial);
+  apr.aprPercent = SoundApr(ReportedApr(apr.searchRate, balloon, annualRate), netAmount, payment,
+                            paymentCount, LastPayment(rows, paymentCount), periodsPerYear);
   apr.over = apr.aprPercent >= kAprLimit;
   return apr;
 }

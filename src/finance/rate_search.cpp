@@ -101,9 +101,30 @@ double ActuarialAnnualRate(double netAmount, double payment, int16_t paymentCoun
   return (low + high) / 2 * perYear;
 }
 
+// A hair inside the tolerance, so that the figure kept meets it however the rate is found.
+constexpr double kTolerance = 0.125 - 1e-6;
+
+float SoundApr(float reportedApr, double netAmount, double payment, int16_t paymentCount,
+               double lastPayment, int16_t periodsPerYear) {
+  if (paymentCount < 1 || !(netAmount > 0) || periodsPerYear < 1 || !(lastPayment > 0) ||
+      (paymentCount > 1 && !(payment > 0))) {
+    return reportedApr;  // no actuarial rate to hold it to
+  }
+  // The present value falls as the rate rises: the actuarial rate is within the tolerance when
+  // the payments are worth at least the net amount at its lower end and at most at its upper.
+  const double perYear = periodsPerYear * 100.0;
+  const double lowest = (static_cast<double>(reportedApr) - kTolerance) / perYear;
+  const double highest = (static_cast<double>(reportedApr) + kTolerance) / perYear;
+  if (lowest > -1 && static_cast<double>(reportedApr) < static_cast<double>(kAprLimit) &&
+      PresentValue(std::fmax(lowest, 0.0), payment, paymentCount, lastPayment) >= netAmount &&
+      PresentValue(highest, payment, paymentCount, lastPayment) <= netAmount) {
+    return reportedApr;
+  }
+  return SoundApr(reportedApr, ActuarialAnnualRate(netAmount, payment, paymentCount, lastPayment,
+                                                   periodsPerYear));
+}
+
 float SoundApr(float reportedApr, double actuarialRate) {
-  // A hair inside the tolerance, so that the figure kept meets it however the rate is found.
-  constexpr double kTolerance = 0.125 - 1e-6;
   if (std::isnan(actuarialRate) ||
       std::fabs(static_cast<double>(reportedApr) - actuarialRate) <= kTolerance) {
     return reportedApr;

@@ -40,5 +40,9 @@ double ActuarialAnnualRate(double netAmount, double payment, int16_t paymentCoun
 // rate (the tolerance of US Regulation Z, Appendix J); otherwise the actuarial rate to the
 // hundredth, at most kAprLimit. Without an actuarial rate the reported one stands.
 float SoundApr(float reportedApr, double actuarialRate);
+// The same for the payments of ActuarialAnnualRate, which it searches only where the reported
+// rate is not within the tolerance.
+float SoundApr(float reportedApr, double netAmount, double payment, int16_t paymentCount,
+               double lastPayment, int16_t periodsPerYear);
 
 }  // namespace qm

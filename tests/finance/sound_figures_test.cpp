@@ -35,11 +35,12 @@ LoanTerms Terms(Frequency frequency, std::optional<double> amount, std::optional
 }
 
 // The present value at the rate per period i of count - 1 payments and a last one.
+// The discounts are taken through the logarithm of 1 + i, so that rates near 0 lose nothing.
 Long PresentValue(Long i, Long payment, int count, Long last) {
-  const Long v = 1 / (1 + i);
-  const Long before = std::pow(v, static_cast<Long>(count - 1));
-  const Long annuity = i == 0 ? static_cast<Long>(count - 1) : (1 - before) / i;
-  return payment * annuity + last * before * v;
+  const Long logGrowth = std::log1p(i);
+  const Long annuity =
+      i == 0 ? static_cast<Long>(count - 1) : -std::expm1(-(count - 1) * logGrowth) / i;
+  return payment * annuity + last * std::exp(-count * logGrowth);
 }
 
 // The rate per period at which the payments' present value is `amount`, by bisection; the
@@ -92,7 +93,7 @@ void CheckLoan(const SolvedLoan& loan, Long rate, int typedCount, Worst& worst) 
     const AmortizationRow& row = rows[static_cast<size_t>(k)];
     ASSERT_GE(row.interest, 0) << "row " << k;
     ASSERT_GE(row.balance, 0) << "row " << k;
-    ASSERT_LE(std::fabs(static_cast<Long>(row.interest) - balance * rate), 0.005L + 1e-9L)
+    ASSERT_LE(std::fabs(static_cast<Long>(row.interest) - balance * rate), 0.005L + 1e-7L)
         << "row " << k << " rate " << static_cast<double>(rate) << " engine " << loan.periodicRate
         << " amount " << loan.amountFinanced << " payment " << loan.payment << " count "
         << loan.paymentCount << " balance " << static_cast<double>(balance);

@@ -61,9 +61,10 @@ Result<double, LoanRefusal> SolveAmountFigure(double payment, double periodicRat
 Result<int16_t, LoanRefusal> SolveTermFigure(double payment, double periodicRate,
                                              double amountFinanced, double balloon);
 
-// What the summary shows of a loan whose schedule is built: the totals, the APR searched on the
-// net amount, the count of equal payments and the last payment (the final payment, absorbing
-// what the rounded schedule leaves over or owing; or the balloon due).
+// What the summary shows of a loan whose schedule is built: the totals, the APR on the net amount
+// (AprOfLoan), the count of equal payments and the last payment (the final payment, absorbing
+// what the rounded schedule leaves owing or repaying what is left; or the balloon due, when the
+// payments leave one).
 struct LoanSummaryFigures {
   double financeCharges = 0;
   double totalOfPayments = 0;
@@ -74,8 +75,9 @@ struct LoanSummaryFigures {
   int equalPayments = 0;
   double lastPayment = 0;
 };
-// The APR of a loan whose schedule is built: the searched rate, and the APR shown, which is
-// within 1/8 of a percentage point of the actuarial rate of the payments the schedule holds.
+// The APR of a loan whose schedule is built: the searched rate, and the APR shown: the searched
+// rate (the nominal rate with a balloon) where it is within 1/8 of a percentage point of the
+// actuarial rate of the payments the schedule holds, the last one included; otherwise that rate.
 struct LoanApr {
   double searchRate = 0;
   float aprPercent = 0;

@@ -47,8 +47,7 @@ void BM_RateSearchLongestCount(benchmark::State& state) {
 }
 BENCHMARK(BM_RateSearchLongestCount);
 
-// The longest count that takes the power at every step (counts of 2600 or more at a positive
-// trial rate take the interest-only shortcut).
+// A count just below the longest: every count takes the power at every step.
 void BM_RateSearchLongestCountWithPower(benchmark::State& state) {
   const double payment = qm::SolvePayment(150000, 3.0 / 52 * static_cast<double>(0.01f), 2599, 0);
   SearchRate(state, {150000, payment, 2599, 52});

@@ -32,6 +32,7 @@ void SettleLargestLoan(qm::App& app) {
   w.periodicRate = static_cast<double>(w.annualRate) / 12 * static_cast<double>(0.01f);
   w.paymentCount = 2600;
   w.payment = qm::SolvePayment(w.amountFinanced, w.periodicRate, w.paymentCount, 0);
+  w.paymentComputed = true;
   w.scheduleStartMonth = 1;
   w.scheduleStartYear = 1992;
   w.firstPaymentDay = 31;

@@ -51,6 +51,7 @@ struct LoanWorksheet {
   bool paymentBlank = false;
   bool returningFromDueDate = false;
   bool termSolved = false;
+  bool paymentComputed = false;  // the payment was worked out from the figures, not typed
 
   // First payment
   int16_t firstPaymentMonth = 0, firstPaymentDay = 0, firstPaymentYear = 0;

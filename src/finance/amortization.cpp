@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <optional>
 
 #include "format/cents.h"
 
@@ -43,6 +42,8 @@ AmortizationSchedule BuildAmortizationSchedule(double amountFinanced, double per
   int64_t balanceCents = 0;
   const bool paymentExact = ExactCents(payment, paymentCents);
   bool balanceExact = paymentExact && ExactCents(amountFinanced, balanceCents);
+  // Only an amount owed is repaid; the rows of a negative amount mirror a loan's unchanged.
+  const bool owed = amountFinanced > 0;
   for (int r = 1; r <= count; ++r) {
     if (progress) progress(r, count);
     const double previous = schedule.rows[static_cast<size_t>(r - 1)].balance;
@@ -61,10 +62,51 @@ AmortizationSchedule BuildAmortizationSchedule(double amountFinanced, double per
       row = AmortizationRowAfter(previous, periodicRate, payment);
       balanceExact = paymentExact && ExactCents(row.balance, balanceCents);
     }
+    // The payment that would take an owed balance to nothing or below repays just what is left
+    // and is the last.
+    const bool last = owed && row.balance <= 0;
+    if (last) {
+      row.principal = previous;
+      row.balance = 0;
+    }
     schedule.rows[static_cast<size_t>(r)] = row;
     schedule.financeCharges += row.interest;
+    if (last) {
+      schedule.rows.resize(static_cast<size_t>(r) + 1);
+      break;
+    }
   }
   return schedule;
+}
+
+LoanSchedule BuildLoanSchedule(double amountFinanced, double periodicRate, double payment,
+                               int16_t paymentCount, double balloon, bool paymentComputed,
+                               const ScheduleProgress& progress) {
+  LoanSchedule loan;
+  loan.payment = RoundToCents(payment);
+  const int count = std::max<int>(0, paymentCount);
+  // What one cent more in every payment takes off the last balance.
+  const double growth = std::pow(1.0 + periodicRate, count);
+  const double accumulation =
+      periodicRate != 0 && growth != 1.0 ? (growth - 1.0) / periodicRate : count;
+  for (int attempt = 0;; ++attempt) {
+    loan.schedule =
+        BuildAmortizationSchedule(amountFinanced, periodicRate, loan.payment, count, progress);
+    const double owing = loan.schedule.rows.back().balance - balloon;
+    const bool repaid = static_cast<int>(loan.schedule.rows.size()) - 1 < count || count == 0 ||
+                        !(owing > loan.payment);
+    if (!paymentComputed || repaid || attempt == 100) break;
+    const double cents = std::max(1.0, std::ceil(owing / accumulation * 100.0));
+    loan.payment = RoundToCents(loan.payment + cents / 100.0);
+  }
+  loan.paymentCount = static_cast<int16_t>(loan.schedule.rows.size() - 1);
+  return loan;
+}
+
+double SettledPayment(double amountFinanced, double periodicRate, double payment,
+                      int16_t paymentCount, double balloon) {
+  return BuildLoanSchedule(amountFinanced, periodicRate, payment, paymentCount, balloon, true)
+      .payment;
 }
 
 }  // namespace qm

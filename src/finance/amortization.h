@@ -21,16 +21,36 @@ AmortizationRow AmortizationRowAfter(double previous, double periodicRate, doubl
 // Told after each row is built: the row's number and how many there are.
 using ScheduleProgress = std::function<void(int row, int rows)>;
 
-// The schedule of paymentCount payments of payment (already rounded to the cent) on
+// The schedule of up to paymentCount payments of payment (already rounded to the cent) on
 // amountFinanced at periodicRate: row 0 holds only the amount as its balance; each later row's
 // interest is the previous balance times the rate, its principal the payment less the interest,
-// its balance the previous less the principal, each rounded to the cent.
+// its balance the previous less the principal, each rounded to the cent. A payment that would
+// take the balance to 0 or below is the last: it repays what is owed (its principal is the
+// previous balance, its balance 0) and the schedule ends there, so no row is overpaid (a
+// negative amount, which the entry allows through negative fees, keeps every row).
 struct AmortizationSchedule {
-  std::vector<AmortizationRow> rows;  // 0..paymentCount
+  std::vector<AmortizationRow> rows;  // 0..the payments made, at most paymentCount
   double financeCharges = 0;          // the sum of the rows' interest
 };
 AmortizationSchedule BuildAmortizationSchedule(double amountFinanced, double periodicRate,
                                                double payment, int paymentCount,
                                                const ScheduleProgress& progress = {});
+
+// A loan's schedule with the payment and count it settles on.
+struct LoanSchedule {
+  double payment = 0;        // rounded to the cent
+  int16_t paymentCount = 0;  // the payments the schedule holds
+  AmortizationSchedule schedule;
+};
+// The schedule of a loan whose payment was worked out from its figures (computed) or typed. A
+// computed payment is rounded to the nearest cent and then raised by whole cents as long as the
+// schedule would leave more than one payment owing beyond the balloon, so that it repays the
+// loan within its count with a final payment of at most twice the others; a typed one stands.
+LoanSchedule BuildLoanSchedule(double amountFinanced, double periodicRate, double payment,
+                               int16_t paymentCount, double balloon, bool paymentComputed,
+                               const ScheduleProgress& progress = {});
+// The payment, in cents, that the schedule of a computed payment settles on.
+double SettledPayment(double amountFinanced, double periodicRate, double payment,
+                      int16_t paymentCount, double balloon);
 
 }  // namespace qm

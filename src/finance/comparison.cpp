@@ -11,9 +11,8 @@ float ComparisonRowRate(float annualRate, int a) {
 }
 
 double ComparisonPayment(double amount, double periodicRate, int16_t paymentCount, double balloon) {
-  const double payment = periodicRate != 0
-                             ? SolvePayment(amount, periodicRate, paymentCount, balloon)
-                             : (amount - balloon) / paymentCount;
+  // The payment of the specific loan, the even share at a rate of 0 included.
+  const double payment = SolvePayment(amount, periodicRate, paymentCount, balloon);
   return NumberValue(FormatPicture(NumberText(payment), "########.##"));
 }
 

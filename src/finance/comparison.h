@@ -14,8 +14,8 @@ inline constexpr int kComparisonAmounts = 7;
 // The annual rate of grid row a (0 to 15).
 float ComparisonRowRate(float annualRate, int a);
 
-// The payment of one cell, rounded to cents through its picture; a zero rate divides the amount
-// less the balloon evenly.
+// The payment of one cell, SolvePayment's as for the specific loan, rounded to cents through its
+// picture; a zero rate divides the amount less the balloon evenly.
 double ComparisonPayment(double amount, double periodicRate, int16_t paymentCount, double balloon);
 
 }  // namespace qm

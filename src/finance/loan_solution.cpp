@@ -1,6 +1,8 @@
 #include "finance/loan_solution.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "finance/formulas.h"
 #include "finance/loan_terms.h"
@@ -12,8 +14,6 @@
 namespace qm {
 
 namespace {
-
-constexpr float kAprLimit = 200.0f;
 
 LoanRefusal Refuse(LoanField field, LoanRefusal::Reason reason, std::string message) {
   return LoanRefusal{field, reason, 0, std::move(message)};
@@ -32,7 +32,46 @@ LoanRefusal TooManyUnknowns(LoanField field) {
                 "give the payment");
 }
 
+// The smallest whole-cent payment, from the cent below `from` up, that `accepted` takes.
+template <class Accepted>
+double SmallestAcceptedCents(double from, Accepted accepted) {
+  double cents = RoundToCents(std::floor(from * 100.0) / 100.0 - 0.01);
+  for (int step = 0; step < 1000 && !accepted(cents); ++step) cents = RoundToCents(cents + 0.01);
+  return cents;
+}
+
+// The payment count a payment solves for, rounded; nothing when it is not above the interest.
+std::optional<double> SolvedCount(double payment, double periodicRate, double amountFinanced,
+                                  double balloon) {
+  if (!(payment > amountFinanced * periodicRate)) return std::nullopt;
+  return std::nearbyint(SolveTerm(payment, periodicRate, amountFinanced, balloon));
+}
+
 }  // namespace
+
+double EvenShareMinimum(double amountFinanced, int16_t paymentCount) {
+  if (paymentCount < 1) return 0;
+  const double share = amountFinanced / paymentCount;
+  // The rate search starts from the share of the amount held in single precision: a payment
+  // below that would solve for a negative rate.
+  const auto searched = static_cast<double>(
+      static_cast<float>(static_cast<double>(static_cast<float>(amountFinanced)) / paymentCount));
+  return SmallestAcceptedCents(std::fmax(share, searched), [&](double cents) {
+    return !(share > cents) && !(searched > cents);
+  });
+}
+
+double TermMinimum(double periodicRate, double amountFinanced, double balloon) {
+  // The payment is read in single precision; its count must fit the longest term.
+  const auto accepted = [&](double cents) {
+    const auto count = SolvedCount(static_cast<double>(static_cast<float>(cents)), periodicRate,
+                                   amountFinanced, balloon);
+    return count && *count <= kLongestPaymentCount;
+  };
+  const double interest = amountFinanced * periodicRate;
+  const double longest = SolvePayment(amountFinanced, periodicRate, kLongestPaymentCount, balloon);
+  return SmallestAcceptedCents(std::fmax(interest, longest), accepted);
+}
 
 SolvedRate SearchRateFigure(double amountFinanced, int16_t paymentCount, int16_t periodsPerYear,
                             double payment) {
@@ -41,14 +80,16 @@ SolvedRate SearchRateFigure(double amountFinanced, int16_t paymentCount, int16_t
   r.searchPaymentCount = paymentCount;
   r.searchRate = SearchAnnualRate({r.searchPrincipal, paymentCount, periodsPerYear, payment});
   r.annualRate = static_cast<float>(r.searchRate);
-  r.periodicRate = PeriodicRateOf(static_cast<double>(r.annualRate), periodsPerYear);
+  // The schedule runs at the rate that repays the amount with the payment, not at the rounded
+  // rate shown.
+  r.periodicRate = SolvePeriodicRate(amountFinanced, payment, paymentCount);
   return r;
 }
 
 std::optional<LoanRefusal> RefusalOfSolvedRate(const SolvedRate& rate, double amountFinanced,
                                                int16_t paymentCount) {
   if (rate.annualRate < 0.0f) {
-    return BelowMinimum(LoanField::Payment, paymentCount > 0 ? amountFinanced / paymentCount : 0.0);
+    return BelowMinimum(LoanField::Payment, EvenShareMinimum(amountFinanced, paymentCount));
   }
   if (!(rate.annualRate < kLargestSolvedRate)) {
     return Refuse(LoanField::Payment, LoanRefusal::Reason::RateTooLarge,
@@ -77,21 +118,37 @@ Result<double, LoanRefusal> SolveAmountFigure(double payment, double periodicRat
 
 Result<int16_t, LoanRefusal> SolveTermFigure(double payment, double periodicRate,
                                              double amountFinanced, double balloon) {
-  const double interest = amountFinanced * periodicRate;
-  if (!(payment > interest)) return BelowMinimum(LoanField::Payment, interest);
-  const double count = std::nearbyint(SolveTerm(payment, periodicRate, amountFinanced, balloon));
-  if (!(count <= kLongestPaymentCount)) {
-    // Payments this close to the interest would outrun any schedule: the smallest payment that
-    // repays the loan within the longest term is the minimum.
-    return BelowMinimum(LoanField::Payment,
-                        SolvePayment(amountFinanced, periodicRate, kLongestPaymentCount, balloon));
+  // A payment not above the interest never repays the loan, and one just above it would outrun
+  // any schedule: either way the minimum is the smallest payment that repays it within the
+  // longest term.
+  const std::optional<double> count = SolvedCount(payment, periodicRate, amountFinanced, balloon);
+  if (!count || !(*count <= kLongestPaymentCount)) {
+    return BelowMinimum(LoanField::Payment, TermMinimum(periodicRate, amountFinanced, balloon));
   }
   // A payment of more than about twice the loan repays it within the first payment.
-  return static_cast<int16_t>(count < 1 ? 1 : count);
+  return static_cast<int16_t>(*count < 1 ? 1 : *count);
 }
 
 double FinalBalance(const AmortizationSchedule& schedule, int16_t paymentCount) {
   return FinalBalance(schedule.rows, paymentCount);
+}
+
+double LastPayment(const std::vector<AmortizationRow>& rows, int16_t paymentCount) {
+  const auto last = static_cast<size_t>(std::max<int16_t>(0, paymentCount));
+  if (rows.empty()) return 0;
+  const AmortizationRow& row = rows[std::min(last, rows.size() - 1)];
+  return RoundToCents(row.principal + row.interest + row.balance);
+}
+
+LoanApr AprOfLoan(double netAmount, double payment, int16_t paymentCount, int16_t periodsPerYear,
+                  double balloon, float annualRate, const std::vector<AmortizationRow>& rows) {
+  LoanApr apr;
+  apr.searchRate =
+      SearchAnnualRate({static_cast<float>(netAmount), paymentCount, periodsPerYear, payment});
+  apr.aprPercent = SoundApr(ReportedApr(apr.searchRate, balloon, annualRate), netAmount, payment,
+                            paymentCount, LastPayment(rows, paymentCount), periodsPerYear);
+  apr.over = apr.aprPercent >= kAprLimit;
+  return apr;
 }
 
 double FinalBalance(const std::vector<AmortizationRow>& rows, int16_t paymentCount) {
@@ -112,16 +169,18 @@ LoanSummaryFigures SummarizeLoan(double netAmount, double amountFinanced, double
                                  float annualRate, const std::vector<AmortizationRow>& rows,
                                  double financeCharges) {
   LoanSummaryFigures s;
-  s.searchRate =
-      SearchAnnualRate({static_cast<float>(netAmount), paymentCount, periodsPerYear, payment});
-  s.aprPercent = ReportedApr(s.searchRate, balloon, annualRate);
-  s.aprOver = s.aprPercent >= kAprLimit;
+  const LoanApr apr =
+      AprOfLoan(netAmount, payment, paymentCount, periodsPerYear, balloon, annualRate, rows);
+  s.searchRate = apr.searchRate;
+  s.aprPercent = apr.aprPercent;
+  s.aprOver = apr.over;
   s.financeCharges = financeCharges;
   s.totalOfPayments = amountFinanced + s.financeCharges;
-  s.balloon = balloon > 0;
-  s.equalPayments = s.balloon ? paymentCount : paymentCount - 1;
+  // A balloon that the payments have repaid leaves a final payment like any other loan.
   const double balance = FinalBalance(rows, paymentCount);
-  s.lastPayment = s.balloon ? balance : payment + balance;
+  s.balloon = balloon > 0 && balance > 0;
+  s.equalPayments = s.balloon ? paymentCount : paymentCount - 1;
+  s.lastPayment = s.balloon ? balance : LastPayment(rows, paymentCount);
   return s;
 }
 
@@ -199,11 +258,13 @@ Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms) {
     const double perPayment = loan.paymentCount > 0 ? loan.amountFinanced / loan.paymentCount : 0.0;
     if (!terms.payment) {
       if (amountUnknown || termUnknown) return TooManyUnknowns(LoanField::Payment);
-      return BelowMinimum(LoanField::Payment, perPayment);
+      return BelowMinimum(LoanField::Payment,
+                          EvenShareMinimum(loan.amountFinanced, loan.paymentCount));
     }
     loan.enteredPayment = *terms.payment;
     if (!termUnknown && perPayment > loan.enteredPayment) {
-      return BelowMinimum(LoanField::Payment, perPayment);
+      return BelowMinimum(LoanField::Payment,
+                          EvenShareMinimum(loan.amountFinanced, loan.paymentCount));
     }
     if (rateUnknown) {
       loan.solved = SolvedFigure::Rate;
@@ -231,9 +292,12 @@ Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms) {
     }
   }
 
-  loan.payment = RoundToCents(loan.payment);
-  loan.schedule = BuildAmortizationSchedule(loan.amountFinanced, loan.periodicRate, loan.payment,
-                                            loan.paymentCount);
+  LoanSchedule scheduled =
+      BuildLoanSchedule(loan.amountFinanced, loan.periodicRate, loan.payment, loan.paymentCount,
+                        loan.balloonPayment, loan.solved == SolvedFigure::Payment);
+  loan.payment = scheduled.payment;
+  loan.paymentCount = scheduled.paymentCount;
+  loan.schedule = std::move(scheduled.schedule);
   loan.summary = SummarizeLoan(loan.netAmount, loan.amountFinanced, loan.payment, loan.paymentCount,
                                perYear, loan.balloonPayment, loan.annualRate, loan.schedule);
   return loan;

@@ -27,8 +27,16 @@ struct LoanRefusal {
   std::string message;  // one line: the rule that was broken
 };
 
-// The rate solved from the typed payment: the searched rate, the annual rate it becomes and the
-// rate per period, with the principal and count that were searched.
+// The smallest payments the entry accepts, in whole cents: with the term known, an even share of
+// the amount financed (and of it in single precision, where the rate search starts); with the
+// term solved, the smallest payment (read in single precision)
+// whose count fits the longest term.
+double EvenShareMinimum(double amountFinanced, int16_t paymentCount);
+double TermMinimum(double periodicRate, double amountFinanced, double balloon);
+
+// The rate solved from the typed payment: the searched rate and the annual rate it becomes, as
+// the rate field shows them; the rate per period at which the payment repays the amount
+// financed, to full precision, which the schedule runs at; the principal and count searched.
 struct SolvedRate {
   double searchRate = 0;
   float annualRate = 0;
@@ -53,9 +61,10 @@ Result<double, LoanRefusal> SolveAmountFigure(double payment, double periodicRat
 Result<int16_t, LoanRefusal> SolveTermFigure(double payment, double periodicRate,
                                              double amountFinanced, double balloon);
 
-// What the summary shows of a loan whose schedule is built: the totals, the APR searched on the
-// net amount, the count of equal payments and the last payment (the final payment, absorbing
-// what the rounded schedule leaves over or owing; or the balloon due).
+// What the summary shows of a loan whose schedule is built: the totals, the APR on the net amount
+// (AprOfLoan), the count of equal payments and the last payment (the final payment, absorbing
+// what the rounded schedule leaves owing or repaying what is left; or the balloon due, when the
+// payments leave one).
 struct LoanSummaryFigures {
   double financeCharges = 0;
   double totalOfPayments = 0;
@@ -66,6 +75,18 @@ struct LoanSummaryFigures {
   int equalPayments = 0;
   double lastPayment = 0;
 };
+// The APR of a loan whose schedule is built: the searched rate, and the APR shown: the searched
+// rate (the nominal rate with a balloon) where it is within 1/8 of a percentage point of the
+// actuarial rate of the payments the schedule holds, the last one included; otherwise that rate.
+struct LoanApr {
+  double searchRate = 0;
+  float aprPercent = 0;
+  bool over = false;  // at the limit of 200
+};
+LoanApr AprOfLoan(double netAmount, double payment, int16_t paymentCount, int16_t periodsPerYear,
+                  double balloon, float annualRate, const std::vector<AmortizationRow>& rows);
+// What the last payment of the schedule comes to, the balance it leaves (a balloon) included.
+double LastPayment(const std::vector<AmortizationRow>& rows, int16_t paymentCount);
 // The balance the schedule holds after the last payment.
 double FinalBalance(const AmortizationSchedule& schedule, int16_t paymentCount);
 LoanSummaryFigures SummarizeLoan(double netAmount, double amountFinanced, double payment,
@@ -104,6 +125,7 @@ struct SolvedLoan {
   double balloonPayment = 0;
   double enteredPayment = 0;  // as typed; 0 when none
   double payment = 0;         // rounded to the cent, as every payment of the schedule
+  // paymentCount is the count of the schedule: a payment that repays the loan early ends it.
   // A payment was typed with all three figures known and the computed one differs from it.
   bool actualPaymentDiffers = false;
   AmortizationSchedule schedule;

@@ -14,13 +14,35 @@ struct RateSearchTerms {
 };
 
 // The annual rate in percent at which the principal is repaid by paymentCount payments of
-// payment: a bisection from 0 in steps of 100, 50, 25, ... percent, the trial payments in single
-// precision. The result is rounded up from a thousandth to hundredths (times the single-precision
-// 0.01); 0 when nothing is lent or repaid, or when the rounding is not finite.
+// payment: a bisection from 0 in steps of 100, 50, 25, ... percent, the trial payments (the
+// annuity payment at each trial rate) in single precision. The result is rounded up from a
+// thousandth to hundredths (times the single-precision 0.01); 0 when nothing is lent or repaid, or
+// when the rounding is not finite.
 double SearchAnnualRate(const RateSearchTerms& terms);
 
 // The APR a loan reports from its searched rate: the nominal annual rate for a loan with a
 // balloon.
 float ReportedApr(double searchRate, double balloonPayment, float annualRate);
+
+// The annual percentage rates from here on are the reported limit: a search of several payments
+// ends below it, and "over" is shown at it.
+inline constexpr float kAprLimit = 200.0f;
+
+// The actuarial annual rate in percent, in double precision: the rate per period at which the
+// present value of paymentCount - 1 payments of payment and a last payment of lastPayment (due
+// with the last one) equals netAmount, times the periods in a year. 0 when the payments repay no
+// more than the net amount; kAprLimit when the rate is that or more; NaN when nothing is lent
+// or the payments are not positive, which has no such rate.
+double ActuarialAnnualRate(double netAmount, double payment, int16_t paymentCount,
+                           double lastPayment, int16_t periodsPerYear);
+
+// The APR shown: the reported rate where it is within 1/8 of a percentage point of the actuarial
+// rate (the tolerance of US Regulation Z, Appendix J); otherwise the actuarial rate to the
+// hundredth, at most kAprLimit. Without an actuarial rate the reported one stands.
+float SoundApr(float reportedApr, double actuarialRate);
+// The same for the payments of ActuarialAnnualRate, which it searches only where the reported
+// rate is not within the tolerance.
+float SoundApr(float reportedApr, double netAmount, double payment, int16_t paymentCount,
+               double lastPayment, int16_t periodsPerYear);
 
 }  // namespace qm

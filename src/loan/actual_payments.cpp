@@ -5,8 +5,10 @@
 
 #include "app/app.h"
 #include "console/keys.h"
+#include "finance/amortization.h"
 #include "finance/calendar.h"
 #include "finance/formulas.h"
+#include "format/cents.h"
 #include "format/number_text.h"
 #include "help/help_screens.h"
 #include "loan/entry_screen.h"
@@ -73,11 +75,17 @@ DateOutcome EditFirstPaymentDate(App& app) {
 EntryStep ComputeActualPayment(App& app) {
   LoanWorksheet& w = app.worksheet;
   w.payment = SolvePayment(w.amountFinanced, w.periodicRate, w.paymentCount, w.balloonPayment);
+  w.paymentComputed = true;
+  // The payment shown is the one the schedule will take: raised by a cent where the nearest
+  // cent would not repay the loan.
+  const double settled =
+      SettledPayment(w.amountFinanced, w.periodicRate, w.payment, w.paymentCount, w.balloonPayment);
+  const double shown = settled == RoundToCents(w.payment) ? w.payment : settled;
   if (w.enteredPayment == 0 || w.enteredPayment == w.payment) {
-    PrintPictureAt(app.console.Screen(), NumberText(w.payment), "#########.##", 255, app.Color(15),
-                   -1, app.entry.paymentRow, kValueColumn - 1);
+    PrintPictureAt(app.console.Screen(), NumberText(shown), "#########.##", 255, app.Color(15), -1,
+                   app.entry.paymentRow, kValueColumn - 1);
   } else {
-    PrintPictureAt(app.console.Screen(), NumberText(w.payment),
+    PrintPictureAt(app.console.Screen(), NumberText(shown),
                    "Your actual " + w.frequencyName + " payments will be $$#########,.##",
                    app.Color(14), app.Color(15) | 128, -1, 24, 15);
   }

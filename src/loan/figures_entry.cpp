@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "console/cell_screen.h"
+#include "finance/loan_solution.h"
 #include "finance/loan_terms.h"
 #include "format/number_text.h"
 #include "loan/actual_payments.h"
@@ -205,7 +206,7 @@ EntryStep RunPayment(App& app, bool open) {
       return EntryStep::Term;
     }
     if (w.paymentBlank && w.rateUnknown) {
-      ShowMinimumPayment(app, perPayment, true);
+      ShowMinimumPayment(app, EvenShareMinimum(w.amountFinanced, w.paymentCount), true);
       continue;
     }
     w.enteredPayment = NumberValue(w.paymentText);
@@ -216,7 +217,7 @@ EntryStep RunPayment(App& app, bool open) {
       return EntryStep::SolveUnknown;
     }
     if (perPayment > w.enteredPayment) {
-      ShowMinimumPayment(app, perPayment, true);
+      ShowMinimumPayment(app, EvenShareMinimum(w.amountFinanced, w.paymentCount), true);
       continue;
     }
     return EntryStep::SolveUnknown;

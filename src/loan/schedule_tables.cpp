@@ -49,13 +49,15 @@ void BuildAmortizationTable(App& app) {
   Schedules& s = app.schedules;
   const int count = std::max<int>(0, ws.paymentCount);
   ws.aprPercent = 0;
-  ws.payment = RoundToCents(ws.payment);
   ProgressBar bar(app, count);
-  AmortizationSchedule schedule =
-      BuildAmortizationSchedule(ws.amountFinanced, ws.periodicRate, ws.payment, count,
-                                [&bar](int row, int) { bar.Step(row); });
-  s.amortizationTable = std::move(schedule.rows);
-  s.financeCharges = schedule.financeCharges;
+  LoanSchedule loan = BuildLoanSchedule(
+      ws.amountFinanced, ws.periodicRate, ws.payment, static_cast<int16_t>(count),
+      ws.balloonPayment, ws.paymentComputed, [&bar](int row, int) { bar.Step(row); });
+  // The payment in whole cents, and the count of a loan that its payments repay early.
+  ws.payment = loan.payment;
+  ws.paymentCount = loan.paymentCount;
+  s.amortizationTable = std::move(loan.schedule.rows);
+  s.financeCharges = loan.schedule.financeCharges;
   s.totalOfPayments = 0;
 }
 

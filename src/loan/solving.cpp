@@ -107,6 +107,7 @@ EntryStep TermSolution(App& app, double payment) {
 
 EntryStep SolveUnknownFigure(App& app) {
   LoanWorksheet& w = app.worksheet;
+  w.paymentComputed = false;
   if (w.rateUnknown && !w.termSolved) return RateSolution(app);
   if (w.paymentText.empty()) return EntryStep::ComputeActualPayment;
   w.enteredPaymentSingle = static_cast<float>(NumberValue(w.paymentText));

@@ -1,15 +1,17 @@
 #include "loan/worksheet_rate.h"
 
-#include "finance/rate_search.h"
+#include "finance/loan_solution.h"
 
 namespace qm {
 
-void SearchWorksheetRate(LoanWorksheet& w, double principal) {
+void SearchWorksheetRate(LoanWorksheet& w, const std::vector<AmortizationRow>& rows,
+                         double principal) {
   w.searchPrincipal = static_cast<float>(principal);
   w.searchPaymentCount = w.paymentCount;
-  w.searchRate =
-      SearchAnnualRate({w.searchPrincipal, w.searchPaymentCount, w.periodsPerYear, w.payment});
-  w.aprPercent = ReportedApr(w.searchRate, w.balloonPayment, w.annualRate);
+  const LoanApr apr = AprOfLoan(principal, w.payment, w.paymentCount, w.periodsPerYear,
+                                w.balloonPayment, w.annualRate, rows);
+  w.searchRate = apr.searchRate;
+  w.aprPercent = apr.aprPercent;
 }
 
 }  // namespace qm

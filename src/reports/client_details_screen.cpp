@@ -229,7 +229,9 @@ Next RunClientDetails(App& app) {
       } else if (key == keys::kEsc) {
         return ReturnToTables(app);
       } else if (key == "T" || key == "t" || key == "S" || key == "s") {
-        if (!IsDepreciation(app)) SearchWorksheetRate(app.worksheet, app.worksheet.netAmount);
+        if (!IsDepreciation(app))
+          SearchWorksheetRate(app.worksheet, app.schedules.amortizationTable,
+                              app.worksheet.netAmount);
         app.client.reportKind = (key == "T" || key == "t") ? 0.0f : -1.0f;
         return Next::PrintReport;
       }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "finance/loan_solution.h"
 #include "format/cents.h"
 #include "format/number_text.h"
 #include "format/picture.h"
@@ -156,7 +157,8 @@ class ReportBuilder {
     figure("     Number of payments               ", loan_.paymentCount, "            #,###",
            Precision::Integer);
 
-    const bool balloon = loan_.balloonPayment > 0;
+    // A balloon that the payments have repaid leaves a final payment like any other loan.
+    const bool balloon = loan_.balloonPayment > 0 && LastBalance() > 0;
     const std::string count =
         Trimmed(NumberText(balloon ? loan_.paymentCount : loan_.paymentCount - 1));
     std::string label = "     " + count + " payments of";
@@ -166,7 +168,9 @@ class ReportBuilder {
     if (balloon) {
       figure("     Balloon payment due             $", LastBalance(), kAmount);
     } else {
-      figure("     Final payment of                $", LastBalance() + loan_.payment, kAmount);
+      figure("     Final payment of                $",
+             LastPayment(loan_.amortizationTable, static_cast<int16_t>(loan_.paymentCount)),
+             kAmount);
     }
   }
 
@@ -278,9 +282,8 @@ class ReportBuilder {
       } else {
         line = FormatReportPicture(i, "       ####   ", Precision::Integer);
       }
-      const double previous = table[static_cast<size_t>(i - 1)].balance;
-      const double interest = RoundToCents(previous * loan_.periodicRate);
-      line += FormatReportPicture(loan_.payment - interest, kFigure);
+      const double interest = table[static_cast<size_t>(i)].interest;
+      line += FormatReportPicture(table[static_cast<size_t>(i)].principal, kFigure);
       line += FormatReportPicture(interest, kFigure);
       line += FormatReportPicture(table[static_cast<size_t>(i)].balance, kFigure);
       Line(std::move(line));

@@ -19,6 +19,10 @@ TEST(RateSearch, RatesAsReported) {
       {"200 of fees: APR on the net amount", 10000, 226.89, 60, 12, 12.87},
       {"one payment of 10120", 10000, 10120, 1, 12, 14.40},
       {"saturates below 200", 1000, 5000, 12, 12, 200.00},
+      // The payments of 100000 at 3 and of 826.28 at 26 percent weekly, in cents: a count of
+      // 2600 still amortizes, and a first trial payment below 1 does not keep the even share.
+      {"2600 payments", 100000, 74.29, 2600, 52, 3.00},
+      {"trial payments below 1", 826.28f, 4.13, 1560, 52, 25.98},
       {"nothing lent", 0, 100, 12, 12, 0},
       {"nothing repaid", 1000, 100, 0, 12, 0},
   };

@@ -183,12 +183,20 @@ TEST(Amortization, EveryRowIsItsDefinitionBitForBit) {
     const AmortizationSchedule s = BuildAmortizationSchedule(amount, rate, payment, count);
     double previous = amount;
     for (int r = 1; r <= count; ++r) {
-      const AmortizationRow expected = RowByDefinition(previous, rate, payment);
+      AmortizationRow expected = RowByDefinition(previous, rate, payment);
+      // The payment that takes an owed balance to nothing repays what is left, and is the last.
+      const bool last = amount > 0 && expected.balance <= 0;
+      if (last) expected = {previous, expected.interest, 0};
+      ASSERT_LT(static_cast<size_t>(r), s.rows.size()) << i;
       const AmortizationRow& row = s.rows[static_cast<size_t>(r)];
       ASSERT_EQ(bits(row.principal), bits(expected.principal)) << i << " row " << r;
       ASSERT_EQ(bits(row.interest), bits(expected.interest)) << i << " row " << r;
       ASSERT_EQ(bits(row.balance), bits(expected.balance)) << i << " row " << r;
       previous = expected.balance;
+      if (last) {
+        EXPECT_EQ(s.rows.size(), static_cast<size_t>(r) + 1) << i;
+        break;
+      }
     }
   }
 }

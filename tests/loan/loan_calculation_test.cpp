@@ -234,7 +234,7 @@ TEST_F(SpecificLoan, SolutionsTooLargeAreRefusedWithTheirReason) {
 TEST_F(SpecificLoan, FirstPaymentDateIsRefusedWhenTheLastPaymentPassesTheYear9999) {
   const std::string message = "   The last payment would be due after the year 9999    ";
   OpenLoan();
-  Fields({"1000", "", "", "10", "50", ""});  // 600 payments
+  Fields({"100000", "", "", "10", "50", ""});  // 600 payments
   for (const char* date : {"1 2 3 1 9 9 9 9", "0 2 0 1 9 9 5 0"}) {
     SCOPED_TRACE(date);
     Type(std::string("Alt+C ") + date + " Enter");
@@ -345,6 +345,35 @@ TEST_F(SpecificLoan, ActualPaymentDiffersFromTheOneTyped) {
   EXPECT_EQ(Frame().At(24, 15).attribute, 14);
   EXPECT_EQ(Frame().At(24, 66).attribute, 15 | 128);
   EXPECT_EQ(At(19, 45, 47), "250");
+}
+
+// 5000 at 35 % weekly over 30 years: the nearest cent, 33.65, is exactly the first week's
+// interest and would never repay the loan. The payment shown and scheduled is a cent more, and
+// the schedule ends at the payment that repays the loan, with a final payment below the others.
+TEST_F(SpecificLoan, AComputedPaymentRepaysTheLoanWithinItsTerm) {
+  OpenLoan(2);
+  Fields({"5000", "0", "0", "35", "30", ""});
+  Then([&] { EXPECT_EQ(At(20, 44, 55), "       33.66"); });
+  Type("Enter 1");  // the tables, then the summary
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(At(16, 15, 63), "NUMBER OF PAYMENTS            =             1,279");
+  EXPECT_EQ(At(17, 15, 70), "1278 PAYMENTS OF              =             33.66 WEEKLY");
+  EXPECT_EQ(At(18, 15, 63), "FINAL PAYMENT OF              =             26.92");
+  EXPECT_EQ(W().paymentCount, 1279);
+  EXPECT_EQ(app->schedules.amortizationTable.back().balance, 0);
+}
+
+// A term too long for the schedule is refused with a minimum that, typed, is taken.
+TEST_F(SpecificLoan, TheMinimumOfATooLongTermIsAccepted) {
+  OpenLoan();
+  Fields({"10000", "0", "0", "1", "", "9.41"});
+  Then([&] { EXPECT_NE(At(24, 46, 60).find("$9.42"), std::string::npos); });
+  Type("Alt+C");
+  Fields({"9.42"});
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(At(15, 44, 55), " 2593 MONTHS");
+  EXPECT_EQ(Centered(25, "Enter the DUE DATE for the first payment"),
+            "Enter the DUE DATE for the first payment");
 }
 
 TEST_F(SpecificLoan, WeeklyLoanConfirmsAtOnceAndUpGoesBackToThePayment) {

@@ -258,8 +258,10 @@ TEST(ReportText, PaymentLinesWithAndWithoutBalloon) {
     w.payment = SolvePayment(w.amountFinanced, w.periodicRate, c.count, c.balloon);
     BuildAmortizationTable(f.app);
     f.app.client.reportKind = -1;
-    const double last = f.app.schedules.amortizationTable.back().balance;
-    const double lastPayment = c.balloon > 0 ? last : last + w.payment;
+    // The last payment absorbs what the rounded rows leave owing; a balloon is that balance.
+    const AmortizationRow& last = f.app.schedules.amortizationTable.back();
+    const double lastPayment =
+        c.balloon > 0 ? last.balance : last.principal + last.interest + last.balance;
     const std::string payment = FormatReportPicture(w.payment, "   ###,###,###.##");
     const std::string final = FormatReportPicture(lastPayment, "   ###,###,###.##");
 

@@ -132,6 +132,7 @@ struct LoanCase {
 // full table are complete, and no frame shows a value that is no number.
 TEST(NumericExtremes, LoansAtTheirWidest) {
   const LoanCase cases[] = {
+      // A cent more in each payment repays this loan ten weeks early: the schedule ends there.
       {"2600 weekly payments, all fields widest",
        2,
        {"99999999", "35", "-999999", "35", "50", ""},
@@ -139,14 +140,14 @@ TEST(NumericExtremes, LoansAtTheirWidest) {
         {10, "34,000,000.65"},
         {11, "133,999,999.65"},
         {12, "35.00"},
-        {16, "2,600"},
-        {17, "2599 PAYMENTS OF"},
+        {16, "2,590"},
+        {17, "2589 PAYMENTS OF"},
         {18, "FINAL PAYMENT OF"}},
-       "2600",
-       "2600",
+       "2590",
+       "2590",
        "DAY #",
-       2600,
-       {{"Number of payments", "2,600"}, {"Page", "51"}}},
+       2590,
+       {{"Number of payments", "2,590"}, {"Page", "51"}}},
       {"600 monthly payments, all fields widest",
        1,
        {"99999999", "35", "9999999", "35", "50", "", ""},

@@ -1,0 +1,296 @@
+// Loans whose figures the plain methods get wrong, and a property test of every solved loan
+// against a model of the finance in long double: the schedule repays the loan at its rate, a
+// solved rate repays it with the typed payment, and the APR is the actuarial rate of the
+// payments within 1/8 of a percentage point.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "finance/frequency.h"
+#include "finance/loan_solution.h"
+#include "finance/loan_terms.h"
+
+namespace qm {
+namespace {
+
+using Long = long double;
+constexpr std::nullopt_t kEmpty = std::nullopt;
+
+LoanTerms Terms(Frequency frequency, std::optional<double> amount, std::optional<double> rate,
+                std::optional<double> years, std::optional<double> payment) {
+  LoanTerms t;
+  t.frequency = frequency;
+  t.amount = amount;
+  t.rate = rate;
+  t.years = years;
+  t.payment = payment;
+  return t;
+}
+
+// The present value at the rate per period i of count - 1 payments and a last one.
+// The discounts are taken through the logarithm of 1 + i, so that rates near 0 lose nothing.
+Long PresentValue(Long i, Long payment, int count, Long last) {
+  const Long logGrowth = std::log1p(i);
+  const Long annuity =
+      i == 0 ? static_cast<Long>(count - 1) : -std::expm1(-(count - 1) * logGrowth) / i;
+  return payment * annuity + last * std::exp(-count * logGrowth);
+}
+
+// The rate per period at which the payments' present value is `amount`, by bisection; the
+// upper bound when even that rate leaves them worth more.
+Long RateOfPayments(Long amount, Long payment, int count, Long last, Long highest) {
+  Long low = 0;
+  Long high = highest;
+  if (PresentValue(high, payment, count, last) >= amount) return high;
+  for (int step = 0; step < 100; ++step) {
+    const Long middle = (low + high) / 2;
+    (PresentValue(middle, payment, count, last) > amount ? low : high) = middle;
+  }
+  return (low + high) / 2;
+}
+
+// What the loan's borrower pays at the last payment: the final payment, or the regular payment
+// and the balloon due.
+Long LastCashFlow(const SolvedLoan& loan) {
+  const Long last = loan.summary.lastPayment;
+  return loan.summary.balloon ? last + loan.payment : last;
+}
+
+// The actuarial APR of the loan's payments on its net amount, in percent.
+Long ModelApr(const SolvedLoan& loan) {
+  const Long perYear = loan.periodsPerYear;
+  return RateOfPayments(loan.netAmount, loan.payment, loan.paymentCount, LastCashFlow(loan),
+                        Long{4} / perYear) *
+         perYear * 100;
+}
+
+struct Worst {
+  double aprDifference = 0;
+  double lowestFinal = 1e300, highestFinal = 0;  // the final payment over the payment
+};
+
+// Points 2 to 4 on one solved loan: `rate` is the rate per period the loan runs at, `typedCount`
+// the count the figures gave (0 when the term was solved).
+void CheckLoan(const SolvedLoan& loan, Long rate, int typedCount, Worst& worst) {
+  const auto& rows = loan.schedule.rows;
+  ASSERT_EQ(rows.size(), static_cast<size_t>(loan.paymentCount) + 1);
+  ASSERT_GE(loan.paymentCount, 1);
+  if (typedCount > 0) {
+    EXPECT_LE(loan.paymentCount, typedCount);
+  }
+  const Long last = loan.summary.lastPayment;
+  EXPECT_GT(last, 0);
+  // Each row charges the rate on the balance, to the cent, and the payments repay it.
+  Long balance = loan.amountFinanced;
+  for (int k = 1; k <= loan.paymentCount; ++k) {
+    const AmortizationRow& row = rows[static_cast<size_t>(k)];
+    ASSERT_GE(row.interest, 0) << "row " << k;
+    ASSERT_GE(row.balance, 0) << "row " << k;
+    ASSERT_LE(std::fabs(static_cast<Long>(row.interest) - balance * rate), 0.005L + 1e-7L)
+        << "row " << k << " rate " << static_cast<double>(rate) << " engine " << loan.periodicRate
+        << " amount " << loan.amountFinanced << " payment " << loan.payment << " count "
+        << loan.paymentCount << " balance " << static_cast<double>(balance);
+    const bool final = k == loan.paymentCount && !loan.summary.balloon;
+    const Long paid = final ? last : static_cast<Long>(loan.payment);
+    // The amount financed need not be whole cents: a balance is rounded to them.
+    balance = balance + static_cast<Long>(row.interest) - paid;
+    ASSERT_LE(std::fabs(balance - (final ? 0 : static_cast<Long>(row.balance))), 0.005L + 1e-6L)
+        << "row " << k;
+    balance = row.balance;
+  }
+  if (loan.summary.balloon) {
+    EXPECT_NEAR(static_cast<double>(balance), loan.summary.lastPayment, 1e-6);
+  }
+  if (loan.solved == SolvedFigure::Payment && !loan.summary.balloon) {
+    EXPECT_LE(last, 2 * loan.payment);
+  }
+  if (!loan.summary.balloon) {
+    worst.lowestFinal = std::min(worst.lowestFinal, static_cast<double>(last) / loan.payment);
+    worst.highestFinal = std::max(worst.highestFinal, static_cast<double>(last) / loan.payment);
+  }
+
+  const Long apr = ModelApr(loan);
+  if (apr >= 200) {
+    EXPECT_EQ(loan.summary.aprPercent, 200.0f);
+    EXPECT_TRUE(loan.summary.aprOver);
+  } else {
+    const double difference = static_cast<double>(std::fabs(loan.summary.aprPercent - apr));
+    EXPECT_LE(difference, 0.125) << "model APR " << static_cast<double>(apr);
+    worst.aprDifference = std::max(worst.aprDifference, difference);
+  }
+}
+
+// The rate per period at which count payments repay amount, in long double.
+Long ModelRate(Long amount, Long payment, int count) {
+  return RateOfPayments(amount, payment, count, payment, payment / amount + 1);
+}
+
+TEST(SoundFigures, LoansThePlainMethodsGotWrong) {
+  struct Case {
+    const char* name;
+    LoanTerms terms;
+    float shownRate;           // NAN: not checked
+    double lastLow, lastHigh;  // the final payment's range
+    double aprLow, aprHigh;    // the APR's range
+  };
+  LoanTerms points = Terms(Frequency::Weekly, 810.08, 26, 30, kEmpty);
+  points.points = 2;
+  LoanTerms balloon = Terms(Frequency::Monthly, 50000, 8, 5, kEmpty);
+  balloon.points = 2;
+  balloon.fees = 500;
+  balloon.balloon = 20000;
+  const Case cases[] = {
+      {"a mortgage's solved rate", Terms(Frequency::Monthly, 300000, kEmpty, 30, 1800), 6.00f, 1795,
+       1805, 5.9, 6.1},
+      {"a long loan at nearest cents", Terms(Frequency::Monthly, 10000, 12, 50, kEmpty), 12, 0.01,
+       200.52, 11.9, 12.1},
+      {"a payment rounded to the interest", Terms(Frequency::Weekly, 5000, 35, 30, kEmpty), 35,
+       0.01, 67.32, 34.9, 35.6},
+      {"a long solved rate", Terms(Frequency::Weekly, 54689.30, kEmpty, 28, 310.54), 29.51f, 150,
+       470, 29.3, 29.7},
+      {"a small amount with points", points, 26, 0.01, 2 * 4.26, 26.3, 26.7},
+      {"a solved term's final payment",
+       Terms(Frequency::BiWeekly, 70886.51, 16.05, kEmpty, 2908.66), 16.05f, 4335.94, 4335.94, 15.9,
+       16.2},
+      {"a balloon with fees", balloon, 8, 20000, 20001, 8.9, 9.2},
+      {"a long weekly loan at 3 %", Terms(Frequency::Weekly, 100000, 3, 50, kEmpty), 3, 0.01,
+       2 * 59.0, 3.00, 3.00},
+      {"a long weekly loan at 1 %", Terms(Frequency::Weekly, 100000, 1, 50, kEmpty), 1, 0.01,
+       2 * 40.0, 1.00, 1.00},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = SolveLoan(c.terms);
+    ASSERT_TRUE(result.ok()) << result.error().message;
+    const SolvedLoan& loan = *result;
+    if (!std::isnan(c.shownRate)) {
+      EXPECT_FLOAT_EQ(loan.annualRate, c.shownRate);
+    }
+    EXPECT_GE(loan.summary.lastPayment, c.lastLow);
+    EXPECT_LE(loan.summary.lastPayment, c.lastHigh);
+    EXPECT_GE(loan.summary.aprPercent, c.aprLow - 1e-4);
+    EXPECT_LE(loan.summary.aprPercent, c.aprHigh + 1e-4);
+    EXPECT_FALSE(loan.summary.aprOver);
+    for (const AmortizationRow& row : loan.schedule.rows) {
+      EXPECT_GE(row.balance, 0);
+      EXPECT_GE(row.interest, 0);
+    }
+  }
+
+  // A minimum refused on a term too long for the schedule is one that, typed, is accepted.
+  const auto refused = SolveLoan(Terms(Frequency::Monthly, 10000, 1, kEmpty, 8.42));
+  ASSERT_FALSE(refused.ok());
+  ASSERT_EQ(refused.error().reason, LoanRefusal::Reason::BelowMinimum);
+  const double minimum = refused.error().minimum;
+  EXPECT_NEAR(minimum * 100, std::nearbyint(minimum * 100), 1e-6);
+  const auto typed = SolveLoan(Terms(Frequency::Monthly, 10000, 1, kEmpty, minimum));
+  ASSERT_TRUE(typed.ok()) << typed.error().message;
+  EXPECT_LE(typed->paymentCount, 2600);
+  const auto centLess = SolveLoan(Terms(Frequency::Monthly, 10000, 1, kEmpty, minimum - 0.01));
+  EXPECT_FALSE(centLess.ok());
+}
+
+uint64_t PropertySeed() {
+  const char* text = std::getenv("QM_PROPERTY_SEED");
+  return text != nullptr ? std::strtoull(text, nullptr, 10) : 20240613;
+}
+
+TEST(SoundFigures, EverySolvedLoanRepaysAtItsRateWithASoundApr) {
+  constexpr int kLoans = 3000;
+  const uint64_t seed = PropertySeed();
+  std::mt19937_64 random(seed);
+  auto uniform = [&](double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(random);
+  };
+  auto chance = [&](double p) { return uniform(0, 1) < p; };
+  Worst worst;
+  int solved = 0;
+  for (int n = 0; n < kLoans; ++n) {
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", loan " + std::to_string(n) +
+                 " (QM_PROPERTY_SEED reruns it)");
+    const auto frequency = static_cast<Frequency>(random() % kPaymentFrequencies.size());
+    const int perYear = FrequencyInfo(frequency).periodsPerYear;
+    const int count =
+        1 + static_cast<int>(random() % static_cast<uint64_t>(std::min(2600, 50 * perYear)));
+    const double years = static_cast<double>(count) / perYear;
+    const double amount =
+        std::nearbyint(std::exp(uniform(std::log(100.0), std::log(1e7))) * 100) / 100;
+    const double rate = std::nearbyint(uniform(0.25, 35) * 100) / 100;
+    LoanTerms terms = Terms(frequency, amount, rate, years, kEmpty);
+    if (chance(0.3)) terms.points = std::nearbyint(uniform(0, 5) * 100) / 100;
+    if (chance(0.3)) terms.fees = std::nearbyint(uniform(0, 1000));
+    if (chance(0.2)) terms.balloon = std::nearbyint(amount * uniform(0, 0.6) * 100) / 100;
+
+    // A term the entry rounds to another count is left out.
+    if (PaymentCountOfTerm(static_cast<int16_t>(perYear), static_cast<float>(years)) != count) {
+      continue;
+    }
+
+    // The payment computed.
+    const auto computed = SolveLoan(terms);
+    ASSERT_TRUE(computed.ok()) << computed.error().message;
+    // The rate per period of a typed rate, with the single-precision 0.01.
+    const Long nominal =
+        static_cast<Long>(static_cast<float>(rate)) / perYear * static_cast<Long>(0.01f);
+    {
+      SCOPED_TRACE("payment computed");
+      CheckLoan(*computed, nominal, count, worst);
+    }
+    ++solved;
+    terms.balloon.reset();
+
+    // The rate solved from a typed payment: the computed one, a little more or less.
+    LoanTerms rateTerms = terms;
+    rateTerms.rate.reset();
+    const SolvedLoan plain = *SolveLoan(terms);
+    rateTerms.payment = std::nearbyint(plain.payment * uniform(0.97, 1.05) * 100) / 100;
+    auto byRate = SolveLoan(rateTerms);
+    if (!byRate.ok() && byRate.error().reason == LoanRefusal::Reason::BelowMinimum) {
+      rateTerms.payment = byRate.error().minimum;
+      byRate = SolveLoan(rateTerms);
+    }
+    ASSERT_TRUE(byRate.ok()) << byRate.error().message;
+    {
+      SCOPED_TRACE("rate solved");
+      const Long trueRate = ModelRate(byRate->amountFinanced, *rateTerms.payment, count);
+      CheckLoan(*byRate, trueRate, count, worst);
+      // The typed payment repays the loan at that rate: what the last payment differs by is
+      // what cent rounding of the interest leaves.
+      const Long value =
+          PresentValue(trueRate, byRate->payment, byRate->paymentCount, LastCashFlow(*byRate));
+      EXPECT_LE(std::fabs(value - byRate->amountFinanced), 0.005L * count + 0.01L);
+    }
+    ++solved;
+
+    // The term solved from a typed payment above the computed one; a refusal's minimum, typed,
+    // is accepted.
+    LoanTerms termTerms = terms;
+    termTerms.years.reset();
+    termTerms.payment = std::nearbyint(plain.payment * uniform(1.0, 1.5) * 100) / 100;
+    auto byTerm = SolveLoan(termTerms);
+    if (!byTerm.ok() && byTerm.error().reason == LoanRefusal::Reason::BelowMinimum) {
+      termTerms.payment = byTerm.error().minimum;
+      byTerm = SolveLoan(termTerms);
+    }
+    ASSERT_TRUE(byTerm.ok()) << byTerm.error().message;
+    {
+      SCOPED_TRACE("term solved");
+      CheckLoan(*byTerm, nominal, 0, worst);
+    }
+    ++solved;
+  }
+  EXPECT_GT(solved, kLoans * 2);
+  std::cout << solved << " loans solved; worst APR difference " << worst.aprDifference
+            << "; final payments from " << worst.lowestFinal << " to " << worst.highestFinal
+            << " payments\n";
+}
+
+}  // namespace
+}  // namespace qm

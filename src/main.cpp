@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "build_info/version.h"
 #include "console/terminal/ncurses_terminal.h"
 #include "shell/command_line.h"
 #include "shell/program_loop.h"
@@ -68,7 +69,9 @@ int main(int argc, char** argv) {
   if (const std::optional<int> status = qm::RunCommandLine(arguments)) return *status;
   for (const std::string& argument : arguments) {
     if (argument == "--help") return PrintAndClose(kUsage);
-    if (argument == "--version") return PrintAndClose("QUILLMASTER 6.00\n");
+    if (argument == "--version") {
+      return PrintAndClose((std::string(qm::kProductName) + " " + qm::kReleaseText + "\n").c_str());
+    }
   }
   std::string error;
   auto terminal = qm::NcursesTerminal::Open(error);

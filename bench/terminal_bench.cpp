@@ -81,13 +81,12 @@ class PseudoTerminal {
 std::unique_ptr<qm::NcursesTerminal> OpenTerminal(PseudoTerminal& pty) {
   setenv("TERM", "xterm-256color", 1);
   setenv("LC_ALL", "C.UTF-8", 1);
-  std::string error;
-  auto terminal = qm::NcursesTerminal::Open(error, pty.Input(), pty.Output());
-  if (!terminal) {
-    std::fprintf(stderr, "cannot open the terminal: %s\n", error.c_str());
+  auto opened = qm::NcursesTerminal::Open(pty.Input(), pty.Output());
+  if (!opened) {
+    std::fprintf(stderr, "cannot open the terminal: %s\n", opened.error().reason.c_str());
     std::exit(1);
   }
-  return terminal;
+  return std::move(opened.value());
 }
 
 // Presents the screens in turn, after a first one that is not counted, and reports the bytes

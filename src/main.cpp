@@ -73,12 +73,12 @@ int main(int argc, char** argv) {
       return PrintAndClose((std::string(qm::kProductName) + " " + qm::kReleaseText + "\n").c_str());
     }
   }
-  std::string error;
-  auto terminal = qm::NcursesTerminal::Open(error);
-  if (!terminal) {
-    std::fprintf(stderr, "quillmaster: %s\n", error.c_str());
+  auto opened = qm::NcursesTerminal::Open();
+  if (!opened) {
+    std::fprintf(stderr, "quillmaster: %s\n", opened.error().reason.c_str());
     return 1;
   }
+  std::unique_ptr<qm::NcursesTerminal> terminal = std::move(opened.value());
   int status = 0;
   {
     qm::App app(*terminal, arguments);

@@ -33,9 +33,9 @@ class NcursesTerminalTest : public ::testing::Test {
     ASSERT_EQ(tcgetattr(slave_, &before_), 0);
     setenv("TERM", "xterm-256color", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
-    std::string error;
-    terminal_ = NcursesTerminal::Open(error, input_, output_);
-    ASSERT_TRUE(terminal_) << error;
+    auto opened = NcursesTerminal::Open(input_, output_);
+    ASSERT_TRUE(opened) << opened.error().reason;
+    terminal_ = std::move(opened.value());
     opening_ = Drain(50);
   }
   void TearDown() override {
@@ -108,11 +108,11 @@ TEST_F(NcursesTerminalTest, AsksTheTerminalItsSizeAndRefusesOneWithoutCursorAddr
   Drain(50);
   setenv("LINES", "20", 1);
   setenv("COLUMNS", "60", 1);
-  std::string error;
-  terminal_ = NcursesTerminal::Open(error, input_, output_);
+  auto opened = NcursesTerminal::Open(input_, output_);
   unsetenv("LINES");
   unsetenv("COLUMNS");
-  ASSERT_TRUE(terminal_) << error;
+  ASSERT_TRUE(opened) << opened.error().reason;
+  terminal_ = std::move(opened.value());
   CellScreen screen;
   screen.PrintAt("LEDGER", 25, 74, 0x1F);
   terminal_->Present(screen);
@@ -123,9 +123,9 @@ TEST_F(NcursesTerminalTest, AsksTheTerminalItsSizeAndRefusesOneWithoutCursorAddr
   Drain(50);
 
   setenv("TERM", "dumb", 1);
-  terminal_ = NcursesTerminal::Open(error, input_, output_);
-  EXPECT_FALSE(terminal_);
-  EXPECT_EQ(error, "cannot use the terminal type \"dumb\"");
+  const auto refused = NcursesTerminal::Open(input_, output_);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().reason, "cannot use the terminal type \"dumb\"");
   struct termios after {};
   ASSERT_EQ(tcgetattr(slave_, &after), 0);
   EXPECT_EQ(after.c_lflag, before_.c_lflag);
@@ -154,9 +154,9 @@ TEST_F(NcursesTerminalTest, AFailedOpenLeavesNoDescriptorOpen) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       const int before = OpenDescriptors();
-      std::string error;
-      const bool opened = NcursesTerminal::Open(error, input_, output_) != nullptr;
-      if (opened || error != std::string("cannot use the terminal type \"") + term + "\"") {
+      const auto opened = NcursesTerminal::Open(input_, output_);
+      if (opened ||
+          opened.error().reason != std::string("cannot use the terminal type \"") + term + "\"") {
         _exit(kOpened);
       }
       _exit(OpenDescriptors() - before);

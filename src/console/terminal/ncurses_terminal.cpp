@@ -202,23 +202,17 @@ int EscapeDelayMs(const char* value) {
   return ms < 1 ? 1 : ms > 1000 ? 1000 : static_cast<int>(ms);
 }
 
-std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(std::string& error) {
-  return Open(error, stdin, stdout);
-}
-
-std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(std::string& error, std::FILE* input,
-                                                       std::FILE* output) {
+Result<std::unique_ptr<NcursesTerminal>> NcursesTerminal::Open(std::FILE* input,
+                                                               std::FILE* output) {
   std::setlocale(LC_ALL, "");
   const int inputFd = fileno(input);
   const int outputFd = fileno(output);
   if (!isatty(inputFd) || !isatty(outputFd)) {
-    error = "standard input and output must be a terminal";
-    return nullptr;
+    return Failure{"standard input and output must be a terminal"};
   }
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0') {
-    error = "TERM is not set";
-    return nullptr;
+    return Failure{"TERM is not set"};
   }
   std::unique_ptr<NcursesTerminal> t(new NcursesTerminal());
   t->output_ = output;
@@ -227,8 +221,7 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(std::string& error, std::
   if (tcgetattr(inputFd, &savedTermios) == 0) termiosSaved = true;
   int wakePipe[2];
   if (pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) {
-    error = std::string("cannot create a pipe: ") + std::strerror(errno);
-    return nullptr;
+    return Failure{std::string("cannot create a pipe: ") + std::strerror(errno)};
   }
   t->wakeRead_.Reset(wakePipe[0]);
   t->wakeWrite_.Reset(wakePipe[1]);
@@ -239,8 +232,7 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(std::string& error, std::
   use_tioctl(TRUE);
   SCREEN* screen = newterm(nullptr, output, input);
   if (screen == nullptr) {
-    error = std::string("cannot use the terminal type \"") + term + "\"";
-    return nullptr;
+    return Failure{std::string("cannot use the terminal type \"") + term + "\""};
   }
   set_term(screen);
   t->screen_ = screen;
@@ -249,8 +241,7 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::Open(std::string& error, std::
     // set the tty's modes: put them back.
     delscreen(screen);
     if (termiosSaved) tcsetattr(inputFd, TCSANOW, &savedTermios);
-    error = std::string("cannot use the terminal type \"") + term + "\"";
-    return nullptr;
+    return Failure{std::string("cannot use the terminal type \"") + term + "\""};
   }
   // Until the screen has once been put away and back, ncurses writes its output at every cursor
   // move, which sends a frame as one write per run of changed cells. Going through endwin and

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/file_descriptor.h"
+#include "base/result.h"
 #include "console/key_decoder.h"
 #include "console/terminal.h"
 #include "console/terminal/attribute_style.h"
@@ -22,12 +23,11 @@ int EscapeDelayMs(const char* value);
 // put back as it was when this object goes (or the program crashes).
 class NcursesTerminal : public Terminal {
  public:
-  // Takes over the terminal on standard input and output; nullptr and a reason when that is not
-  // possible.
-  static std::unique_ptr<NcursesTerminal> Open(std::string& error);
-  // The same on another terminal device, as the benchmarks use a pseudo-terminal.
-  static std::unique_ptr<NcursesTerminal> Open(std::string& error, std::FILE* input,
-                                               std::FILE* output);
+  // Takes over the terminal on input and output (standard input and output by default, or
+  // another terminal device, as the benchmarks use a pseudo-terminal); the reason when that is
+  // not possible.
+  static Result<std::unique_ptr<NcursesTerminal>> Open(std::FILE* input = stdin,
+                                                       std::FILE* output = stdout);
   ~NcursesTerminal() override;
   NcursesTerminal(const NcursesTerminal&) = delete;
   NcursesTerminal& operator=(const NcursesTerminal&) = delete;

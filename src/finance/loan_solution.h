@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "base/result.h"
 #include "finance/amortization.h"
 #include "finance/frequency.h"
 #include "finance/loan_terms.h"
+#include "format/result.h"
 
 namespace qm {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base/result.h"
 #include "finance/frequency.h"
+#include "format/result.h"
 
 namespace qm {
 

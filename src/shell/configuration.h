@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/result.h"
+#include "format/result.h"
 
 namespace qm {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "base/result.h"
 #include "console/terminal.h"
 #include "finance/loan_solution.h"
+#include "format/result.h"
 #include "shell/command_line.h"
 #include "shell/command_options.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "base/file_descriptor.h"
-#include "base/result.h"
 #include "console/key_decoder.h"
 #include "console/terminal.h"
 #include "console/terminal/attribute_style.h"
+#include "format/result.h"
 
 struct screen;  // ncurses' SCREEN
 

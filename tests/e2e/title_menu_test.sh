@@ -9,7 +9,13 @@ check "the title screen" wait_for 'QUILLMASTER \(tm\)   Release 6\.00'
 check "the default company name" wait_for 'Y O U R   C O M P A N Y   N A M E   H E R E'
 check "the key help" wait_for '\[ENTER\]=Continue    <Esc>=Quit'
 check "the colour toggle line" wait_for 'Press Alt\+F10 to toggle COLOR / MONOCHROME'
-check "the clock" wait_for '[ 01][0-9]:[0-5][0-9] [ap]m'
+# The clock; a screen set up in the minute after midnight shows it only from 00:01 on (the
+# title screen's animation draws it then), so a start in that minute waits for the next one.
+clock_shown() {
+  while [ "$(date +%H%M)" = 0000 ]; do sleep 0.5; done
+  wait_for '[ 01][0-9]:[0-5][0-9] [ap]m'
+}
+check "the clock" clock_shown
 check "the alternate screen" test "$(alternate_on)" = 1
 check "QUILLMST.CFG holds one record" test "$(stat -c %s "$WORK/QUILLMST.CFG")" = 256
 

@@ -22,6 +22,13 @@ int16_t WholeNumber(std::string_view text) {
 
 }  // namespace
 
+std::array<std::string, 13> MonthNames() {
+  static constexpr std::string_view kMonths = "Jan,Feb,Mar,Apr,May,Jun,Jul,Aug,Sep,Oct,Nov,Dec";
+  std::array<std::string, 13> names;
+  for (size_t i = 0; i < 12; ++i) names[i + 1] = std::string(kMonths.substr(i * 4, 3));
+  return names;
+}
+
 std::optional<DueDate> ReadDisplayDate(std::string_view shown) {
   if (shown.size() < 10) return std::nullopt;
   return DueDate{WholeNumber(shown.substr(0, 2)), WholeNumber(shown.substr(3, 2)),

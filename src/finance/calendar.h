@@ -1,9 +1,14 @@
 #pragma once
 
+#include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace qm {
+
+// The months' short names at 1 to 12 ("Jan" to "Dec"); index 0 is empty.
+std::array<std::string, 13> MonthNames();
 
 // The last day of a month: February has 29 days when the year's last two digits divide by 4
 // (1900 and 2000 alike), 28 otherwise; April, June, September and November have 30; a month

@@ -176,12 +176,21 @@ LoanSummaryFigures SummarizeLoan(double netAmount, double amountFinanced, double
   s.aprOver = apr.over;
   s.financeCharges = financeCharges;
   s.totalOfPayments = amountFinanced + s.financeCharges;
-  // A balloon that the payments have repaid leaves a final payment like any other loan.
-  const double balance = FinalBalance(rows, paymentCount);
-  s.balloon = balloon > 0 && balance > 0;
-  s.equalPayments = s.balloon ? paymentCount : paymentCount - 1;
-  s.lastPayment = s.balloon ? balance : LastPayment(rows, paymentCount);
+  const ClosingPayment closing = ClosingPaymentOf(rows, paymentCount, balloon);
+  s.balloon = closing.balloon;
+  s.equalPayments = closing.equalPayments;
+  s.lastPayment = closing.amount;
   return s;
+}
+
+ClosingPayment ClosingPaymentOf(const std::vector<AmortizationRow>& rows, int16_t paymentCount,
+                                double balloon) {
+  ClosingPayment closing;
+  const double balance = FinalBalance(rows, paymentCount);
+  closing.balloon = balloon > 0 && balance > 0;
+  closing.equalPayments = closing.balloon ? paymentCount : paymentCount - 1;
+  closing.amount = closing.balloon ? balance : LastPayment(rows, paymentCount);
+  return closing;
 }
 
 Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms) {

@@ -89,6 +89,16 @@ LoanApr AprOfLoan(double netAmount, double payment, int16_t paymentCount, int16_
 double LastPayment(const std::vector<AmortizationRow>& rows, int16_t paymentCount);
 // The balance the schedule holds after the last payment.
 double FinalBalance(const AmortizationSchedule& schedule, int16_t paymentCount);
+// How the payments of a built schedule close: a balloon still owing after the last payment, or
+// else a final payment apart from the equal ones. A balloon the payments have repaid leaves a
+// final payment like any other loan.
+struct ClosingPayment {
+  bool balloon = false;
+  int equalPayments = 0;
+  double amount = 0;  // the balloon due, or the final payment
+};
+ClosingPayment ClosingPaymentOf(const std::vector<AmortizationRow>& rows, int16_t paymentCount,
+                                double balloon);
 LoanSummaryFigures SummarizeLoan(double netAmount, double amountFinanced, double payment,
                                  int16_t paymentCount, int16_t periodsPerYear, double balloon,
                                  float annualRate, const AmortizationSchedule& schedule);

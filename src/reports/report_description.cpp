@@ -1,5 +1,7 @@
 #include "reports/report_description.h"
 
+#include "finance/calendar.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string_view>
@@ -80,13 +82,6 @@ ReportDescription DescribeReport(const App& app, const LocalTime& today,
   return report;
 }
 
-std::array<std::string, 13> ReportMonthNames() {
-  static constexpr std::string_view kMonths = "Jan,Feb,Mar,Apr,May,Jun,Jul,Aug,Sep,Oct,Nov,Dec";
-  std::array<std::string, 13> names;
-  for (size_t i = 0; i < 12; ++i) names[i + 1] = std::string(kMonths.substr(i * 4, 3));
-  return names;
-}
-
 ReportDescription DescribeSolvedLoan(const SolvedLoan& solved, int firstPaymentDay,
                                      int firstPaymentMonth, int firstPaymentYear,
                                      const LocalTime& today, const std::string& todayText) {
@@ -110,7 +105,7 @@ ReportDescription DescribeSolvedLoan(const SolvedLoan& solved, int firstPaymentD
   loan.financeCharges = solved.summary.financeCharges;
   loan.totalOfPayments = solved.summary.totalOfPayments;
   loan.amortizationTable = solved.schedule.rows;
-  report.monthNames = ReportMonthNames();
+  report.monthNames = MonthNames();
   report.todayText = todayText;
   report.today = today;
   return report;
@@ -131,7 +126,7 @@ ReportDescription DescribeDepreciation(double purchasePrice, int itemLife, doubl
   d.sumOfDigitsTable = schedule.sumOfDigitsTable;
   d.purchaseDate = purchaseDate;
   d.periodPlural = periodPlural;
-  report.monthNames = ReportMonthNames();
+  report.monthNames = MonthNames();
   report.todayText = todayText;
   report.today = today;
   return report;

@@ -92,9 +92,6 @@ struct ReportDescription {
 ReportDescription DescribeReport(const App& app, const LocalTime& today,
                                  const std::string& todayText);
 
-// The month names of the due dates, "Jan" to "Dec" at 1 to 12.
-std::array<std::string, 13> ReportMonthNames();
-
 // The report of a loan the engine solved, for no company or client: its figures, schedule and
 // summary, the monthly due dates from the first payment's day, month and year.
 ReportDescription DescribeSolvedLoan(const SolvedLoan& loan, int firstPaymentDay,

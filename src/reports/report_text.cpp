@@ -128,16 +128,6 @@ class ReportBuilder {
     Blank(1);
   }
 
-  // The balance after the last payment; a table shorter than the payment count (which a
-  // settled loan never has) gives its last row.
-  double LastBalance() const {
-    const std::vector<AmortizationRow>& table = loan_.amortizationTable;
-    if (table.empty()) return 0;
-    const size_t last =
-        std::min(table.size() - 1, static_cast<size_t>(std::max(0, loan_.paymentCount)));
-    return table[last].balance;
-  }
-
   void LoanSummary() {
     constexpr std::string_view kAmount = "   ###,###,###.##";
     constexpr std::string_view kLargeAmount = "##,###,###,###.##";
@@ -157,20 +147,17 @@ class ReportBuilder {
     figure("     Number of payments               ", loan_.paymentCount, "            #,###",
            Precision::Integer);
 
-    // A balloon that the payments have repaid leaves a final payment like any other loan.
-    const bool balloon = loan_.balloonPayment > 0 && LastBalance() > 0;
-    const std::string count =
-        Trimmed(NumberText(balloon ? loan_.paymentCount : loan_.paymentCount - 1));
+    const ClosingPayment closing = ClosingPaymentOf(
+        loan_.amortizationTable, static_cast<int16_t>(loan_.paymentCount), loan_.balloonPayment);
+    const std::string count = Trimmed(NumberText(closing.equalPayments));
     std::string label = "     " + count + " payments of";
     label.append(static_cast<size_t>(std::max(0, 10 - static_cast<int>(count.size()))), ' ');
     label += "          $";
     Line(label + FormatReportPicture(loan_.payment, kAmount) + "  " + loan_.frequencyName);
-    if (balloon) {
-      figure("     Balloon payment due             $", LastBalance(), kAmount);
+    if (closing.balloon) {
+      figure("     Balloon payment due             $", closing.amount, kAmount);
     } else {
-      figure("     Final payment of                $",
-             LastPayment(loan_.amortizationTable, static_cast<int16_t>(loan_.paymentCount)),
-             kAmount);
+      figure("     Final payment of                $", closing.amount, kAmount);
     }
   }
 

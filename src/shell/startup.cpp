@@ -2,6 +2,8 @@
 
 #include "app/session.h"
 #include "build_info/version.h"
+#include "finance/calendar.h"
+#include "finance/frequency.h"
 #include "shell/color_scheme.h"
 #include "shell/configuration.h"
 
@@ -17,13 +19,13 @@ bool WantsMonochrome(std::string_view tail) {
 namespace {
 
 void FillTables(Session& app) {
-  static constexpr std::string_view kMonths = "Jan,Feb,Mar,Apr,May,Jun,Jul,Aug,Sep,Oct,Nov,Dec";
-  app.monthNames[0].clear();
-  for (std::size_t i = 0; i < 12; ++i)
-    app.monthNames[i + 1] = std::string(kMonths.substr(i * 4, 3));
+  app.monthNames = MonthNames();
   app.mainMenuItems = {"Calculate a specific loan", "Compare different loan values",
                        "Determine depreciation values", "Exit " + app.productName + " (tm)"};
-  app.frequencyNames = {"MONTHLY", "WEEKLY", "BI-WEEKLY", "SEMI-MONTHLY", "YEARLY"};
+  static_assert(std::tuple_size_v<decltype(app.frequencyNames)> == kPaymentFrequencies.size());
+  for (std::size_t i = 0; i < kPaymentFrequencies.size(); ++i) {
+    app.frequencyNames[i] = std::string(kPaymentFrequencies[i].name);
+  }
   app.reportMenuItems = {"Display the report",  "Print the report",     "Re-enter the figures",
                          "Return to Main Menu", "Calculate the payoff", app.mainMenuItems[3]};
 }

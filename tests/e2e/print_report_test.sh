@@ -26,6 +26,23 @@ enter_client() {
   type_field "$3" 'Enter the DATE when the first payment is due'
 }
 
+# From the title screen: the loan, its summary, and the summary only sent to the printer.
+print_summary_from_the_title() {
+  enter_loan
+  t send-keys Enter
+  wait_for '\[ENTER\]=Continue'
+  t send-keys Enter
+  wait_for ' 2\. Print the report'
+  t send-keys 2
+  wait_for 'Enter the NAME of your client'
+  enter_client "" "" ""
+  t send-keys Enter
+  wait_for 'S=Summary only'
+  t send-keys S
+  wait_for '\[ENTER\] when your printer is ready'
+  t send-keys Enter
+}
+
 start_shell
 start_program
 enter_loan
@@ -58,19 +75,7 @@ check "the exit" wait_for 'EXIT=0'
 # A printer command that fails: its message is shown and nothing ends.
 t send-keys "clear; QUILLMASTER_PRINTER='|echo out of paper >&2; exit 1' $BIN; echo EXIT=\$?" Enter
 wait_for 'Release 6\.00'
-enter_loan
-t send-keys Enter
-wait_for '\[ENTER\]=Continue'
-t send-keys Enter
-wait_for ' 2\. Print the report'
-t send-keys 2
-wait_for 'Enter the NAME of your client'
-enter_client "" "" ""
-t send-keys Enter
-wait_for 'S=Summary only'
-t send-keys S
-wait_for '\[ENTER\] when your printer is ready'
-t send-keys Enter
+print_summary_from_the_title
 check "the failure is shown" wait_for 'THE REPORT WAS NOT PRINTED'
 check "with the command's message" wait_for 'out of paper'
 t send-keys N
@@ -87,19 +92,7 @@ command_gone() { ! command_runs; }
 for quit in TERM C-c; do
   t send-keys "clear; QUILLMASTER_PRINTER='|cat >/dev/null; yes $marker' $BIN; echo EXIT=\$?" Enter
   wait_for 'Release 6\.00'
-  enter_loan
-  t send-keys Enter
-  wait_for '\[ENTER\]=Continue'
-  t send-keys Enter
-  wait_for ' 2\. Print the report'
-  t send-keys 2
-  wait_for 'Enter the NAME of your client'
-  enter_client "" "" ""
-  t send-keys Enter
-  wait_for 'S=Summary only'
-  t send-keys S
-  wait_for '\[ENTER\] when your printer is ready'
-  t send-keys Enter
+  print_summary_from_the_title
   check "$quit: printing" wait_for 'PRINTING THE REPORT,'
   check "$quit: the command runs" wait_until command_runs
   start=$(ms)

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -21,6 +20,7 @@
 #include "reports/report_description.h"
 #include "reports/report_text.h"
 #include "support/app_fixture.h"
+#include "support/file_size_limit.h"
 #include "support/processes.h"
 
 namespace qm {
@@ -278,18 +278,9 @@ TEST(PrintRun, EachFaultThenARetryOnceItIsMended) {
   };
   auto mendScript = [&] { script("cat > piped.prn"); };
   // Files of this process that cannot grow past a few kilobytes, and back.
-  rlimit fileSize{};
-  getrlimit(RLIMIT_FSIZE, &fileSize);
-  auto limitFileSize = [&] {
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit small = fileSize;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
-  };
-  auto unlimitFileSize = [&] {
-    setrlimit(RLIMIT_FSIZE, &fileSize);
-    signal(SIGXFSZ, SIG_DFL);
-  };
+  test::FileSizeLimit fileSize;
+  auto limitFileSize = [&] { fileSize.Impose(); };
+  auto unlimitFileSize = [&] { fileSize.Lift(); };
   struct Case {
     std::string name;
     std::string setting;

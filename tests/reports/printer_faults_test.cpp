@@ -1,7 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 
 #include "reports/printer.h"
 #include "support/app_fixture.h"
+#include "support/file_size_limit.h"
 #include "support/unprivileged.h"
 
 namespace qm {
@@ -89,18 +89,9 @@ TEST(PrinterFaults, EachIsReportedAndARetrySucceedsOnceItsCauseIsGone) {
   auto fixedCommand = [&] { WriteScript("lp-stub", "cat > " + received); };
   auto receivedText = [&] { return test::FileBytes(received); };
   // A file that cannot grow past a few kilobytes: a write beyond fails with EFBIG.
-  rlimit fileSize{};
-  getrlimit(RLIMIT_FSIZE, &fileSize);
-  auto limitFileSize = [&] {
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit small = fileSize;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
-  };
-  auto unlimitFileSize = [&] {
-    setrlimit(RLIMIT_FSIZE, &fileSize);
-    signal(SIGXFSZ, SIG_DFL);
-  };
+  test::FileSizeLimit fileSize;
+  auto limitFileSize = [&] { fileSize.Impose(); };
+  auto unlimitFileSize = [&] { fileSize.Lift(); };
   const std::string before = "an earlier report\r\n\f\r\n";
   const std::string secret = "root:x:0:0:root:/root:/bin/sh\n";
   const Case cases[] = {

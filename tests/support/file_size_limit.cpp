@@ -1,0 +1,26 @@
+#include "support/file_size_limit.h"
+
+#include <csignal>
+
+namespace qm::test {
+
+FileSizeLimit::FileSizeLimit() {
+  getrlimit(RLIMIT_FSIZE, &before_);
+}
+
+void FileSizeLimit::Impose() {
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = before_;
+  small.rlim_cur = 4096;
+  setrlimit(RLIMIT_FSIZE, &small);
+  imposed_ = true;
+}
+
+void FileSizeLimit::Lift() {
+  if (!imposed_) return;
+  setrlimit(RLIMIT_FSIZE, &before_);
+  std::signal(SIGXFSZ, SIG_DFL);
+  imposed_ = false;
+}
+
+}  // namespace qm::test

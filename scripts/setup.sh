@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing. "setup.sh run" installs what building and
-# running the program needs; "setup.sh" (or "setup.sh test") adds what the tests, benchmarks,
-# the fuzzer, the manual page checks and the package need.
+# running the program needs; "setup.sh package" adds what making its Debian package needs;
+# "setup.sh" (or "setup.sh test") adds what the tests, benchmarks, the fuzzer, the manual page
+# checks and the package's checks need.
 set -euo pipefail
 
 run_packages=(cmake ninja-build g++ libncurses-dev)
+package_packages=(dpkg-dev)
 test_packages=(libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev clang-format
-               groff-base man-db dpkg-dev)
+               groff-base man-db lintian)
 
 case "${1:-test}" in
   run) packages=("${run_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: setup.sh [run | test]" >&2; exit 2 ;;
+  package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: setup.sh [run | package | test]" >&2; exit 2 ;;
 esac
 
 missing=()

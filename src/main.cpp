@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,6 +65,9 @@ int PrintAndClose(const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past the file-size limit fails with EFBIG like any other write, instead of ending the
+  // program wherever it happens.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> arguments(argv + 1, argv + argc);
   // A command prints its calculation before any terminal is opened.
   if (const std::optional<int> status = qm::RunCommandLine(arguments)) return *status;

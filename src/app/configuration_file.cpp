@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "base/file_descriptor.h"
 #include "console/cell_screen.h"
@@ -27,7 +29,8 @@ constexpr std::size_t kReservedOffset = 201;
 constexpr std::size_t kSpareOffset = 205;
 constexpr std::size_t kLargestFile = 16 * 1024 * 1024;
 // A save writes a temporary of this name and six random characters, then renames it.
-constexpr std::string_view kTemporaryPrefix = ".QUILLMST.CFG.";
+constexpr std::string_view kTemporaryPrefix = ".QUILLMST.CFG.saving.";
+constexpr std::string_view kTemporaryPattern = "XXXXXX";
 
 std::string Reason(int error) {
   return std::strerror(error);
@@ -94,31 +97,11 @@ std::string DirectoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-// Removes the temporaries of saves that were killed before their rename. A save holds a lock on
-// its temporary until it is renamed, so one that can be locked belongs to no running save.
-void RemoveStaleTemporaries(const std::string& directory) {
-  DIR* dir = opendir(directory.c_str());
-  if (dir == nullptr) return;
-  while (const dirent* entry = readdir(dir)) {
-    std::string_view name = entry->d_name;
-    if (name.size() != kTemporaryPrefix.size() + 6 || !name.starts_with(kTemporaryPrefix)) continue;
-    const FileDescriptor fd(
-        openat(dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!fd) continue;
-    struct stat info;
-    if (fstat(fd.Get(), &info) == 0 && S_ISREG(info.st_mode) &&
-        flock(fd.Get(), LOCK_EX | LOCK_NB) == 0) {
-      unlinkat(dirfd(dir), entry->d_name, 0);
-    }
-  }
-  closedir(dir);
-}
-
-// Creates and locks a temporary in directory; a stale-temporary sweep of another save may remove
-// one before it is locked, and then another is made. None, with errno set, when it cannot.
+// Creates and locks a temporary in directory; a start-up's sweep of leftovers may remove one
+// before it is locked, and then another is made. None, with errno set, when it cannot.
 FileDescriptor CreateTemporary(const std::string& directory, std::string& path) {
   for (int attempt = 0; attempt < 8; ++attempt) {
-    path = directory + "/" + std::string(kTemporaryPrefix) + "XXXXXX";
+    path = directory + "/" + std::string(kTemporaryPrefix) + std::string(kTemporaryPattern);
     FileDescriptor fd(mkstemp(path.data()));
     if (!fd) return fd;
     struct stat info;
@@ -227,7 +210,40 @@ std::string MoveAside(const std::string& path) {
   return {};
 }
 
+bool IsLeftoverTemporaryName(std::string_view name) {
+  if (name.size() != kTemporaryPrefix.size() + kTemporaryPattern.size() ||
+      !name.starts_with(kTemporaryPrefix)) {
+    return false;
+  }
+  name.remove_prefix(kTemporaryPrefix.size());
+  for (const char c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+void RemoveLeftoverTemporaries(const std::string& directory, std::chrono::seconds minimumAge) {
+  DIR* dir = opendir(directory.c_str());
+  if (dir == nullptr) return;
+  const time_t now = time(nullptr);
+  while (const dirent* entry = readdir(dir)) {
+    if (!IsLeftoverTemporaryName(entry->d_name)) continue;
+    const FileDescriptor fd(
+        openat(dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd) continue;
+    struct stat info;
+    if (fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid()) {
+      continue;
+    }
+    if (now - info.st_mtime < minimumAge.count()) continue;
+    // A save holds a lock on its temporary until it is renamed.
+    if (flock(fd.Get(), LOCK_EX | LOCK_NB) == 0) unlinkat(dirfd(dir), entry->d_name, 0);
+  }
+  closedir(dir);
+}
+
 Status WriteConfigurationFile(ConfigurationFile& file) {
+  file.notRegular = false;
   if (file.foreign) return Failure{"cannot be saved: it is not a QUILLMASTER file"};
   const std::string bytes = SerializeRecord(file.record) + file.tail;
   const std::string target = SaveTarget(file.path);
@@ -237,19 +253,14 @@ Status WriteConfigurationFile(ConfigurationFile& file) {
   if (exists && S_ISREG(info.st_mode) && info.st_size > 0) {
     if (Status marker = CheckMarker(target); !marker) return marker;
   }
+  if (exists && !S_ISREG(info.st_mode)) {
+    // A device, pipe or socket: a save only ever writes a file of its own and renames it.
+    file.notRegular = true;
+    return Failure{"cannot be saved: it is not a regular file"};
+  }
   if (exists && (access(target.c_str(), W_OK) != 0 || (info.st_mode & 0222) == 0)) {
     return Failure{"cannot be saved: it is read-only"};
   }
-  if (exists && !S_ISREG(info.st_mode)) {
-    // A device or pipe cannot be replaced; write into it.
-    FileDescriptor fd(open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!fd) return Failure{"cannot be saved (" + Reason(errno) + ")"};
-    int error = WriteAll(fd, bytes);
-    if (const int closed = fd.Close(); error == 0) error = closed;
-    if (error != 0) return Failure{"cannot be saved (" + Reason(error) + ")"};
-    return Succeeded();
-  }
-  RemoveStaleTemporaries(DirectoryOf(target));
   std::string temporary;
   FileDescriptor fd = CreateTemporary(DirectoryOf(target), temporary);
   if (!fd) return Failure{"cannot be saved (" + Reason(errno) + ")"};

@@ -125,6 +125,7 @@ Next RunCompanySetup(App& app) {
   ShowConfigProblem(app);
 
   bool saved = false;
+  bool keptUnsaved = false;
   SetupField field = SetupField::Name;
   for (;;) {
     const FieldExit exit = EditField(app, field);
@@ -149,6 +150,17 @@ Next RunCompanySetup(App& app) {
       saved = true;
       break;
     }
+    if (app.configFile.notRegular) {
+      // No save can ever write there: the details typed are what the program goes on with.
+      ShowCentered(app, true, kPromptRow,
+                   "Not saved, but used until the program ends: press any key to return",
+                   app.Color(15));
+      ShowConfigProblem(app);
+      std::string any;
+      WaitKey(app, any);
+      keptUnsaved = true;
+      break;
+    }
     // Nothing was saved: say why and open the fields again with what was typed.
     ShowCentered(app, true, kPromptRow,
                  "Not saved: press Enter through the fields to try again, or Esc to abort",
@@ -157,8 +169,14 @@ Next RunCompanySetup(App& app) {
     field = SetupField::Name;
   }
 
-  if (!saved) PutDetails(app, before);
-  ReadConfiguration(app);
+  if (keptUnsaved) {
+    const CompanyDetails typed = DetailsOf(app);
+    ReadConfiguration(app);
+    PutDetails(app, typed);
+  } else {
+    if (!saved) PutDetails(app, before);
+    ReadConfiguration(app);
+  }
   ClearWorkArea(app);
   ShowCentered(app, true, 2, app.companyName, app.Color(14));
   return Next::ReturningMainMenu;

@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "app/configuration_file.h"
 #include "app/session.h"
 #include "build_info/version.h"
 #include "finance/calendar.h"
@@ -50,6 +51,8 @@ void StartUp(Session& app) {
   app.titleLine = app.productName + " (tm)   Release " + app.releaseText;
   app.configFileName = kConfigFileName;
 
+  // Saves killed before their rename leave their temporaries behind.
+  RemoveLeftoverTemporaries(".");
   ReadConfiguration(app);
   FillTables(app);
 

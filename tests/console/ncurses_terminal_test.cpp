@@ -3,17 +3,20 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "console/cell_screen.h"
 #include "console/keys.h"
@@ -166,6 +169,116 @@ TEST_F(NcursesTerminalTest, AFailedOpenLeavesNoDescriptorOpen) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_NE(WEXITSTATUS(status), kOpened) << "opened, or refused for another reason";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "descriptors left open";
+  }
+}
+
+// Sets the pseudo-terminal's size, as a terminal emulator does when its window changes.
+void SetSize(int master, unsigned short rows, unsigned short columns) {
+  struct winsize size = {rows, columns, 0, 0};
+  ASSERT_EQ(ioctl(master, TIOCSWINSZ, &size), 0);
+}
+
+// While the notice of a small terminal is up, keys do nothing (the operator cannot see what they
+// would change); Ctrl+C still ends the program.
+TEST_F(NcursesTerminalTest, KeysDoNothingWhileTheTerminalIsTooSmall) {
+  CellScreen screen;
+  screen.PrintAt("LEDGER", 3, 10, 0x1F);
+  terminal_->Present(screen);
+  Drain(50);
+  SetSize(master_, 10, 40);
+  raise(SIGWINCH);
+  ASSERT_EQ(write(master_, "\033[6~\033[6~x", 9), 9);
+  EXPECT_EQ(terminal_->WaitForInput(terminal_->Now() + 300'000'000).kind, InputEvent::Kind::None);
+  const std::string notice = Drain(50);
+  EXPECT_NE(notice.find("QUILLMASTER needs a terminal of at least"), std::string::npos);
+  EXPECT_NE(notice.find("40 x 10"), std::string::npos) << "the size it has";
+  EXPECT_NE(notice.find("Ctrl+C to leave."), std::string::npos);
+  EXPECT_EQ(notice.find("LEDGER"), std::string::npos);
+
+  SetSize(master_, 25, 80);
+  raise(SIGWINCH);
+  ASSERT_EQ(write(master_, "\033[B", 3), 3);
+  const InputEvent down = terminal_->WaitForInput(terminal_->Now() + 2'000'000'000);
+  EXPECT_EQ(down.kind, InputEvent::Kind::Key);
+  EXPECT_EQ(down.key, keys::kDown) << "the first key typed at 80 x 25";
+  EXPECT_NE(Drain(50).find("LEDGER"), std::string::npos);
+
+  SetSize(master_, 10, 40);
+  raise(SIGWINCH);
+  ASSERT_EQ(write(master_, "\x03", 1), 1);
+  EXPECT_EQ(terminal_->WaitForInput(terminal_->Now() + 2'000'000'000).kind, InputEvent::Kind::Quit);
+}
+
+// A terminal smaller than 80 x 25 at the start is asked to become so (xterm's window-size request)
+// and, if it did, asked back to its size at the end; one that stays small gets the notice; and
+// no request goes to an output that is not the terminal of the keys.
+TEST_F(NcursesTerminalTest, AsksASmallTerminalFor80By25) {
+  terminal_.reset();
+  Drain(50);
+  constexpr const char* kRequest = "\033[8;25;80t";
+  struct Case {
+    std::string name;
+    bool honoured;     // the emulator resizes when asked
+    bool otherOutput;  // the output is another terminal than the input
+  };
+  const Case cases[] = {
+      {"a terminal that resizes", true, false},
+      {"a terminal that ignores the request", false, false},
+      {"an output that is another terminal", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int otherMaster = -1, otherSlave = -1;
+    struct winsize small = {24, 80, 0, 0};
+    ASSERT_EQ(openpty(&otherMaster, &otherSlave, nullptr, nullptr, &small), 0);
+    std::FILE* output = c.otherOutput ? fdopen(dup(otherSlave), "w") : output_;
+    const int emulator = c.otherOutput ? otherMaster : master_;
+    SetSize(master_, 24, 80);
+    // The emulator's side: reads what the program sends and resizes when it is asked to.
+    std::string sent;
+    std::thread reader([&] {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+      char buffer[4096];
+      while (std::chrono::steady_clock::now() < until) {
+        struct pollfd p = {emulator, POLLIN, 0};
+        if (poll(&p, 1, 20) <= 0) continue;
+        const ssize_t n = read(emulator, buffer, sizeof buffer);
+        if (n <= 0) break;
+        sent.append(buffer, static_cast<size_t>(n));
+        if (c.honoured && sent.find(kRequest) != std::string::npos) {
+          SetSize(master_, 25, 80);
+          SetSize(otherMaster, 25, 80);
+          break;
+        }
+      }
+    });
+    auto opened = NcursesTerminal::Open(input_, output);
+    reader.join();
+    ASSERT_TRUE(opened) << opened.error().reason;
+    EXPECT_EQ(sent.find(kRequest) != std::string::npos, !c.otherOutput);
+    CellScreen screen;
+    screen.PrintAt("LEDGER", 3, 10, 0x1F);
+    opened.value()->Present(screen);
+    std::string drawn = c.otherOutput ? std::string() : Drain(100);
+    if (c.otherOutput) {
+      struct pollfd p = {otherMaster, POLLIN, 0};
+      char buffer[4096];
+      while (poll(&p, 1, 100) > 0) {
+        const ssize_t n = read(otherMaster, buffer, sizeof buffer);
+        if (n <= 0) break;
+        drawn.append(buffer, static_cast<size_t>(n));
+      }
+    }
+    EXPECT_EQ(drawn.find("LEDGER") != std::string::npos, c.honoured && !c.otherOutput);
+    EXPECT_EQ(drawn.find("needs a terminal") != std::string::npos, !c.honoured || c.otherOutput);
+    opened.value()->Restore();
+    const std::string closing = Drain(100);
+    EXPECT_EQ(closing.find("\033[8;24;80t") != std::string::npos, c.honoured && !c.otherOutput)
+        << "asked back to its size only when it was resized";
+    opened.value().reset();
+    if (c.otherOutput) std::fclose(output);
+    close(otherSlave);
+    close(otherMaster);
   }
 }
 

@@ -32,6 +32,11 @@ env -u TERM "$BIN" loan --amount 10000 --rate 12 --years 5 --schedule </dev/null
   2>"$WORK/err" && status=0 || status=$?
 check "a full disk exits 1" test "$status" -eq 1
 check "a full disk says why" grep -q "cannot write to standard output: No space left on device" "$WORK/err"
+# A file-size limit: the write fails (SIGXFSZ is left at its default here) and the command says why.
+(ulimit -f 1; exec env -u TERM "$BIN" loan --amount 10000 --rate 12 --years 30 --schedule \
+  --format csv </dev/null >"$WORK/limited.csv" 2>"$WORK/err") && status=0 || status=$?
+check "a file-size limit exits 1" test "$status" -eq 1
+check "a file-size limit says why" grep -q "cannot write to standard output: File too large" "$WORK/err"
 # A closed pipe: the reader is gone before the schedule is written.
 set +o pipefail
 { sleep 0.2; env -u TERM "$BIN" loan --amount 10000 --rate 12 --years 30 --schedule </dev/null \

@@ -84,6 +84,41 @@ t send-keys 6
 check "the exit after a failure" wait_for 'EXIT=0'
 check "the terminal restored" test "$(alternate_on)" = 0
 
+# A file-size limit, with SIGXFSZ at its default: at start the record cannot be written, and a
+# report that would take LPT1.PRN past the limit fails on screen and leaves it as it was.
+mkdir "$WORK/limited"
+head -c 3500 /dev/zero | tr '\0' 'x' >"$WORK/limited/LPT1.PRN"
+cp "$WORK/limited/LPT1.PRN" "$WORK/before.prn"
+t send-keys "clear; cd $WORK/limited; (ulimit -f 0; exec $BIN); echo EXIT=\$?" Enter
+check "a limit of 0: the program starts" wait_for 'Release 6\.00'
+check "and says the settings cannot be saved" wait_for 'QUILLMST.CFG cannot be saved \(File too large\)'
+check "no temporary is left" test -z "$(ls -A "$WORK/limited" | grep -v '^LPT1.PRN$')"
+t send-keys Escape
+check "and ends as usual" wait_for 'EXIT=0'
+t send-keys "clear; (ulimit -f 4; exec $BIN); echo EXIT=\$?" Enter
+wait_for 'Release 6\.00'
+enter_loan
+t send-keys Enter
+wait_for '\[ENTER\]=Continue'
+t send-keys Enter
+wait_for ' 2\. Print the report'
+t send-keys 2
+wait_for 'Enter the NAME of your client'
+enter_client "" "" ""
+t send-keys Enter
+wait_for 'T=Table and Summary'
+t send-keys T
+wait_for '\[ENTER\] when your printer is ready'
+t send-keys Enter
+check "a limit of 4 KiB: the print fails on screen" wait_for 'THE REPORT WAS NOT PRINTED'
+check "with the reason" wait_for 'File too large'
+check "LPT1.PRN is as it was" cmp -s "$WORK/limited/LPT1.PRN" "$WORK/before.prn"
+t send-keys N
+wait_for ' 1\. Display the report'
+t send-keys 6
+check "the exit after a failed print" wait_for 'EXIT=0'
+t send-keys "cd $WORK" Enter
+
 # A printer command that never ends: SIGTERM and Ctrl+C end it and the program at once.
 marker="qm-e2e-print-$$"
 ms() { date +%s%3N; }

@@ -9,13 +9,19 @@ expected_modes="$(pane_modes)"
 
 # Every other signal whose default ends the process: the terminal is put back, then the program
 # dies of that signal as its default says (the shell reports 128 + its number).
-for signal in USR1 USR2 ALRM VTALRM PROF XCPU XFSZ SYS TRAP IO PWR STKFLT RTMIN RTMAX; do
+for signal in USR1 USR2 ALRM VTALRM PROF XCPU SYS TRAP IO PWR STKFLT RTMIN RTMAX; do
   start_program
   kill -s "$signal" "$(program_pid)"
   check "SIG$signal ends the program by the signal" wait_for "^EXIT=$((128 + $(kill -l "$signal")))\$"
   check "SIG$signal leaves the pane as it was" test "$(pane_modes)" = "$expected_modes"
   check "SIG$signal leaves the tty sane" test "$(tty_modes)" = "$cooked"
 done
+
+# SIGXFSZ is ignored, so that a write past the file-size limit is an error the program reports.
+start_program
+kill -s XFSZ "$(program_pid)"
+t send-keys Escape
+check "SIGXFSZ is ignored" wait_for '^EXIT=0$'
 
 for signal in TERM INT HUP QUIT; do
   start_program

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 
 #include "app/configuration_file.h"
 #include "support/app_fixture.h"
+#include "support/file_size_limit.h"
 #include "ui/screen_helpers.h"
 
 namespace qm {
@@ -296,6 +298,7 @@ struct FailingSave {
 };
 
 TEST_F(CompanySetup, AFailedSaveKeepsWhatWasTyped) {
+  test::FileSizeLimit fileSize;  // imposed in the unprivileged child only
   const FailingSave cases[] = {
       {"a read-only directory", [] { chmod(".", 0555); }, [] {}, "",
        "QUILLMST.CFG cannot be saved (Permission denied)"},
@@ -305,13 +308,8 @@ TEST_F(CompanySetup, AFailedSaveKeepsWhatWasTyped) {
          fs::create_directory(kFile);
        },
        "QUILLMST.CFG is a directory", "QUILLMST.CFG cannot be saved: it is a directory"},
-      {"a full disk", [] { chmod(".", 0777); },
-       [] {
-         fs::remove(kFile);
-         fs::create_symlink("/dev/full", kFile);
-       },
-       "QUILLMST.CFG is not a regular file",
-       "QUILLMST.CFG cannot be saved (No space left on device)"},
+      {"a file that cannot grow", [] { chmod(".", 0777); }, [&] { fileSize.Impose(100); }, "",
+       "QUILLMST.CFG cannot be saved (File too large)"},
   };
   const std::string kHint =
       "Not saved: press Enter through the fields to try again, or Esc to abort";
@@ -378,6 +376,38 @@ TEST_F(CompanySetup, AFailedSaveKeepsWhatWasTyped) {
 
 namespace qm {
 namespace {
+
+// A device in the file's place (a link to /dev/zero, a pipe) is never written: the save says so
+// and the details typed are used until the program ends.
+TEST_F(CompanySetup, ADeviceInTheFilesPlaceKeepsTheDetailsForTheRun) {
+  ASSERT_EQ(mkfifo("pipe", 0600), 0);
+  const int reader = open("pipe", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  for (const std::string target : {"/dev/zero", "pipe"}) {
+    SCOPED_TRACE(target);
+    fs::remove(kFile);
+    fs::create_symlink(target, kFile);
+    Restart({}, LocalTime{1991, 3, 7, 10, 5, 0, 0});
+    const std::string kRefused = "QUILLMST.CFG cannot be saved: it is not a regular file";
+    const std::string kHint = "Not saved, but used until the program ends: press any key to return";
+    Type("Enter Alt+S");
+    Replace("NEW NAME");
+    Type("Enter Enter Enter Y");
+    Then([&] {
+      EXPECT_EQ(Centered(24, kHint), kHint);
+      EXPECT_EQ(Centered(25, kRefused), kRefused);
+      EXPECT_EQ(Attribute(25, CenteredColumn(kRefused)), 0x4F);
+    });
+    Type("X");
+    EXPECT_FALSE(Run());
+    ExpectMainMenuWith("NEW NAME");
+    EXPECT_EQ(app->companyName, "NEW NAME");
+    EXPECT_TRUE(fs::is_symlink(kFile));
+  }
+  char byte;
+  EXPECT_EQ(read(reader, &byte, 1), 0);  // nothing was written into the pipe
+  close(reader);
+}
 
 // A file that is not ours in a directory where it cannot be moved aside: the program runs with
 // the defaults, and a save is refused rather than written over it.

@@ -1,7 +1,9 @@
 #include "shell/configuration.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,6 +20,7 @@
 
 #include "app/app.h"
 #include "app/configuration_file.h"
+#include "shell/startup.h"
 #include "support/app_fixture.h"
 #include "support/scripted_terminal.h"
 #include "support/unprivileged.h"
@@ -469,9 +472,16 @@ std::string NumberedBytes(int n) {
   return SerializeRecord(file.record) + file.tail;
 }
 
+// Sets a file's times a number of seconds back.
+void Age(const std::string& path, int seconds) {
+  const struct timespec then = {time(nullptr) - seconds, 0};
+  const struct timespec times[2] = {then, then};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
 // A child saving over and over is killed at random moments: afterwards the file is always one
-// whole save, never a torn one, and the temporary a killed save leaves beside it under another
-// name is removed by the next save.
+// whole save, never a torn one, and the temporary a killed save leaves beside it is removed at
+// the next start once it is a minute old.
 TEST(ConfigurationFile, ASaveKilledHalfwayLeavesTheOldFileOrTheNew) {
   test::TempDirectory directory;
   test::WriteFileBytes("QUILLMST.CFG", NumberedBytes(0));
@@ -516,8 +526,88 @@ TEST(ConfigurationFile, ASaveKilledHalfwayLeavesTheOldFileOrTheNew) {
   ConfigurationFile file = NumberedSave(last + 1);
   EXPECT_TRUE(WriteConfigurationFile(file).ok());
   EXPECT_TRUE(test::FileBytes("QUILLMST.CFG") == NumberedBytes(last + 1));
+  for (const auto& entry : fs::directory_iterator(".")) {
+    if (IsLeftoverTemporaryName(entry.path().filename().string())) Age(entry.path(), 61);
+  }
+  RemoveLeftoverTemporaries(".");
   EXPECT_EQ(Temporaries(), 0);
   std::printf("%d saves, %d of 100 kills inside a save\n", last, interrupted);
+}
+
+// Start-up removes only what a killed save left: a temporary's name, a regular file, a minute
+// old and locked by no save.
+TEST(ConfigurationFile, StartUpRemovesOnlyLeftoverTemporaries) {
+  test::TempDirectory directory;
+  struct Case {
+    std::string name;
+    int age;  // seconds
+    bool removed;
+  };
+  const Case cases[] = {
+      {".QUILLMST.CFG.saving.a1B2c3", 61, true},
+      {".QUILLMST.CFG.saving.a1B2c4", 5, false},  // a save of another copy may be under way
+      {".QUILLMST.CFG.saving.a1B2c", 61, false},  // not a temporary's name
+      {".QUILLMST.CFG.saving.a1B2c3d", 61, false},
+      {".QUILLMST.CFG.saving.a1B-c3", 61, false},
+      {".QUILLMST.CFG.a1B2c3", 61, false},  // a name some other tool may use
+      {"QUILLMST.CFG.saving.a1B2c3", 61, false},
+  };
+  for (const Case& c : cases) {
+    test::WriteFileBytes(c.name,
+                         ""
+                         "partial");
+    Age(c.name, c.age);
+  }
+  // A link or a directory of a temporary's name is never followed nor removed.
+  test::WriteFileBytes("target", "mine");
+  fs::create_symlink("target", ".QUILLMST.CFG.saving.LINK01");
+  Age(".QUILLMST.CFG.saving.LINK01", 61);
+  fs::create_directory(".QUILLMST.CFG.saving.DIR001");
+  Age(".QUILLMST.CFG.saving.DIR001", 61);
+  // One that a running save holds locked.
+  test::WriteFileBytes(".QUILLMST.CFG.saving.LOCKED", "");
+  Age(".QUILLMST.CFG.saving.LOCKED", 61);
+  const int held = open(".QUILLMST.CFG.saving.LOCKED", O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+  ScriptedTerminal terminal;
+  App app(terminal);
+  StartUp(app);
+  close(held);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(fs::exists(c.name), !c.removed);
+  }
+  EXPECT_TRUE(fs::is_symlink(".QUILLMST.CFG.saving.LINK01"));
+  EXPECT_EQ(test::FileBytes("target"), "mine");
+  EXPECT_TRUE(fs::is_directory(".QUILLMST.CFG.saving.DIR001"));
+  EXPECT_TRUE(fs::exists(".QUILLMST.CFG.saving.LOCKED"));
+}
+
+// A device or a pipe in the file's place is never written: a save refuses it.
+TEST(ConfigurationFile, ASaveNeverWritesIntoADeviceOrAPipe) {
+  test::TempDirectory directory;
+  ASSERT_EQ(mkfifo("pipe", 0600), 0);
+  // A reader on the pipe, so that a write into it would succeed and show.
+  const int reader = open("pipe", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  for (const std::string target : {"pipe", "/dev/null"}) {
+    SCOPED_TRACE(target);
+    fs::remove("QUILLMST.CFG");
+    fs::create_symlink(target, "QUILLMST.CFG");
+    Loaded loaded;
+    EXPECT_EQ(loaded.app.configProblem, "QUILLMST.CFG is not a regular file");
+    loaded.app.companyName = "NEW NAME";
+    EXPECT_FALSE(WriteConfiguration(loaded.app));
+    EXPECT_TRUE(loaded.app.configFile.notRegular);
+    EXPECT_EQ(loaded.app.configProblem, "QUILLMST.CFG cannot be saved: it is not a regular file");
+    EXPECT_EQ(loaded.app.companyName, "NEW NAME");
+    EXPECT_TRUE(fs::is_symlink("QUILLMST.CFG"));
+    EXPECT_EQ(Temporaries(), 0);
+  }
+  char byte;
+  EXPECT_EQ(read(reader, &byte, 1), 0);  // nothing was written into the pipe
+  close(reader);
 }
 
 }  // namespace

@@ -8,10 +8,10 @@ FileSizeLimit::FileSizeLimit() {
   getrlimit(RLIMIT_FSIZE, &before_);
 }
 
-void FileSizeLimit::Impose() {
+void FileSizeLimit::Impose(rlim_t bytes) {
   std::signal(SIGXFSZ, SIG_IGN);
   rlimit small = before_;
-  small.rlim_cur = 4096;
+  small.rlim_cur = bytes;
   setrlimit(RLIMIT_FSIZE, &small);
   imposed_ = true;
 }

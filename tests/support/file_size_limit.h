@@ -4,8 +4,9 @@
 
 namespace qm::test {
 
-// Limits the files this process writes to a few kilobytes, so that a write past them fails with
-// EFBIG (SIGXFSZ ignored meanwhile), until Lift or the end of the object.
+// Limits the files this process writes to a few kilobytes (or the bytes given), so that a write
+// past them fails with EFBIG, until Lift or the end of the object. SIGXFSZ is ignored meanwhile,
+// as the program's main does: these tests run the program's code without it.
 class FileSizeLimit {
  public:
   FileSizeLimit();
@@ -13,7 +14,7 @@ class FileSizeLimit {
   FileSizeLimit& operator=(const FileSizeLimit&) = delete;
   ~FileSizeLimit() { Lift(); }
 
-  void Impose();
+  void Impose(rlim_t bytes = 4096);
   void Lift();
 
  private:

@@ -5,10 +5,12 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -16,6 +18,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "console/cp437.h"
 
@@ -72,9 +76,10 @@ constexpr int kQuitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 // The other signals whose default action ends the process (the real-time ones besides). Each
 // gets the crash handler unless it was ignored when the program started; the action it had is
-// put back with the terminal.
-constexpr int kOtherFatalSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
-                                      SIGXFSZ, SIGSYS,  SIGTRAP, SIGIO,     SIGPWR,  SIGSTKFLT};
+// put back with the terminal. SIGXFSZ is not among them: the program ignores it, so that a write
+// past the file-size limit fails with EFBIG.
+constexpr int kOtherFatalSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,  SIGXCPU,
+                                      SIGSYS,  SIGTRAP, SIGIO,   SIGPWR,    SIGSTKFLT};
 struct sigaction fatalPrevious[NSIG];
 bool fatalInstalled[NSIG] = {};
 
@@ -189,6 +194,45 @@ chtype NarrowGlyph(uint8_t byte) {
   }
 }
 
+// Whether the two descriptors are the same terminal: a request written to the output then goes
+// to the terminal the keys come from.
+bool SameTerminal(int inputFd, int outputFd) {
+  struct stat input {
+  }, output{};
+  return fstat(inputFd, &input) == 0 && fstat(outputFd, &output) == 0 && S_ISCHR(input.st_mode) &&
+         S_ISCHR(output.st_mode) && input.st_rdev == output.st_rdev;
+}
+
+constexpr unsigned short kNeededRows = CellScreen::kRows;
+constexpr unsigned short kNeededColumns = CellScreen::kColumns;
+// How long a terminal asked for 80 x 25 is given to answer.
+constexpr MonoTime kResizeWaitNs = 200'000'000;
+
+// The notice of a terminal too small: the size it needs, the size it has and the way out, in
+// words wrapped to its width.
+std::vector<std::string> TooSmallNotice(int rowCount, int columnCount) {
+  const std::string text = "QUILLMASTER needs a terminal of at least 80 x 25. This one is " +
+                           std::to_string(columnCount) + " x " + std::to_string(rowCount) +
+                           ": make it larger, or press Ctrl+C to leave.";
+  std::vector<std::string> wrapped;
+  std::string line;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.size() + 1 + word.size() > static_cast<std::size_t>(columnCount)) {
+      wrapped.push_back(line);
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  if (!line.empty()) wrapped.push_back(line);
+  return wrapped;
+}
+
 }  // namespace
 
 int EscapeDelayMs(const char* value) {
@@ -300,7 +344,39 @@ Result<std::unique_ptr<NcursesTerminal>> NcursesTerminal::Open(std::FILE* input,
   for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) InstallFatalHandler(s);
 
   WriteRaw(output, kMetaSendsEscapeOn);
+  if ((LINES < CellScreen::kRows || COLS < CellScreen::kColumns) &&
+      SameTerminal(inputFd, outputFd)) {
+    t->AskForSize();
+  }
   return t;
+}
+
+void NcursesTerminal::AskForSize() {
+  const int rowsBefore = LINES, columnsBefore = COLS;
+  char request[32];
+  std::snprintf(request, sizeof request, "\033[8;%d;%dt", std::max(rowsBefore, CellScreen::kRows),
+                std::max(columnsBefore, CellScreen::kColumns));
+  WriteRaw(output_, request);
+  // The terminal's answer, if it gives one, is a new size (and SIGWINCH): looked for every
+  // 20 ms until it fits or the wait is over.
+  const MonoTime deadline = MonotonicNow() + kResizeWaitNs;
+  struct winsize size {};
+  for (;;) {
+    if (ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_row >= kNeededRows &&
+        size.ws_col >= kNeededColumns) {
+      break;
+    }
+    const int left = MillisecondsUntil(deadline);
+    if (left <= 0) break;
+    bool ignored = false;
+    WaitReadable(false, std::min(left, 20), ignored);
+  }
+  if (ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
+      (size.ws_row != rowsBefore || size.ws_col != columnsBefore)) {
+    resizeterm(size.ws_row, size.ws_col);
+    resizeRequested = 0;
+    sizeBefore_ = Size{rowsBefore, columnsBefore};
+  }
 }
 
 NcursesTerminal::~NcursesTerminal() {
@@ -328,6 +404,12 @@ void NcursesTerminal::Restore() {
   if (cursorShape_ >= 0) WriteRaw(output_, resetCursorStyle_);
   WriteRaw(output_, kMetaSendsEscapeRestore);
   endwin();
+  if (sizeBefore_) {
+    char request[32];
+    std::snprintf(request, sizeof request, "\033[8;%d;%dt", sizeBefore_->rowCount,
+                  sizeBefore_->columnCount);
+    WriteRaw(output_, request);
+  }
   // Without use_env a screen left behind would give the next one the size of the description.
   delscreen(screen_);
   screen_ = nullptr;
@@ -346,7 +428,10 @@ void NcursesTerminal::Draw(const CellScreen& screen, bool full) {
     if (!tooSmall_) {
       erase();
       attrset(A_NORMAL);
-      mvaddstr(0, 0, "QUILLMASTER needs a terminal of at least 80 x 25.");
+      const std::vector<std::string> notice = TooSmallNotice(LINES, COLS);
+      for (int row = 0; row < LINES && row < static_cast<int>(notice.size()); ++row) {
+        mvaddnstr(row, 0, notice[static_cast<std::size_t>(row)].c_str(), COLS);
+      }
       curs_set(0);
       refresh();
       tooSmall_ = true;
@@ -461,7 +546,8 @@ InputEvent NcursesTerminal::WaitForInput(std::optional<MonoTime> deadline) {
         decoded = DecodeKey(input_, true, keyTable_, utf8_);
       }
       input_.erase(0, decoded.consumed);
-      if (decoded.kind == DecodedKey::Kind::Key)
+      // While the notice is up the operator sees nothing of the screen: keys do nothing.
+      if (decoded.kind == DecodedKey::Kind::Key && !tooSmall_)
         return InputEvent{InputEvent::Kind::Key, decoded.key};
       if (decoded.kind == DecodedKey::Kind::Interrupt)
         return InputEvent{InputEvent::Kind::Quit, {}};

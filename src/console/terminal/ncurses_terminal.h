@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/file_descriptor.h"
@@ -52,6 +53,8 @@ class NcursesTerminal : public Terminal {
   bool ReadInput();  // false when the terminal is gone
   void WaitReadable(bool withInput, int timeoutMs, bool& inputReady);
   void CloseWakePipe();
+  // Asks a terminal smaller than 80 x 25 to become so, and waits briefly for it.
+  void AskForSize();
 
   ::screen* screen_ = nullptr;
   std::FILE* output_ = nullptr;
@@ -72,6 +75,11 @@ class NcursesTerminal : public Terminal {
   int cursorShape_ = -1;  // DECSCUSR value last sent
   std::string setCursorStyle_;
   std::string resetCursorStyle_;
+  struct Size {
+    int rowCount, columnCount;
+  };
+  // The size the terminal had before it was asked to grow, to be asked back at the end.
+  std::optional<Size> sizeBefore_;
   CellScreen frame_;
   CellScreen shown_;
 };

@@ -9,8 +9,8 @@
 
 #include "app/app.h"
 #include "build_info/version.h"
+#include "cli/command_line.h"
 #include "console/terminal/ncurses_terminal.h"
-#include "shell/command_line.h"
 #include "shell/program_loop.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include "app/app.h"
 #include "compare/comparison_grid.h"
+#include "entry/entry_field.h"
+#include "entry/entry_screen.h"
+#include "entry/frequencies.h"
 #include "format/number_text.h"
-#include "loan/entry_field.h"
-#include "loan/entry_screen.h"
-#include "loan/frequencies.h"
 #include "ui/screen_helpers.h"
 
 namespace qm {

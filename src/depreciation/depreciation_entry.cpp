@@ -5,11 +5,11 @@
 
 #include "app/app.h"
 #include "console/cell_screen.h"
+#include "entry/entry_field.h"
+#include "entry/entry_screen.h"
+#include "entry/frequencies.h"
 #include "finance/loan_terms.h"
 #include "format/number_text.h"
-#include "loan/entry_field.h"
-#include "loan/entry_screen.h"
-#include "loan/frequencies.h"
 #include "ui/screen_helpers.h"
 
 namespace qm {

@@ -1,6 +1,7 @@
 #include "finance/calendar.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 
@@ -57,6 +58,44 @@ bool DueDatesFit(int startMonth, int startYear, int paymentCount) {
 DueDate DueDateOfPayment(int startMonth, int startYear, int firstDay, int payment) {
   const CalendarMonth due = MonthOfPayment(startMonth, startYear, payment);
   return DueDate{due.month, std::min(firstDay, LastDayOfMonth(due.month, due.year)), due.year};
+}
+
+MonthAndDay MonthOfRow(const std::array<std::string, 13>& monthNames, int month, int year,
+                       int day) {
+  MonthAndDay result{{}, day};
+  if (month < 1 || month > 12) return result;
+  result.name = monthNames[static_cast<size_t>(month)];
+  result.day = std::min(day, LastDayOfMonth(month, year));
+  return result;
+}
+
+int CalendarYearOfPayment(const CalendarDate& today, int periodsPerYear, int payment) {
+  namespace chr = std::chrono;
+  const auto stepDays = [&](long days) {
+    const chr::sys_days date =
+        chr::sys_days(chr::year{today.year} / chr::month{static_cast<unsigned>(today.month)} /
+                      chr::day{static_cast<unsigned>(today.day)}) +
+        chr::days{days};
+    return static_cast<int>(chr::year_month_day(date).year());
+  };
+  const auto floorDivide = [](int a, int b) { return a / b - (a % b != 0 && a < 0 ? 1 : 0); };
+  switch (periodsPerYear) {
+    case 1:
+      return today.year + payment;
+    case 12:
+      return today.year + floorDivide(today.month - 1 + payment, 12);
+    case 24: {
+      const int half = (today.month - 1) * 2 + (today.day > 15 ? 1 : 0);
+      return today.year + floorDivide(half + payment, 24);
+    }
+    case 26:
+      return stepDays(14L * payment);
+    case 52:
+      return stepDays(7L * payment);
+    default:
+      if (periodsPerYear <= 0) return today.year;
+      return stepDays(std::lround(365.25 * payment / periodsPerYear));
+  }
 }
 
 }  // namespace qm

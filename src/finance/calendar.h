@@ -7,6 +7,12 @@
 
 namespace qm {
 
+// A day of the calendar.
+struct CalendarDate {
+  int year = 2000, month = 1, day = 1;
+  bool operator==(const CalendarDate&) const = default;
+};
+
 // The months' short names at 1 to 12 ("Jan" to "Dec"); index 0 is empty.
 std::array<std::string, 13> MonthNames();
 
@@ -37,6 +43,21 @@ struct DueDate {
   int year = 0;
 };
 DueDate DueDateOfPayment(int startMonth, int startYear, int firstDay, int payment);
+
+// A month's name and a day lowered to the month's last day (LastDayOfMonth). A month outside
+// 1-12 has no name and keeps the day.
+struct MonthAndDay {
+  std::string name;
+  int day = 0;
+};
+MonthAndDay MonthOfRow(const std::array<std::string, 13>& monthNames, int month, int year, int day);
+
+// The calendar year in which payment number `payment` of a loan falls when the loan is made on
+// `today` and its payments come one period apart, the first one period after today: 7 days
+// apart for 52 payments a year, 14 days for 26, half a month for 24 (the 1st to the 15th of a
+// month being its first half), a month for 12 and a year for 1. Any other frequency steps
+// 365.25 / periodsPerYear days.
+int CalendarYearOfPayment(const CalendarDate& today, int periodsPerYear, int payment);
 
 // The month, day and year of a date written mm-dd-yyyy, each the nearest whole number of its
 // digits (0 for one that does not fit 16 bits); nothing for a text shorter than ten characters.

@@ -5,12 +5,12 @@
 
 #include "app/app.h"
 #include "console/cell_screen.h"
+#include "entry/entry_field.h"
+#include "entry/entry_screen.h"
 #include "finance/loan_solution.h"
 #include "finance/loan_terms.h"
 #include "format/number_text.h"
 #include "loan/actual_payments.h"
-#include "loan/entry_field.h"
-#include "loan/entry_screen.h"
 #include "loan/solving.h"
 #include "ui/screen_helpers.h"
 

@@ -1,9 +1,9 @@
 #include "loan/loan_calculation.h"
 
 #include "app/app.h"
-#include "loan/entry_screen.h"
+#include "entry/entry_screen.h"
+#include "entry/frequencies.h"
 #include "loan/figures_entry.h"
-#include "loan/frequencies.h"
 #include "ui/screen_helpers.h"
 
 namespace qm {

@@ -77,15 +77,6 @@ void BuildDepreciationTable(App& app) {
   s.sumOfDigitsTable = std::move(schedule.sumOfDigitsTable);
 }
 
-MonthAndDay MonthOfRow(const std::array<std::string, 13>& monthNames, int month, int year,
-                       int day) {
-  MonthAndDay result{{}, day};
-  if (month < 1 || month > 12) return result;
-  result.name = monthNames[static_cast<size_t>(month)];
-  result.day = std::min(day, LastDayOfMonth(month, year));
-  return result;
-}
-
 std::string DueDateText(const App& app, int payment) {
   const LoanWorksheet& ws = app.worksheet;
   const CalendarMonth due = MonthOfPayment(ws.scheduleStartMonth, ws.scheduleStartYear, payment);

@@ -19,15 +19,6 @@ void BuildAmortizationTable(App& app);
 // amount per period; paymentCount becomes the item's life.
 void BuildDepreciationTable(App& app);
 
-// A month's name and a day lowered to the month's last day. February has 29 days when the
-// year's last two digits divide by 4 (1900 and 2000 alike), 28 otherwise; April, June,
-// September and November have 30. A month outside 1-12 has no name and keeps the day.
-struct MonthAndDay {
-  std::string name;
-  int day = 0;
-};
-MonthAndDay MonthOfRow(const std::array<std::string, 13>& monthNames, int month, int year, int day);
-
 // The due date of a monthly payment as the schedule shows it, e.g. "Jan 15, 1992".
 std::string DueDateText(const App& app, int payment);
 

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "app/app.h"
+#include "entry/entry_screen.h"
 #include "finance/loan_solution.h"
 #include "finance/loan_terms.h"
 #include "finance/rate_search.h"
 #include "format/number_text.h"
-#include "loan/entry_screen.h"
 #include "loan/schedule_tables.h"
 #include "ui/picture_cells.h"
 #include "ui/screen_helpers.h"

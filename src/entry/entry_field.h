@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "entry/entry_screen.h"
+#include "ui/field_exit.h"
+
+namespace qm {
+
+struct App;
+struct LoanWorksheet;
+
+// The worksheet text a field edits.
+std::string& TextOf(LoanWorksheet& w, LoanField field);
+
+// Edits text in width cells at (row, column), then writes it back trimmed and padded to width in
+// colour 15. wipeWidth blanks in attribute 0 are written over the value first. Returns
+// how it was left.
+FieldExit EditTextAt(App& app, std::string& text, int row, int column, int width,
+                     int wipeWidth = 0);
+
+// Edits a field's text in width cells at the value column of its row, then writes it back
+// trimmed and padded to width in colour 15. wipeWidth blanks in attribute 0 are written over the
+// value first (the old figures shown there). Returns how it was left.
+FieldExit EditField(App& app, LoanField field, int width, int wipeWidth = 0);
+
+}  // namespace qm

@@ -1,0 +1,316 @@
+#include "report/report_text.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <string_view>
+
+#include "finance/calendar.h"
+#include "finance/loan_solution.h"
+#include "format/cents.h"
+#include "format/number_text.h"
+#include "format/picture.h"
+
+namespace qm {
+
+namespace {
+
+constexpr std::string_view kFormFeed = "\f";
+constexpr size_t kRuleLength = 79;
+constexpr int kPageNumberColumn = 70;
+constexpr int kDateColumn = 70;
+// Where the amounts of a monthly payment line start, after "Mmm dd, yyyy ".
+constexpr int kPrincipalColumn = 26;
+// Lines on the first page up to the first schedule row, as counted for a loan report.
+constexpr int16_t kLinesBeforeSchedule = 27;
+constexpr int16_t kLinesAfterPageBreak = 6;
+constexpr int16_t kLinesPerPage = 58;
+
+// A picture wide enough for any amount the entry fields let through, so that the cent-rounded
+// figures summed for the depreciation totals never overflow to '%'.
+constexpr std::string_view kCentsPicture = "####################.##";
+
+// Blanks so that the next character lands in `column` (from 1); nothing when it is already
+// there or beyond.
+void PadTo(std::string& line, int column) {
+  const size_t wanted = static_cast<size_t>(std::max(0, column - 1));
+  if (line.size() < wanted) line.append(wanted - line.size(), ' ');
+}
+
+// A number printed without a picture: its sign position, its digits and one trailing blank.
+std::string PlainNumber(int value) {
+  return NumberText(value) + " ";
+}
+
+std::string Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const size_t last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+class ReportBuilder {
+ public:
+  ReportBuilder(const ReportDescription& report, bool pageBreaks)
+      : report_(report), loan_(report.loan), d_(report.depreciation), pageBreaks_(pageBreaks) {}
+
+  std::vector<std::string> Build() {
+    Heading();
+    if (Depreciation()) Blank(2);
+    Summary();
+    ScheduleTitle();
+    if (report_.kind == ReportKind::SummaryOnly) return std::move(lines_);
+    Schedule();
+    return std::move(lines_);
+  }
+
+  std::vector<std::string> BuildSummary() {
+    Summary();
+    return std::move(lines_);
+  }
+
+  std::vector<std::string> BuildSchedule() {
+    ScheduleTitle();
+    Schedule();
+    return std::move(lines_);
+  }
+
+ private:
+  bool Depreciation() const { return report_.subject == ReportSubject::Depreciation; }
+
+  void Summary() {
+    if (Depreciation()) {
+      DepreciationSummary();
+    } else {
+      LoanSummary();
+    }
+  }
+
+  void ScheduleTitle() { ScheduleTitle(Depreciation() ? "DEPRECIATION" : "AMORTIZATION"); }
+
+  void Schedule() {
+    ColumnHeading(Depreciation());
+    if (Depreciation()) {
+      DepreciationSchedule();
+    } else {
+      AmortizationSchedule();
+    }
+  }
+
+  void Line(std::string text) { lines_.push_back(std::move(text)); }
+  void Blank(int count) {
+    for (int i = 0; i < count; ++i) lines_.emplace_back();
+  }
+  void Rule() { Line(std::string(kRuleLength, '=')); }
+
+  // A heading field centred on an 80-column line; an empty field is an empty line.
+  void Centred(const std::string& text) {
+    if (text.empty()) return Line({});
+    std::string line;
+    PadTo(line, 40 - static_cast<int>(text.size() / 2));
+    Line(line + text);
+  }
+
+  // The client's street and city under the name; an empty field is an empty line.
+  void ClientLine(const std::string& text) {
+    Line(text.empty() ? std::string() : std::string(20, ' ') + text);
+  }
+
+  void Heading() {
+    Centred(report_.company.name);
+    Centred(report_.company.address);
+    Centred(report_.company.city);
+    Centred(report_.company.phone);
+    Blank(3);
+    Line("     PREPARED FOR:  " + report_.client.name);
+    ClientLine(report_.client.street);
+    ClientLine(report_.client.cityLine);
+    Blank(1);
+  }
+
+  void LoanSummary() {
+    constexpr std::string_view kAmount = "   ###,###,###.##";
+    constexpr std::string_view kLargeAmount = "##,###,###,###.##";
+    auto figure = [&](std::string_view label, double value, std::string_view picture,
+                      Precision precision = Precision::Double) {
+      Line(std::string(label) + FormatReportPicture(value, picture, precision));
+    };
+    figure("     Net to Borrower                 $", loan_.netAmount, kAmount);
+    figure("     Sum of loan fees                $", loan_.loanFees, kAmount);
+    figure("     Total amount financed           $", loan_.amountFinanced, kAmount);
+    figure("     Interest rate                   %", static_cast<double>(loan_.annualRate),
+           "            ##.##", Precision::Single);
+    figure("     Finance charges                 $", loan_.financeCharges, kLargeAmount);
+    figure("     Total of payments               $", loan_.totalOfPayments, kLargeAmount);
+    figure("     Annual percentage rate (APR)    %", static_cast<double>(loan_.aprPercent),
+           "           ###.##", Precision::Single);
+    figure("     Number of payments               ", loan_.paymentCount, "            #,###",
+           Precision::Integer);
+
+    const ClosingPayment closing = ClosingPaymentOf(
+        loan_.amortizationTable, static_cast<int16_t>(loan_.paymentCount), loan_.balloonPayment);
+    const std::string count = Trimmed(NumberText(closing.equalPayments));
+    std::string label = "     " + count + " payments of";
+    label.append(static_cast<size_t>(std::max(0, 10 - static_cast<int>(count.size()))), ' ');
+    label += "          $";
+    Line(label + FormatReportPicture(loan_.payment, kAmount) + "  " + loan_.frequencyName);
+    if (closing.balloon) {
+      figure("     Balloon payment due             $", closing.amount, kAmount);
+    } else {
+      figure("     Final payment of                $", closing.amount, kAmount);
+    }
+  }
+
+  void DepreciationSummary() {
+    constexpr std::string_view kMoney = "$$#########,.##";
+    Line("     Equipment to be depreciated:     " + report_.client.equipmentName);
+    Line("     Identification / Serial Number:  " + report_.client.serialNumber);
+    Line("     Purchase price of equipment:     " +
+         Trimmed(FormatPicture(NumberText(d_.purchasePrice), kMoney)));
+    Line("     Date of purchase:                " + d_.purchaseDate);
+    Line("     Depreciation period:             " +
+         Trimmed(FormatPicture(NumberText(d_.itemLife), "####")) + " " + d_.periodPlural);
+    Line("     Scrap Value after depreciation:  " +
+         Trimmed(FormatPicture(NumberText(d_.scrapValue), kMoney)));
+    Line("     Straight line depreciation:      " +
+         Trimmed(FormatPicture(NumberText(d_.straightLinePerPeriod), kMoney)) + " per period");
+  }
+
+  void ScheduleTitle(const std::string& reportTitle) {
+    Blank(2);
+    std::string line = reportTitle + " SCHEDULE";
+    PadTo(line, kDateColumn);
+    Line(line + report_.todayText);
+    Rule();
+  }
+
+  void ColumnHeading(bool depreciation) {
+    if (depreciation) {
+      Line("      Period                    Straight Line                  Sum of Digits");
+    } else if (loan_.periodsPerYear == 12) {
+      Line("  Payment#    Due Date           Principal         Interest          Balance");
+    } else {
+      Line("      Payment          Principal          Interest           Balance");
+    }
+    Rule();
+    linesOnPage_ = kLinesBeforeSchedule;
+    pageNumber_ = 2;
+  }
+
+  void PageBreak() {
+    if (!pageBreaks_) return;
+    Line(std::string(kFormFeed));
+    Blank(2);
+    std::string line;
+    PadTo(line, kPageNumberColumn);
+    Line(line + "Page" + PlainNumber(pageNumber_));
+    Blank(2);
+    linesOnPage_ = kLinesAfterPageBreak;
+    ++pageNumber_;
+  }
+
+  void DepreciationSchedule() {
+    constexpr std::string_view kFigure = "###,###,###.##";
+    const int life = std::min(d_.itemLife, static_cast<int>(d_.sumOfDigitsTable.size()) - 1);
+    const std::string straightLine = FormatReportPicture(
+        static_cast<double>(d_.straightLinePerPeriod), kFigure, Precision::Single);
+    const double straightLineCents =
+        NumberValue(FormatPicture(NumberText(d_.straightLinePerPeriod), kCentsPicture));
+    double straightLineTotal = 0;
+    double sumOfDigitsTotal = 0;
+    for (int i = 1; i <= life; ++i) {
+      const double sumOfDigits = d_.sumOfDigitsTable[static_cast<size_t>(i)];
+      std::string line;
+      PadTo(line, 8);
+      line += FormatReportPicture(i, "####", Precision::Integer);
+      PadTo(line, 32);
+      line += straightLine;
+      PadTo(line, 63);
+      line += FormatReportPicture(sumOfDigits, kFigure);
+      Line(std::move(line));
+
+      straightLineTotal += straightLineCents;
+      sumOfDigitsTotal += NumberValue(FormatPicture(NumberText(sumOfDigits), kCentsPicture));
+      if (++linesOnPage_ == kLinesPerPage) PageBreak();
+    }
+    Rule();
+    std::string line;
+    PadTo(line, 32);
+    line += FormatReportPicture(straightLineTotal, kFigure);
+    PadTo(line, 63);
+    line += FormatReportPicture(sumOfDigitsTotal, kFigure);
+    Line(std::move(line));
+  }
+
+  void AmortizationSchedule() {
+    constexpr std::string_view kFigure = "     #########.##";
+    const std::vector<AmortizationRow>& table = loan_.amortizationTable;
+    const bool monthly = loan_.periodsPerYear == 12;
+    const int count = std::min(loan_.paymentCount, static_cast<int>(table.size()) - 1);
+    const int otherYear =
+        monthly ? 0 : CalendarYearOfPayment(report_.today, loan_.periodsPerYear, count);
+    // The due-date calendar, a month before the first payment until the first row.
+    int dueMonth = loan_.firstPaymentMonth - 1;
+    int dueYear = loan_.firstPaymentYear;
+    float yearInterest = 0;
+    for (int i = 1; i <= count; ++i) {
+      std::string line;
+      if (monthly) {
+        if (++dueMonth >= 13) {
+          dueMonth = 1;
+          ++dueYear;
+        }
+        const MonthAndDay date =
+            MonthOfRow(report_.monthNames, dueMonth, dueYear, loan_.firstPaymentDay);
+        line = FormatReportPicture(i, "  ####", Precision::Integer) + "      " + date.name +
+               NumberText(date.day) + "," + PlainNumber(dueYear);
+        // The principal's column whatever the digits of the day and the year.
+        PadTo(line, kPrincipalColumn);
+      } else {
+        line = FormatReportPicture(i, "       ####   ", Precision::Integer);
+      }
+      const double interest = table[static_cast<size_t>(i)].interest;
+      line += FormatReportPicture(table[static_cast<size_t>(i)].principal, kFigure);
+      line += FormatReportPicture(interest, kFigure);
+      line += FormatReportPicture(table[static_cast<size_t>(i)].balance, kFigure);
+      Line(std::move(line));
+      yearInterest = static_cast<float>(static_cast<double>(yearInterest) + interest);
+
+      const bool last = i == count;
+      if (last || (monthly && dueMonth == 12)) {
+        Line("             Interest paid during calendar year" +
+             PlainNumber(monthly ? dueYear : otherYear) + "  =" +
+             FormatReportPicture(static_cast<double>(yearInterest), " #,###,###.##",
+                                 Precision::Single));
+        yearInterest = 0;
+      }
+      if (last) break;
+      if (linesOnPage_ == kLinesPerPage) PageBreak();
+      ++linesOnPage_;
+    }
+  }
+
+  const ReportDescription& report_;
+  const ReportLoan& loan_;
+  const ReportDepreciation& d_;
+  const bool pageBreaks_;
+  std::vector<std::string> lines_;
+  int16_t linesOnPage_ = 0;
+  int16_t pageNumber_ = 0;
+};
+
+}  // namespace
+
+std::vector<std::string> ReportLines(const ReportDescription& report) {
+  return ReportBuilder(report, true).Build();
+}
+
+std::vector<std::string> ReportSummaryLines(const ReportDescription& report) {
+  return ReportBuilder(report, false).BuildSummary();
+}
+
+std::vector<std::string> ReportScheduleLines(const ReportDescription& report) {
+  return ReportBuilder(report, false).BuildSchedule();
+}
+
+}  // namespace qm

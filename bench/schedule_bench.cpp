@@ -8,6 +8,8 @@
 #include "app/app.h"
 #include "console/keys.h"
 #include "finance/formulas.h"
+#include "finance/loan_solution.h"
+#include "finance/loan_terms.h"
 #include "loan/schedule_display.h"
 #include "loan/schedule_tables.h"
 #include "support/scripted_terminal.h"
@@ -27,15 +29,24 @@ void SettleLargestLoan(qm::App& app) {
   w.frequencyName = "MONTHLY";
   w.periodsPerYear = 12;
   w.periodSingular = "MONTH";
-  w.amountFinanced = w.netAmount = 150000;
-  w.annualRate = 3.0f;
-  w.periodicRate = static_cast<double>(w.annualRate) / 12 * static_cast<double>(0.01f);
-  w.paymentCount = 2600;
-  w.payment = qm::SolvePayment(w.amountFinanced, w.periodicRate, w.paymentCount, 0);
-  w.paymentComputed = true;
-  w.scheduleStartMonth = 1;
-  w.scheduleStartYear = 1992;
-  w.firstPaymentDay = 31;
+  app.firstPayment = qm::CalendarDate{1992, 1, 31};
+}
+
+// The engine's work for the largest loan: its schedule and summary, as SolveLoan does them.
+void SolveLargestLoan(qm::App& app) {
+  qm::SolvedLoan& loan = app.loan;
+  loan.amountFinanced = loan.netAmount = 150000;
+  loan.annualRate = 3.0f;
+  loan.periodicRate = qm::PeriodicRateOf(3.0, 12);
+  qm::LoanSchedule built = qm::BuildLoanSchedule(
+      loan.amountFinanced, loan.periodicRate,
+      qm::SolvePayment(loan.amountFinanced, loan.periodicRate, 2600, 0), 2600, 0, true);
+  loan.payment = built.payment;
+  loan.paymentCount = built.paymentCount;
+  loan.schedule = std::move(built.schedule);
+  loan.summary = qm::SummarizeLoan(loan.netAmount, loan.amountFinanced, loan.payment,
+                                   loan.paymentCount, 12, 0, loan.annualRate, loan.schedule);
+  qm::ShowLoanTableBuilt(app);
 }
 
 void SettleLongestDepreciation(qm::App& app) {
@@ -58,24 +69,24 @@ void DrawFirstScreen(qm::App& app) {
   }
 }
 
-void BM_BuildAmortizationTable2600(benchmark::State& state) {
+void BM_SolveAmortizationTable2600(benchmark::State& state) {
   qm::ScriptedTerminal terminal;
   qm::App app(terminal);
   FillTables(app);
   SettleLargestLoan(app);
   for (auto _ : state) {
-    qm::BuildAmortizationTable(app);
-    benchmark::DoNotOptimize(app.schedules.amortizationTable.data());
+    SolveLargestLoan(app);
+    benchmark::DoNotOptimize(app.loan.schedule.rows.data());
   }
 }
-BENCHMARK(BM_BuildAmortizationTable2600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SolveAmortizationTable2600)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawAmortizationScreen(benchmark::State& state) {
   qm::ScriptedTerminal terminal;
   qm::App app(terminal);
   FillTables(app);
   SettleLargestLoan(app);
-  qm::BuildAmortizationTable(app);
+  SolveLargestLoan(app);
   for (auto _ : state) {
     DrawFirstScreen(app);
     benchmark::DoNotOptimize(terminal.Frame());
@@ -89,7 +100,7 @@ void BM_BuildAndDrawAmortization2600(benchmark::State& state) {
   FillTables(app);
   SettleLargestLoan(app);
   for (auto _ : state) {
-    qm::BuildAmortizationTable(app);
+    SolveLargestLoan(app);
     DrawFirstScreen(app);
     benchmark::DoNotOptimize(terminal.Frame());
   }
@@ -103,7 +114,7 @@ void BM_AmortizationScreenPageDown(benchmark::State& state) {
   qm::App app(terminal);
   FillTables(app);
   SettleLargestLoan(app);
-  qm::BuildAmortizationTable(app);
+  SolveLargestLoan(app);
   const int keys = 200;
   for (auto _ : state) {
     state.PauseTiming();

@@ -6,6 +6,8 @@
 #include "app/depreciation_figures.h"
 #include "app/schedules.h"
 #include "app/worksheet.h"
+#include "finance/calendar.h"
+#include "finance/loan_solution.h"
 
 namespace qm {
 
@@ -14,6 +16,10 @@ namespace qm {
 // fields reopen with what was typed last time and a report reads what the screens showed.
 struct Calculation {
   LoanWorksheet worksheet;
+  // The loan as the engine solved it from what was typed, and the date its first payment is due
+  // (a monthly loan's; the client details may change it before printing).
+  SolvedLoan loan;
+  CalendarDate firstPayment;
   DepreciationFigures depreciation;
   Schedules schedules;
   ClientDetails client;

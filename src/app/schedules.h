@@ -6,12 +6,8 @@
 
 namespace qm {
 
-// The schedules built for the current calculation.
+// The schedules built for the current depreciation (a loan's are in its SolvedLoan).
 struct Schedules {
-  std::vector<AmortizationRow> amortizationTable;  // rows 0..paymentCount
-  double financeCharges = 0;
-  double totalOfPayments = 0;
-
   float straightLinePerPeriod = 0;
   float sumOfDigits = 0;
   float remainingLife = 0;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "finance/frequency.h"
+
 namespace qm {
 
 // The loan being calculated: which calculation runs, the payment frequency, the texts typed in
@@ -16,7 +18,8 @@ struct LoanWorksheet {
   // Frequency and kind
   CalculationKind calculationKind = CalculationKind::None;
   int16_t frequencyIndex = 0;  // the frequency list's current line, never reset
-  std::string frequencyName;   // e.g. "MONTHLY"
+  Frequency frequency = Frequency::Monthly;
+  std::string frequencyName;  // e.g. "MONTHLY"
   int16_t periodsPerYear = 12;
   std::string periodSingular;  // e.g. "MONTH"
   std::string periodPlural;    // e.g. "MONTHS"
@@ -25,11 +28,10 @@ struct LoanWorksheet {
   std::string amountText, pointsText, feesText, rateText, termText, balloonText, paymentText;
   std::string dueDateText;  // first payment date, mmddyyyy
 
-  // Figures
+  // Figures of the loan comparison (a specific loan's are the engine's SolvedLoan)
   double netAmount = 0;
   float pointsFactor = 0;
   float additionalFees = 0;
-  double loanFees = 0;
   double amountFinanced = 0;
   float annualRate = 0;
   double periodicRate = 0;
@@ -37,26 +39,15 @@ struct LoanWorksheet {
   int16_t paymentCount = 0;
   double balloonPayment = 0;
   double payment = 0;
-  double enteredPayment = 0;
-  float enteredPaymentSingle = 0;
-  double searchRate = 0;
-  float aprPercent = 0;
-  float searchPrincipal = 0;
-  int16_t searchPaymentCount = 0;
 
   // Flags
   bool amountUnknown = false;
   bool rateUnknown = false;
   bool termUnknown = false;
   bool paymentBlank = false;
+  bool paymentEntered = false;  // the payment field was left with a figure in this entry
   bool returningFromDueDate = false;
   bool termSolved = false;
-  bool paymentComputed = false;  // the payment was worked out from the figures, not typed
-
-  // First payment
-  int16_t firstPaymentMonth = 0, firstPaymentDay = 0, firstPaymentYear = 0;
-  int16_t scheduleStartMonth = 0, scheduleStartYear = 0;
-  std::string displayDate;  // dueDateText as mm-dd-yyyy
 };
 
 }  // namespace qm

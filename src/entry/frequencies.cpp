@@ -13,6 +13,7 @@ void ApplyFrequency(App& app, int16_t index) {
   if (index < 0 || index >= static_cast<int16_t>(kPaymentFrequencies.size())) index = 0;
   const PaymentFrequency& f = kPaymentFrequencies[static_cast<size_t>(index)];
   LoanWorksheet& w = app.worksheet;
+  w.frequency = f.frequency;
   w.frequencyName = f.name;
   w.periodsPerYear = f.periodsPerYear;
   w.periodSingular = f.singular;

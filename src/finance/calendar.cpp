@@ -55,6 +55,12 @@ bool DueDatesFit(int startMonth, int startYear, int paymentCount) {
   return MonthOfPayment(startMonth, startYear, std::max(paymentCount, 1)).year <= kLastDueYear;
 }
 
+CalendarDate DueDateOf(const CalendarDate& firstPayment, int payment) {
+  const CalendarMonth due = MonthOfPayment(firstPayment.month, firstPayment.year, payment);
+  return CalendarDate{due.year, due.month,
+                      std::min(firstPayment.day, LastDayOfMonth(due.month, due.year))};
+}
+
 DueDate DueDateOfPayment(int startMonth, int startYear, int firstDay, int payment) {
   const CalendarMonth due = MonthOfPayment(startMonth, startYear, payment);
   return DueDate{due.month, std::min(firstDay, LastDayOfMonth(due.month, due.year)), due.year};

@@ -36,6 +36,10 @@ inline constexpr int kLastDueYear = 9999;
 // falls within kLastDueYear.
 bool DueDatesFit(int startMonth, int startYear, int paymentCount);
 
+// The date payment number `payment` (1 for the first) of a monthly loan is due: the month after
+// month from the first payment's, on the first payment's day lowered to the month's end.
+CalendarDate DueDateOf(const CalendarDate& firstPayment, int payment);
+
 // A due date: the month of the payment and the first payment's day lowered to that month's end.
 struct DueDate {
   int month = 1;

@@ -193,20 +193,30 @@ ClosingPayment ClosingPaymentOf(const std::vector<AmortizationRow>& rows, int16_
   return closing;
 }
 
-Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms) {
+LoanUnknowns UnknownsOf(const LoanTerms& terms) {
+  return LoanUnknowns{terms.amount.value_or(0) == 0,
+                      static_cast<float>(terms.rate.value_or(0)) == 0.0f, !terms.years.has_value()};
+}
+
+namespace {
+
+// The checks of the figures in the entry's order, up to and including `last`, each figure taken
+// into the loan as it passes.
+std::optional<LoanRefusal> CheckFigures(const LoanTerms& terms, LoanField last, SolvedLoan& loan) {
   using Reason = LoanRefusal::Reason;
-  SolvedLoan loan;
+  const auto past = [last](LoanField field) { return field > last; };
   loan.frequency = terms.frequency;
   loan.periodsPerYear = FrequencyInfo(terms.frequency).periodsPerYear;
   const int16_t perYear = loan.periodsPerYear;
+  const LoanUnknowns unknowns = UnknownsOf(terms);
 
   // The amount, then its points and fees.
   loan.netAmount = terms.amount.value_or(0);
-  const bool amountUnknown = loan.netAmount == 0;
-  if (!amountUnknown) {
+  if (!unknowns.amount) {
     if (loan.netAmount < 0) {
       return Refuse(LoanField::Amount, Reason::OutOfRange, "the amount must not be negative");
     }
+    if (past(LoanField::Points)) return std::nullopt;
     const double points = terms.points.value_or(0);
     loan.pointsFactor = PointsFactorOf(points);
     if (!PointsFactorAllowed(loan.pointsFactor)) {
@@ -216,12 +226,12 @@ Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms) {
     loan.loanFees = LoanFeesOf(points, loan.netAmount, loan.additionalFees);
     loan.amountFinanced = loan.netAmount + loan.loanFees;
   }
+  if (past(LoanField::Rate)) return std::nullopt;
 
   // The rate.
   loan.annualRate = static_cast<float>(terms.rate.value_or(0));
-  const bool rateUnknown = loan.annualRate == 0.0f;
-  if (rateUnknown) {
-    if (amountUnknown) return TooManyUnknowns(LoanField::Rate);
+  if (unknowns.rate) {
+    if (unknowns.amount) return TooManyUnknowns(LoanField::Rate);
   } else {
     if (loan.annualRate > kLargestAnnualRate) {
       return Refuse(LoanField::Rate, Reason::OutOfRange, "the rate must be 35 or less");
@@ -231,11 +241,11 @@ Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms) {
     }
     loan.periodicRate = PeriodicRateOf(static_cast<double>(loan.annualRate), perYear);
   }
+  if (past(LoanField::Term)) return std::nullopt;
 
   // The term.
-  const bool termUnknown = !terms.years.has_value();
-  if (termUnknown) {
-    if (amountUnknown || rateUnknown) return TooManyUnknowns(LoanField::Term);
+  if (unknowns.term) {
+    if (unknowns.amount || unknowns.rate) return TooManyUnknowns(LoanField::Term);
   } else {
     loan.termYears = static_cast<float>(*terms.years);
     const std::optional<int16_t> count = PaymentCountOfTerm(perYear, loan.termYears);
@@ -245,25 +255,46 @@ Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms) {
                     "the term must be from 0.0192 to 50 years and from 1 to 2600 payments");
     }
   }
+  if (past(LoanField::Balloon)) return std::nullopt;
 
-  if (!amountUnknown && !rateUnknown && !termUnknown) {
-    // All three known: the balloon, then the payment that repays the loan.
+  // The balloon: only a loan of three known figures has one.
+  if (unknowns.Count() == 0) {
     loan.balloonPayment = terms.balloon.value_or(0);
     if (loan.balloonPayment > loan.amountFinanced) {
       return Refuse(LoanField::Balloon, Reason::OutOfRange,
                     "the balloon must not be more than the amount financed");
     }
+  } else if (terms.balloon.value_or(0) != 0) {
+    return Refuse(LoanField::Balloon, Reason::OutOfRange,
+                  "a balloon needs the amount, the rate and the term");
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<LoanRefusal> RefusalOfFiguresUpTo(const LoanTerms& terms, LoanField field) {
+  SolvedLoan loan;
+  return CheckFigures(terms, field, loan);
+}
+
+Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms) {
+  SolvedLoan loan;
+  if (auto refusal = CheckFigures(terms, LoanField::Balloon, loan)) return *refusal;
+  const LoanUnknowns unknowns = UnknownsOf(terms);
+  const bool amountUnknown = unknowns.amount, rateUnknown = unknowns.rate,
+             termUnknown = unknowns.term;
+  const int16_t perYear = loan.periodsPerYear;
+
+  if (!amountUnknown && !rateUnknown && !termUnknown) {
+    // All three known: the payment that repays the loan.
     loan.solved = SolvedFigure::Payment;
     loan.payment = SolvePayment(loan.amountFinanced, loan.periodicRate, loan.paymentCount,
                                 loan.balloonPayment);
     loan.enteredPayment = terms.payment.value_or(0);
     loan.actualPaymentDiffers = loan.enteredPayment != 0 && loan.enteredPayment != loan.payment;
   } else {
-    // One unknown: the payment is required, and a loan with an unknown has no balloon.
-    if (terms.balloon.value_or(0) != 0) {
-      return Refuse(LoanField::Balloon, Reason::OutOfRange,
-                    "a balloon needs the amount, the rate and the term");
-    }
+    // One unknown: the payment is required.
     const double perPayment = loan.paymentCount > 0 ? loan.amountFinanced / loan.paymentCount : 0.0;
     if (!terms.payment) {
       if (amountUnknown || termUnknown) return TooManyUnknowns(LoanField::Payment);
@@ -280,6 +311,7 @@ Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms) {
       auto rate =
           SolveRateFigure(loan.amountFinanced, loan.paymentCount, perYear, loan.enteredPayment);
       if (!rate) return rate.error();
+      loan.searchedRate = rate->searchRate;
       loan.annualRate = rate->annualRate;
       loan.periodicRate = rate->periodicRate;
       loan.payment = loan.enteredPayment;

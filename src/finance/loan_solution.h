@@ -118,6 +118,20 @@ struct LoanTerms {
 // Which figure was worked out.
 enum class SolvedFigure { Payment, Amount, Rate, Term };
 
+// Which of the amount, the rate and the term are left to be solved: an amount or a rate of 0
+// and a term not given.
+struct LoanUnknowns {
+  bool amount = false, rate = false, term = false;
+  int Count() const { return (amount ? 1 : 0) + (rate ? 1 : 0) + (term ? 1 : 0); }
+};
+LoanUnknowns UnknownsOf(const LoanTerms& terms);
+
+// Why the figures up to and including `field`, in the entry's order, are refused, as SolveLoan
+// would refuse them: the amount, points, rate, term and balloon by their own rules, and the
+// unknowns (too many by the rate and the term). Nothing when they can be taken; the payment and
+// the solving are SolveLoan's.
+std::optional<LoanRefusal> RefusalOfFiguresUpTo(const LoanTerms& terms, LoanField field);
+
 // A loan worked out as the screens work it out: figures, schedule and summary.
 struct SolvedLoan {
   SolvedFigure solved = SolvedFigure::Payment;
@@ -134,6 +148,7 @@ struct SolvedLoan {
   int16_t paymentCount = 0;
   double balloonPayment = 0;
   double enteredPayment = 0;  // as typed; 0 when none
+  double searchedRate = 0;    // a solved rate as the rate search found it, before single precision
   double payment = 0;         // rounded to the cent, as every payment of the schedule
   // paymentCount is the count of the schedule: a payment that repays the loan early ends it.
   // A payment was typed with all three figures known and the computed one differs from it.

@@ -14,6 +14,7 @@
 #include "help/help_screens.h"
 #include "loan/schedule_tables.h"
 #include "loan/solving.h"
+#include "loan/typed_loan.h"
 #include "ui/date_field_editor.h"
 #include "ui/picture_cells.h"
 #include "ui/screen_helpers.h"
@@ -46,24 +47,20 @@ DateOutcome EditFirstPaymentDate(App& app) {
   for (;;) {
     app.console.MoveCursor(app.entry.dueDateRow, kValueColumn);
     const FieldExit exit = EditDateField(app, w.dueDateText, HelpOfCalculation(app));
-    const std::string& d = w.dueDateText;
-    w.displayDate =
-        d.size() >= 8 ? d.substr(0, 2) + "-" + d.substr(2, 2) + "-" + d.substr(d.size() - 4) : d;
-    app.console.PrintAt(w.displayDate, app.entry.dueDateRow, kValueColumn, app.Color(15));
+    const std::string shown = ShownDate(w.dueDateText);
+    app.console.PrintAt(shown, app.entry.dueDateRow, kValueColumn, app.Color(15));
     if (exit != FieldExit::Accepted) {
       // The refusal spoke of the date just left.
       if (refused) ShowCentered(app, true, 24, "", app.Color(15));
       return exit == FieldExit::Up ? DateOutcome::Up : DateOutcome::Esc;
     }
-    if (const auto date = ReadDisplayDate(w.displayDate)) {
-      if (!DueDatesFit(date->month, date->year, w.paymentCount)) {
+    if (const auto date = ReadDisplayDate(shown)) {
+      if (!DueDatesFit(date->month, date->year, app.loan.paymentCount)) {
         ShowLastDueDateTooLate(app);
         refused = true;
         continue;
       }
-      w.firstPaymentMonth = static_cast<int16_t>(date->month);
-      w.firstPaymentDay = static_cast<int16_t>(date->day);
-      w.firstPaymentYear = static_cast<int16_t>(date->year);
+      app.firstPayment = CalendarDate{date->year, date->month, date->day};
     }
     ShowCentered(app, true, 24, "", app.Color(15));
     return DateOutcome::Accepted;
@@ -73,19 +70,22 @@ DateOutcome EditFirstPaymentDate(App& app) {
 }  // namespace
 
 EntryStep ComputeActualPayment(App& app) {
-  LoanWorksheet& w = app.worksheet;
-  w.payment = SolvePayment(w.amountFinanced, w.periodicRate, w.paymentCount, w.balloonPayment);
-  w.paymentComputed = true;
-  // The payment shown is the one the schedule will take: raised by a cent where the nearest
-  // cent would not repay the loan.
-  const double settled =
-      SettledPayment(w.amountFinanced, w.periodicRate, w.payment, w.paymentCount, w.balloonPayment);
-  const double shown = settled == RoundToCents(w.payment) ? w.payment : settled;
-  if (w.enteredPayment == 0 || w.enteredPayment == w.payment) {
-    PrintPictureAt(app.console.Screen(), NumberText(shown), "#########.##", 255, app.Color(15), -1,
+  const LoanWorksheet& w = app.worksheet;
+  auto solved = SolveLoan(TypedLoanTerms(w));
+  if (!solved) {
+    // The fields took every figure; a refusal here is the engine's last word on them.
+    app.console.Beep();
+    return EntryStep::Term;
+  }
+  app.loan = std::move(*solved);
+  // The payment the schedule takes: raised by a cent where the nearest cent would not repay
+  // the loan.
+  const std::string shown = NumberText(app.loan.payment);
+  if (!app.loan.actualPaymentDiffers) {
+    PrintPictureAt(app.console.Screen(), shown, "#########.##", 255, app.Color(15), -1,
                    app.entry.paymentRow, kValueColumn - 1);
   } else {
-    PrintPictureAt(app.console.Screen(), NumberText(shown),
+    PrintPictureAt(app.console.Screen(), shown,
                    "Your actual " + w.frequencyName + " payments will be $$#########,.##",
                    app.Color(14), app.Color(15) | 128, -1, 24, 15);
   }
@@ -111,11 +111,7 @@ EntryStep ConfirmFigures(App& app) {
     for (;;) {
       std::string key;
       WaitKey(app, key);
-      if (key == keys::kEnter) {
-        w.scheduleStartMonth = w.firstPaymentMonth;
-        w.scheduleStartYear = w.firstPaymentYear;
-        return EntryStep::BuildTables;
-      }
+      if (key == keys::kEnter) return EntryStep::BuildTables;
       if (key == keys::kEsc) return EntryStep::Abandon;
       if (key == keys::kUp) {
         if (IsMonthlyLoan(w)) break;  // the date field again

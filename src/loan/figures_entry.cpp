@@ -12,6 +12,7 @@
 #include "format/number_text.h"
 #include "loan/actual_payments.h"
 #include "loan/solving.h"
+#include "loan/typed_loan.h"
 #include "ui/screen_helpers.h"
 
 namespace qm {
@@ -35,12 +36,24 @@ FieldExit EditOwnField(App& app, LoanField field, int wipeWidth = 0) {
   return EditField(app, field, SpecOf(field).width, wipeWidth);
 }
 
-// Clears the balloon: the figure, its text and its cells.
+// Clears the balloon: its text and its cells.
 void ClearBalloon(App& app) {
-  LoanWorksheet& w = app.worksheet;
-  w.balloonPayment = 0;
-  w.balloonText.clear();
+  app.worksheet.balloonText.clear();
   app.console.PrintAt(std::string(7, ' '), app.entry.balloonRow, kValueColumn, app.Color(15));
+}
+
+// The engine's refusal of the figures up to a field, as the field shows it: too many unknowns on
+// row 25, anything else a beep. True when the field must be edited again.
+bool RefusedUpTo(App& app, LoanField field) {
+  const std::optional<LoanRefusal> refusal =
+      RefusalOfFiguresUpTo(TypedLoanTerms(app.worksheet), field);
+  if (!refusal) return false;
+  if (refusal->reason == LoanRefusal::Reason::TooManyUnknowns) {
+    ShowTooManyUnknowns(app);
+  } else {
+    app.console.Beep();
+  }
+  return true;
 }
 
 EntryStep RunAmount(App& app) {
@@ -52,47 +65,29 @@ EntryStep RunAmount(App& app) {
     const FieldExit exit = EditOwnField(app, LoanField::Amount);
     if (exit == FieldExit::Up) return EntryStep::Amount;
     if (exit == FieldExit::Escape) return EntryStep::Abandon;
-    w.netAmount = NumberValue(w.amountText);
-    if (w.netAmount == 0) {
-      w.balloonPayment = 0;
-      w.amountFinanced = 0;
-      w.loanFees = 0;
-      w.amountUnknown = true;
-      return EntryStep::Rate;
-    }
-    if (w.netAmount < 0) {
-      app.console.Beep();
-      continue;
-    }
+    w.amountUnknown = UnknownsOf(TypedLoanTerms(w)).amount;
+    if (w.amountUnknown) return EntryStep::Rate;
+    if (RefusedUpTo(app, LoanField::Amount)) continue;
     return EntryStep::Points;
   }
 }
 
 EntryStep RunPoints(App& app) {
-  LoanWorksheet& w = app.worksheet;
   OpenField(app, LoanField::Points);
   for (;;) {
     const FieldExit exit = EditOwnField(app, LoanField::Points);
     if (exit == FieldExit::Up) return EntryStep::Amount;
     if (exit == FieldExit::Escape) return EntryStep::Abandon;
-    w.pointsFactor = PointsFactorOf(NumberValue(w.pointsText));
-    if (!PointsFactorAllowed(w.pointsFactor)) {
-      app.console.Beep();
-      continue;
-    }
+    if (RefusedUpTo(app, LoanField::Points)) continue;
     return EntryStep::Fees;
   }
 }
 
 EntryStep RunFees(App& app) {
-  LoanWorksheet& w = app.worksheet;
   OpenField(app, LoanField::Fees);
   const FieldExit exit = EditOwnField(app, LoanField::Fees);
   if (exit == FieldExit::Up) return EntryStep::Points;
   if (exit == FieldExit::Escape) return EntryStep::Abandon;
-  w.additionalFees = static_cast<float>(NumberValue(w.feesText));
-  w.loanFees = LoanFeesOf(NumberValue(w.pointsText), w.netAmount, w.additionalFees);
-  w.amountFinanced = w.netAmount + w.loanFees;
   return EntryStep::Rate;
 }
 
@@ -104,21 +99,8 @@ EntryStep RunRate(App& app) {
     const FieldExit exit = EditOwnField(app, LoanField::Rate);
     if (exit == FieldExit::Up) return w.amountUnknown ? EntryStep::Amount : EntryStep::Fees;
     if (exit == FieldExit::Escape) return EntryStep::Abandon;
-    w.annualRate = static_cast<float>(NumberValue(w.rateText));
-    if (w.annualRate == 0.0f) {
-      w.balloonPayment = 0;
-      w.rateUnknown = true;
-      if (w.amountUnknown) {
-        ShowTooManyUnknowns(app);
-        continue;
-      }
-      return EntryStep::Term;
-    }
-    if (!AnnualRateAllowed(w.annualRate)) {
-      app.console.Beep();
-      continue;
-    }
-    w.periodicRate = PeriodicRateOf(static_cast<double>(w.annualRate), w.periodsPerYear);
+    w.rateUnknown = UnknownsOf(TypedLoanTerms(w)).rate;
+    if (RefusedUpTo(app, LoanField::Rate)) continue;
     return EntryStep::Term;
   }
 }
@@ -130,32 +112,17 @@ EntryStep RunTerm(App& app) {
     w.termUnknown = false;
     ClearBalloon(app);
     const FieldExit exit = EditOwnField(app, LoanField::Term, 15);
-    std::optional<int16_t> count;
     if (!w.termText.empty()) {
-      w.termYears = static_cast<float>(NumberValue(w.termText));
-      count = PaymentCountOfTerm(w.periodsPerYear, w.termYears);
-      if (count) {
-        w.paymentCount = *count;
+      const auto years = static_cast<float>(NumberValue(w.termText));
+      if (const std::optional<int16_t> count = PaymentCountOfTerm(w.periodsPerYear, years)) {
         app.console.PrintAt(std::to_string(*count) + " " + w.periodPlural, app.entry.termRow,
                             kValueColumn, app.Color(15));
       }
     }
     if (exit == FieldExit::Up) return EntryStep::Rate;
     if (exit == FieldExit::Escape) return EntryStep::Abandon;
-    if (w.termText.empty()) {
-      w.balloonPayment = 0;
-      w.termUnknown = true;
-      if (w.amountUnknown || w.rateUnknown) {
-        ShowTooManyUnknowns(app);
-        continue;
-      }
-      return EntryStep::BalloonStep;
-    }
-    if (!TermAllowed(w.termYears, count)) {
-      app.console.Beep();
-      continue;
-    }
-    w.searchPaymentCount = w.paymentCount;
+    w.termUnknown = UnknownsOf(TypedLoanTerms(w)).term;
+    if (RefusedUpTo(app, LoanField::Term)) continue;
     return EntryStep::BalloonStep;
   }
 }
@@ -171,17 +138,12 @@ EntryStep RunBalloonStep(App& app) {
 }
 
 EntryStep RunBalloon(App& app) {
-  LoanWorksheet& w = app.worksheet;
   OpenField(app, LoanField::Balloon);
   for (;;) {
     const FieldExit exit = EditOwnField(app, LoanField::Balloon);
     if (exit == FieldExit::Up) return EntryStep::Term;
     if (exit == FieldExit::Escape) return EntryStep::Abandon;
-    w.balloonPayment = NumberValue(w.balloonText);
-    if (w.balloonPayment > w.amountFinanced) {
-      app.console.Beep();
-      continue;
-    }
+    if (RefusedUpTo(app, LoanField::Balloon)) continue;
     return EntryStep::ComputeActualPayment;
   }
 }
@@ -195,31 +157,21 @@ EntryStep RunPayment(App& app, bool open) {
     const FieldExit exit = EditOwnField(app, LoanField::Payment, 15);
     if (exit == FieldExit::Up) return EntryStep::Term;
     if (exit == FieldExit::Escape) return EntryStep::Abandon;
-    const double perPayment = w.paymentCount > 0 ? w.amountFinanced / w.paymentCount : 0.0;
-    if (w.paymentText.empty()) w.paymentBlank = true;
-    if (w.paymentBlank && w.amountUnknown) {
-      ShowTooManyUnknowns(app);
-      return EntryStep::Amount;
-    }
-    if (w.paymentBlank && w.termUnknown) {
-      ShowTooManyUnknowns(app);
-      return EntryStep::Term;
-    }
-    if (w.paymentBlank && w.rateUnknown) {
-      ShowMinimumPayment(app, EvenShareMinimum(w.amountFinanced, w.paymentCount), true);
+    w.paymentBlank = w.paymentText.empty();
+    if (w.paymentBlank) {
+      // A loan with an unknown needs its payment: the engine says what is missing.
+      w.paymentEntered = false;
+      const auto solved = SolveLoan(TypedLoanTerms(w));
+      if (solved) return EntryStep::SolveUnknown;
+      if (solved.error().reason == LoanRefusal::Reason::TooManyUnknowns) {
+        ShowTooManyUnknowns(app);
+        return w.amountUnknown ? EntryStep::Amount : EntryStep::Term;
+      }
+      ShowMinimumPayment(app, solved.error().minimum, true);
       continue;
     }
-    w.enteredPayment = NumberValue(w.paymentText);
-    w.payment = w.enteredPayment;
-    w.termSolved = false;
-    if (w.termUnknown) {
-      w.termSolved = true;
-      return EntryStep::SolveUnknown;
-    }
-    if (perPayment > w.enteredPayment) {
-      ShowMinimumPayment(app, EvenShareMinimum(w.amountFinanced, w.paymentCount), true);
-      continue;
-    }
+    w.paymentEntered = true;
+    w.termSolved = w.termUnknown;
     return EntryStep::SolveUnknown;
   }
 }
@@ -274,17 +226,8 @@ Next RunEntrySteps(App& app, EntryStep step) {
 }
 
 Next EnterLoanFigures(App& app) {
-  LoanWorksheet& w = app.worksheet;
-  w.enteredPayment = 0;
-  w.amountFinanced = 0;
-  w.netAmount = 0;
-  w.payment = 0;
-  w.periodicRate = 0;
-  w.additionalFees = 0;
-  w.enteredPaymentSingle = 0;
-  w.pointsFactor = 0;
-  w.termYears = 0;
-  w.paymentCount = 0;
+  app.worksheet.paymentEntered = false;
+  app.loan = SolvedLoan{};
   return RunEntrySteps(app, EntryStep::Amount);
 }
 

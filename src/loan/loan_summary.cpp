@@ -31,38 +31,33 @@ std::string PaymentRowPicture(int count, const std::string& frequencyName) {
 }  // namespace
 
 Next ShowLoanSummary(App& app) {
-  LoanWorksheet& w = app.worksheet;
-  Schedules& s = app.schedules;
+  const SolvedLoan& loan = app.loan;
+  const LoanSummaryFigures& summary = loan.summary;
 
   ShowCentered(app, true, 2, "Display the report", app.Color(14));
   ClearWorkArea(app);
-  const LoanSummaryFigures summary =
-      SummarizeLoan(w.netAmount, w.amountFinanced, w.payment, w.paymentCount, w.periodsPerYear,
-                    w.balloonPayment, w.annualRate, s.amortizationTable, s.financeCharges);
-  w.searchPrincipal = static_cast<float>(w.netAmount);
-  w.searchPaymentCount = w.paymentCount;
-  w.searchRate = summary.searchRate;
-  w.aprPercent = summary.aprPercent;
-  s.totalOfPayments = summary.totalOfPayments;
 
   const int label = app.Color(11);
   const int number = app.Color(15);
   auto line = [&](int row, std::string_view picture, const std::string& text) {
     PrintPictureAt(app.console.Screen(), text, picture, label, number, -1, row, kColumn);
   };
-  line(9, "NET TO BORROWER               =     #########,.##", NumberText(w.netAmount));
-  line(10, "SUM OF LOAN FEES              =     #########,.##", NumberText(w.loanFees));
-  line(11, "TOTAL AMOUNT FINANCED         =     #########,.##", NumberText(w.amountFinanced));
-  line(12, "INTEREST RATE                 =            ###.##", NumberText(w.annualRate));
+  line(9, "NET TO BORROWER               =     #########,.##", NumberText(loan.netAmount));
+  line(10, "SUM OF LOAN FEES              =     #########,.##", NumberText(loan.loanFees));
+  line(11, "TOTAL AMOUNT FINANCED         =     #########,.##", NumberText(loan.amountFinanced));
+  line(12, "INTEREST RATE                 =            ###.##", NumberText(loan.annualRate));
   line(13, "FINANCE CHARGES               =     #########,.##", NumberText(summary.financeCharges));
-  line(14, "TOTAL OF PAYMENTS             =   ###########,.##", NumberText(s.totalOfPayments));
-  line(15, "ANNUAL PERCENTAGE RATE (APR)  =            ###.##", NumberText(w.aprPercent));
+  line(14, "TOTAL OF PAYMENTS             =   ###########,.##",
+       NumberText(summary.totalOfPayments));
+  line(15, "ANNUAL PERCENTAGE RATE (APR)  =            ###.##", NumberText(summary.aprPercent));
   line(16, "NUMBER OF PAYMENTS            =             ####,",
-       NumberText(static_cast<int>(w.paymentCount)));
+       NumberText(static_cast<int>(loan.paymentCount)));
 
   // Without a balloon the last payment is shown apart, absorbing what the rounded schedule
   // leaves over or owing.
-  line(17, PaymentRowPicture(summary.equalPayments, w.frequencyName), NumberText(w.payment));
+  line(17,
+       PaymentRowPicture(summary.equalPayments, std::string(FrequencyInfo(loan.frequency).name)),
+       NumberText(loan.payment));
   if (summary.balloon) {
     line(18, "BALLOON PAYMENT DUE           =     #########,.##", NumberText(summary.lastPayment));
   } else {

@@ -25,7 +25,8 @@ constexpr int kFieldWidth = 4;
 // screen is to be left without a table: Esc, or the number 0.
 bool ChoosePeriod(App& app) {
   const LoanWorksheet& ws = app.worksheet;
-  const std::string count = NumberText(int{ws.paymentCount});
+  const int paymentCount = app.loan.paymentCount;
+  const std::string count = NumberText(paymentCount);
   app.console.PrintAt("Enter the starting " + ws.periodSingular + " # from 1 to " + count, 24, 18,
                       app.Color(15));
   app.console.PrintAt("Starting number             ( 1 to " + count + ")", kFieldRow, 20,
@@ -42,7 +43,7 @@ bool ChoosePeriod(App& app) {
     if (exit == FieldExit::Escape) return false;
     // There is no earlier field to go back to: Up edits the number again.
     if (exit == FieldExit::Up) continue;
-    if (value > ws.paymentCount || value < 0) {
+    if (value > paymentCount || value < 0) {
       app.console.Beep();
       continue;
     }
@@ -52,11 +53,10 @@ bool ChoosePeriod(App& app) {
 }
 
 void ComputePayoffAmounts(App& app) {
-  const Schedules& s = app.schedules;
-  const LoanWorksheet& ws = app.worksheet;
-  const int row = PayoffBalanceRow(ws.periodsPerYear, app.payoff.start);
+  const SolvedLoan& loan = app.loan;
+  const int row = PayoffBalanceRow(loan.periodsPerYear, app.payoff.start);
   PayoffTable table =
-      BuildPayoffTable(BalanceAfter(s.amortizationTable, row), ws.annualRate, app.payoff.days);
+      BuildPayoffTable(BalanceAfter(loan.schedule.rows, row), loan.annualRate, app.payoff.days);
   app.payoff.dailyRate = table.dailyRate;
   app.payoff.amounts = std::move(table.amounts);
 }

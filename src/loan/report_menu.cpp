@@ -28,7 +28,7 @@ Next BuildTables(App& app) {
   if (app.worksheet.calculationKind == CalculationKind::Depreciation) {
     BuildDepreciationTable(app);
   } else {
-    BuildAmortizationTable(app);
+    ShowLoanTableBuilt(app);
   }
   return Next::AfterTables;
 }
@@ -36,7 +36,6 @@ Next BuildTables(App& app) {
 Next AfterTables(App& app) {
   ClearWorkArea(app);
   if (app.worksheet.calculationKind == CalculationKind::Depreciation) {
-    app.worksheet.paymentCount = app.depreciation.itemLife;
     app.scheduleView.top = 1;
     return Next::Schedule;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "console/keys.h"
@@ -24,17 +25,22 @@ bool IsDepreciation(const App& app) {
   return app.worksheet.calculationKind == CalculationKind::Depreciation;
 }
 
+// The rows of the schedule shown: the loan's payments, or the item's periods.
+int ScheduleLength(const App& app) {
+  return IsDepreciation(app) ? app.depreciation.itemLife : app.loan.paymentCount;
+}
+
 void BlankRow(App& app, int row) {
   app.console.PrintAt(std::string(72, ' '), row, 4, app.Color(14));
 }
 
 void DrawLoanRows(App& app) {
   const LoanWorksheet& ws = app.worksheet;
-  const Schedules& s = app.schedules;
+  const std::vector<AmortizationRow>& table = app.loan.schedule.rows;
   CellScreen& screen = app.console.Screen();
   const int number = app.Color(14);
   // Rows the table holds, in case the count and the table ever disagree.
-  const int last = std::min<int>(ws.paymentCount, static_cast<int>(s.amortizationTable.size()) - 1);
+  const int last = std::min<int>(app.loan.paymentCount, static_cast<int>(table.size()) - 1);
 
   app.console.PrintAt("Payment           Principal            Interest             Balance", 6, 8,
                       app.Color(11));
@@ -56,7 +62,7 @@ void DrawLoanRows(App& app) {
     } else {
       PrintPictureAt(screen, NumberText(r), "####", kKeepAttribute, number, -1, row, 8);
     }
-    const AmortizationRow& values = s.amortizationTable[static_cast<size_t>(r)];
+    const AmortizationRow& values = table[static_cast<size_t>(r)];
     PrintPictureAt(screen, NumberText(values.principal), "##########.##", kKeepAttribute, number,
                    -1, row, 22);
     PrintPictureAt(screen, NumberText(values.interest), "##########.##", kKeepAttribute, number, -1,
@@ -78,7 +84,8 @@ void DrawDepreciationRows(App& app) {
   const Schedules& s = app.schedules;
   CellScreen& screen = app.console.Screen();
   const int number = app.Color(14);
-  const int last = std::min<int>(ws.paymentCount, static_cast<int>(s.sumOfDigitsTable.size()) - 1);
+  const int last =
+      std::min<int>(app.depreciation.itemLife, static_cast<int>(s.sumOfDigitsTable.size()) - 1);
 
   // The header's column keeps the titles over their columns whatever the period word's length.
   int column = 8;
@@ -109,7 +116,7 @@ void DrawDepreciationRows(App& app) {
 void ClampTop(App& app, int top) {
   const int lowest = IsDepreciation(app) ? 1 : kLoanLowestTop;
   top = std::max(top, lowest);
-  top = std::min(top, static_cast<int>(app.worksheet.paymentCount));
+  top = std::min(top, ScheduleLength(app));
   app.scheduleView.top = static_cast<int16_t>(top);
 }
 
@@ -134,7 +141,7 @@ bool ScrolledTop(const App& app, const std::string& key, int& top) {
       top = 1;
       return true;
     case keys::kScanEnd:
-      top = app.worksheet.paymentCount - (kWindowRows - 1);
+      top = ScheduleLength(app) - (kWindowRows - 1);
       return true;
     default:
       return false;
@@ -154,7 +161,7 @@ Next ShowSchedule(App& app) {
                             : "\x18\x19 PgUp/PgDn Home/End=Scroll    <Esc>=Abort",
                app.Color(15));
   ShowCentered(app, true, 4,
-               NumberText(int{app.worksheet.paymentCount}) + " " + app.worksheet.frequencyName +
+               NumberText(ScheduleLength(app)) + " " + app.worksheet.frequencyName +
                    (depreciation ? " Depreciation Figures" : " Payments"),
                app.Color(15));
 

@@ -44,21 +44,11 @@ class ProgressBar {
 
 }  // namespace
 
-void BuildAmortizationTable(App& app) {
-  LoanWorksheet& ws = app.worksheet;
-  Schedules& s = app.schedules;
-  const int count = std::max<int>(0, ws.paymentCount);
-  ws.aprPercent = 0;
+void ShowLoanTableBuilt(App& app) {
+  // The engine built the schedule with the loan: the bar shows it whole.
+  const int count = std::max<int>(1, app.loan.paymentCount);
   ProgressBar bar(app, count);
-  LoanSchedule loan = BuildLoanSchedule(
-      ws.amountFinanced, ws.periodicRate, ws.payment, static_cast<int16_t>(count),
-      ws.balloonPayment, ws.paymentComputed, [&bar](int row, int) { bar.Step(row); });
-  // The payment in whole cents, and the count of a loan that its payments repay early.
-  ws.payment = loan.payment;
-  ws.paymentCount = loan.paymentCount;
-  s.amortizationTable = std::move(loan.schedule.rows);
-  s.financeCharges = loan.schedule.financeCharges;
-  s.totalOfPayments = 0;
+  bar.Step(count);
 }
 
 void BuildDepreciationTable(App& app) {
@@ -67,7 +57,6 @@ void BuildDepreciationTable(App& app) {
   // The entry accepts lives of 1 to 9999 only; a life below 1 gives an empty table rather than
   // a division by zero.
   const int life = std::max<int>(0, d.itemLife);
-  app.worksheet.paymentCount = static_cast<int16_t>(life);
   ProgressBar bar(app, life);
   DepreciationSchedule schedule = BuildDepreciationSchedule(
       d.purchasePrice, d.depreciableAmount, life, [&bar](int row, int) { bar.Step(row); });
@@ -78,10 +67,9 @@ void BuildDepreciationTable(App& app) {
 }
 
 std::string DueDateText(const App& app, int payment) {
-  const LoanWorksheet& ws = app.worksheet;
-  const CalendarMonth due = MonthOfPayment(ws.scheduleStartMonth, ws.scheduleStartYear, payment);
-  const MonthAndDay date = MonthOfRow(app.monthNames, due.month, due.year, ws.firstPaymentDay);
-  return date.name + NumberText(date.day) + "," + NumberText(due.year);
+  const CalendarDate due = DueDateOf(app.firstPayment, payment);
+  return app.monthNames[static_cast<size_t>(due.month)] + NumberText(due.day) + "," +
+         NumberText(due.year);
 }
 
 }  // namespace qm

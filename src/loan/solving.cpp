@@ -6,9 +6,8 @@
 #include "entry/entry_screen.h"
 #include "finance/loan_solution.h"
 #include "finance/loan_terms.h"
-#include "finance/rate_search.h"
 #include "format/number_text.h"
-#include "loan/schedule_tables.h"
+#include "loan/typed_loan.h"
 #include "ui/picture_cells.h"
 #include "ui/screen_helpers.h"
 
@@ -48,76 +47,43 @@ void ShowSolvingRefusal(App& app, const LoanRefusal& refusal, bool beepFirst) {
   }
 }
 
-EntryStep RateSolution(App& app) {
-  LoanWorksheet& w = app.worksheet;
-  w.payment = NumberValue(w.paymentText);
-  const SolvedRate rate =
-      SearchRateFigure(w.amountFinanced, w.paymentCount, w.periodsPerYear, w.payment);
-  w.searchPrincipal = rate.searchPrincipal;
-  w.searchPaymentCount = rate.searchPaymentCount;
-  w.searchRate = rate.searchRate;
-  w.aprPercent = ReportedApr(rate.searchRate, w.balloonPayment, w.annualRate);
-  w.annualRate = rate.annualRate;
-  w.periodicRate = rate.periodicRate;
-  if (const auto refusal = RefusalOfSolvedRate(rate, w.amountFinanced, w.paymentCount)) {
-    ShowSolvingRefusal(app, *refusal, true);
-    return EntryStep::PaymentAgain;
-  }
-  ShowCentered(app, true, 24, "", app.Color(14));
-  app.console.MoveCursor(app.entry.rateRow, kValueColumn - 1);
-  WritePicture(app, NumberText(w.aprPercent), "##.##%", app.Color(15), app.Color(15),
-               app.entry.rateRow, kValueColumn);
-  w.rateText = NumberText(w.annualRate);
-  return EntryStep::ConfirmFigures;
-}
-
-EntryStep AmountSolution(App& app) {
-  LoanWorksheet& w = app.worksheet;
-  const auto amount =
-      SolveAmountFigure(w.payment, w.periodicRate, w.paymentCount, w.balloonPayment);
-  if (!amount) {
-    ShowSolvingRefusal(app, amount.error(), true);
-    return EntryStep::PaymentAgain;
-  }
-  app.console.MoveCursor(app.entry.amountRow, kValueColumn);
-  app.console.HideCursor();
-  w.amountFinanced = *amount;
-  WritePicture(app, NumberText(w.amountFinanced), "########.##", 255, app.Color(15),
-               app.entry.amountRow, kValueColumn);
-  w.netAmount = w.amountFinanced;
-  return EntryStep::ConfirmFigures;
-}
-
-// The count from the typed payment in single precision; one not above a period's interest is
-// refused with that interest as the minimum.
-EntryStep TermSolution(App& app, double payment) {
-  LoanWorksheet& w = app.worksheet;
-  const auto count = SolveTermFigure(payment, w.periodicRate, w.amountFinanced, w.balloonPayment);
-  if (!count) {
-    ShowSolvingRefusal(app, count.error(), false);
-    return EntryStep::PaymentAgain;
-  }
-  w.paymentCount = *count;
-  app.console.PrintAt(NumberText(static_cast<int>(w.paymentCount)) + " " + w.periodPlural,
-                      app.entry.termRow, kValueColumn - 1, app.Color(15));
-  return EntryStep::ConfirmFigures;
-}
-
 }  // namespace
 
 EntryStep SolveUnknownFigure(App& app) {
-  LoanWorksheet& w = app.worksheet;
-  w.paymentComputed = false;
-  if (w.rateUnknown && !w.termSolved) return RateSolution(app);
-  if (w.paymentText.empty()) return EntryStep::ComputeActualPayment;
-  w.enteredPaymentSingle = static_cast<float>(NumberValue(w.paymentText));
-  const double payment = static_cast<double>(w.enteredPaymentSingle);
-  if (w.amountUnknown) {
-    w.payment = payment;
-    return AmountSolution(app);
+  const LoanWorksheet& w = app.worksheet;
+  auto solved = SolveLoan(TypedLoanTerms(w));
+  if (!solved) {
+    // A term's minimum is shown before the bell; every other refusal rings first.
+    const LoanRefusal& refusal = solved.error();
+    const bool termMinimum = w.termUnknown && refusal.reason == LoanRefusal::Reason::BelowMinimum;
+    ShowSolvingRefusal(app, refusal, !termMinimum);
+    return EntryStep::PaymentAgain;
   }
-  if (payment > w.amountFinanced * w.periodicRate) w.payment = payment;
-  return TermSolution(app, payment);
+  app.loan = std::move(*solved);
+  const SolvedLoan& loan = app.loan;
+  switch (loan.solved) {
+    case SolvedFigure::Rate:
+      ShowCentered(app, true, 24, "", app.Color(14));
+      app.console.MoveCursor(app.entry.rateRow, kValueColumn - 1);
+      WritePicture(app, NumberText(loan.annualRate), "##.##%", app.Color(15), app.Color(15),
+                   app.entry.rateRow, kValueColumn);
+      // The field reopens with the rate found.
+      app.worksheet.rateText = NumberText(loan.annualRate);
+      break;
+    case SolvedFigure::Amount:
+      app.console.MoveCursor(app.entry.amountRow, kValueColumn);
+      app.console.HideCursor();
+      WritePicture(app, NumberText(loan.amountFinanced), "########.##", 255, app.Color(15),
+                   app.entry.amountRow, kValueColumn);
+      break;
+    case SolvedFigure::Term:
+      app.console.PrintAt(NumberText(static_cast<int>(loan.paymentCount)) + " " + w.periodPlural,
+                          app.entry.termRow, kValueColumn - 1, app.Color(15));
+      break;
+    case SolvedFigure::Payment:
+      return EntryStep::ComputeActualPayment;
+  }
+  return EntryStep::ConfirmFigures;
 }
 
 void ShowTooManyUnknowns(App& app) {

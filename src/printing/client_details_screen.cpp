@@ -13,7 +13,6 @@
 #include "help/help_screens.h"
 #include "loan/schedule_tables.h"
 #include "loan/solving.h"
-#include "loan/worksheet_rate.h"
 #include "printing/print_run.h"
 #include "ui/date_field_editor.h"
 #include "ui/screen_helpers.h"
@@ -89,11 +88,6 @@ int RowOf(const App& app, Step step) {
   return 0;
 }
 
-std::string DisplayDateOf(const std::string& date) {
-  if (date.size() != 8) return date;
-  return date.substr(0, 2) + "-" + date.substr(2, 2) + "-" + date.substr(4, 4);
-}
-
 void ShowText(App& app, int row, const std::string& text) {
   std::string shown = text;
   shown.resize(static_cast<size_t>(kTextWidth), ' ');
@@ -114,7 +108,7 @@ void DrawScreen(App& app) {
   if (const int row = RowOf(app, Step::Date); row != 0) {
     app.console.PrintAt(IsDepreciation(app) ? "DATE PURCHASED" : "FIRST PAYMENT DUE", row,
                         kLabelColumn, app.Color(15));
-    app.console.PrintAt(DisplayDateOf(app.worksheet.dueDateText), row, kFieldColumn, app.Color(15));
+    app.console.PrintAt(ShownDate(app.worksheet.dueDateText), row, kFieldColumn, app.Color(15));
   }
 }
 
@@ -131,9 +125,8 @@ FieldExit EditText(App& app, Step step) {
   return exit;
 }
 
-// The first payment or purchase date. A confirmed date also becomes the first payment's month,
-// day and year, and for a loan the month the displayed schedule starts from, so the screen and
-// the printed schedule show the same dates. A loan's date from which the last payment would
+// The first payment or purchase date. A loan's confirmed date becomes its first payment's, which
+// the displayed and the printed schedule read. A loan's date from which the last payment would
 // fall past the last year a date holds is refused with its message and edited again.
 FieldExit EditDate(App& app) {
   LoanWorksheet& w = app.worksheet;
@@ -147,23 +140,18 @@ FieldExit EditDate(App& app) {
     app.console.MoveCursor(row, kFieldColumn);
     app.console.ShowCursor();
     const FieldExit exit = EditDateField(app, w.dueDateText, HelpOfCalculation(app));
-    w.displayDate = DisplayDateOf(w.dueDateText);
-    app.console.PrintAt(w.displayDate, row, kFieldColumn, app.Color(15));
+    const std::string shown = ShownDate(w.dueDateText);
+    app.console.PrintAt(shown, row, kFieldColumn, app.Color(15));
     if (refused) ShowCentered(app, true, kMessageRow, "", app.Color(15));
-    if (exit != FieldExit::Accepted || w.displayDate.size() != 10) return exit;
-    const DueDate date = *ReadDisplayDate(w.displayDate);
-    if (!IsDepreciation(app) && !DueDatesFit(date.month, date.year, w.paymentCount)) {
+    if (exit != FieldExit::Accepted || shown.size() != 10) return exit;
+    const DueDate date = *ReadDisplayDate(shown);
+    if (IsDepreciation(app)) return exit;
+    if (!DueDatesFit(date.month, date.year, app.loan.paymentCount)) {
       ShowLastDueDateTooLate(app);
       refused = true;
       continue;
     }
-    w.firstPaymentMonth = static_cast<int16_t>(date.month);
-    w.firstPaymentDay = static_cast<int16_t>(date.day);
-    w.firstPaymentYear = static_cast<int16_t>(date.year);
-    if (!IsDepreciation(app)) {
-      w.scheduleStartMonth = w.firstPaymentMonth;
-      w.scheduleStartYear = w.firstPaymentYear;
-    }
+    app.firstPayment = CalendarDate{date.year, date.month, date.day};
     return exit;
   }
 }
@@ -229,9 +217,6 @@ Next RunClientDetails(App& app) {
       } else if (key == keys::kEsc) {
         return ReturnToTables(app);
       } else if (key == "T" || key == "t" || key == "S" || key == "s") {
-        if (!IsDepreciation(app))
-          SearchWorksheetRate(app.worksheet, app.schedules.amortizationTable,
-                              app.worksheet.netAmount);
         app.client.reportKind = (key == "T" || key == "t") ? 0.0f : -1.0f;
         return Next::PrintReport;
       }

@@ -69,6 +69,12 @@ std::string NextKey(Console& console) {
 
 }  // namespace
 
+std::string ShownDate(std::string_view value) {
+  if (value.size() != 8) return std::string(value);
+  return std::string(value.substr(0, 2)) + "-" + std::string(value.substr(2, 2)) + "-" +
+         std::string(value.substr(4, 4));
+}
+
 FieldExit EditDateField(Display& display, std::string& value, const std::function<void()>& help) {
   Console& console = display.console;
   FieldExit exit = FieldExit::Accepted;
@@ -76,9 +82,7 @@ FieldExit EditDateField(Display& display, std::string& value, const std::functio
 
   const int row = console.CursorRow();
   const int column = console.CursorColumn();
-  std::string work = value.empty()
-                         ? kBlankDate
-                         : value.substr(0, 2) + "-" + value.substr(2, 2) + "-" + value.substr(4, 4);
+  std::string work = value.empty() ? kBlankDate : ShownDate(value);
   int position = 1;
   auto moveTo = [&](int p) {
     position = p;

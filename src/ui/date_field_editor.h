@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "ui/field_exit.h"
 
@@ -14,5 +15,8 @@ struct Display;
 // a valid date leaves the field. "?" or "/" opens help. Returns accepted (Enter, Down, F9), Up
 // (Up, F7) or Esc; a value of any other length is returned untouched, accepted.
 FieldExit EditDateField(Display& display, std::string& value, const std::function<void()>& help);
+
+// A date field's value (mmddyyyy) as the field shows it, mm-dd-yyyy; any other text as it is.
+std::string ShownDate(std::string_view value);
 
 }  // namespace qm

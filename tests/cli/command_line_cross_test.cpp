@@ -187,7 +187,7 @@ TEST_F(CommandLineCross, SummaryAndScheduleEqualTheScreens) {
     const CommandOutcome scheduled = RunCommand(CommandKind::Loan, scheduleOptions, "", kToday);
     ASSERT_EQ(scheduled.status, 0) << scheduled.err;
     const auto payments = CsvRows(scheduled.out);
-    const auto& table = app->schedules.amortizationTable;
+    const auto& table = app->loan.schedule.rows;
     ASSERT_EQ(payments.size() + 1, table.size());
     for (size_t i = 0; i < payments.size(); ++i) {
       SCOPED_TRACE(i + 1);

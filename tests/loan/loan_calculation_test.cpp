@@ -36,6 +36,7 @@ class SpecificLoan : public test::AppTest {
     return At(row, column, column + static_cast<int>(text.size()) - 1);
   }
   const LoanWorksheet& W() { return app->worksheet; }
+  const SolvedLoan& L() { return app->loan; }
   const std::string kConfirm = "\x18=Scroll    [ENTER]=Continue   <Esc>=Abort";
 };
 
@@ -92,15 +93,15 @@ TEST_F(SpecificLoan, AllFiguresGivenShowsThePaymentAndAsksForTheDate) {
   Type("Home 0 7 1 5 2 0 2 6 Enter");
   Then([&] {
     EXPECT_EQ(At(21, 45, 54), "07-15-2026");
-    EXPECT_EQ(W().firstPaymentMonth, 7);
-    EXPECT_EQ(W().firstPaymentDay, 15);
-    EXPECT_EQ(W().firstPaymentYear, 2026);
+    EXPECT_EQ(app->firstPayment.month, 7);
+    EXPECT_EQ(app->firstPayment.day, 15);
+    EXPECT_EQ(app->firstPayment.year, 2026);
     EXPECT_EQ(Centered(25, kConfirm).substr(3), kConfirm.substr(1));
   });
   EXPECT_FALSE(Run());
-  EXPECT_NEAR(W().payment, 222.4445, 0.0001);
-  EXPECT_EQ(W().amountFinanced, 10000);
-  EXPECT_EQ(W().paymentCount, 60);
+  EXPECT_EQ(L().payment, 222.44);  // the payment the schedule takes
+  EXPECT_EQ(L().amountFinanced, 10000);
+  EXPECT_EQ(L().paymentCount, 60);
 }
 
 TEST_F(SpecificLoan, UnknownFigureSolved) {
@@ -132,10 +133,10 @@ TEST_F(SpecificLoan, SolvedAmountIsTheNetAmount) {
   OpenLoan();
   Fields({"", "12", "5", "222.44"});
   EXPECT_FALSE(Run());
-  EXPECT_EQ(W().amountFinanced, 9999.80);
-  EXPECT_EQ(W().netAmount, 9999.80);
-  EXPECT_EQ(W().loanFees, 0);
-  EXPECT_FLOAT_EQ(W().enteredPaymentSingle, 222.44f);
+  EXPECT_EQ(L().amountFinanced, 9999.80);
+  EXPECT_EQ(L().netAmount, 9999.80);
+  EXPECT_EQ(L().loanFees, 0);
+  EXPECT_EQ(L().payment, 222.44);  // typed, held in single precision, in whole cents
 }
 
 TEST_F(SpecificLoan, MinimumPaymentMessages) {
@@ -252,12 +253,12 @@ TEST_F(SpecificLoan, FirstPaymentDateIsRefusedWhenTheLastPaymentPassesTheYear999
   Then([&] {
     EXPECT_EQ(terminal->Bells(), 2);
     EXPECT_EQ(At(24, 14, 69), std::string(56, ' '));
-    EXPECT_EQ(W().firstPaymentYear, 9950);
+    EXPECT_EQ(app->firstPayment.year, 9950);
     EXPECT_EQ(Centered(25, kConfirm).substr(3), kConfirm.substr(1));
   });
   // Each screen drops keys typed ahead, so every key waits for the screen it is meant for.
   Type("Enter");  // the tables, then the report menu
-  Then([&] { EXPECT_EQ(W().scheduleStartYear, 9950); });
+  Then([&] { EXPECT_EQ(app->firstPayment.year, 9950); });
   Type("Enter");  // the summary
   Then([] {});
   Type("Enter");  // the schedule
@@ -329,7 +330,6 @@ TEST_F(SpecificLoan, TermShowsItsPaymentCount) {
   Fields({"1000", "", "", "10", "5"});
   EXPECT_FALSE(Run());
   EXPECT_EQ(At(16, 45, 56), "130 BI-WEEKS");
-  EXPECT_EQ(W().paymentCount, 130);
 }
 
 TEST_F(SpecificLoan, ActualPaymentDiffersFromTheOneTyped) {
@@ -359,8 +359,8 @@ TEST_F(SpecificLoan, AComputedPaymentRepaysTheLoanWithinItsTerm) {
   EXPECT_EQ(At(16, 15, 63), "NUMBER OF PAYMENTS            =             1,279");
   EXPECT_EQ(At(17, 15, 70), "1278 PAYMENTS OF              =             33.66 WEEKLY");
   EXPECT_EQ(At(18, 15, 63), "FINAL PAYMENT OF              =             26.92");
-  EXPECT_EQ(W().paymentCount, 1279);
-  EXPECT_EQ(app->schedules.amortizationTable.back().balance, 0);
+  EXPECT_EQ(L().paymentCount, 1279);
+  EXPECT_EQ(app->loan.schedule.rows.back().balance, 0);
 }
 
 // A term too long for the schedule is refused with a minimum that, typed, is taken.

@@ -34,33 +34,38 @@ struct SettledLoan {
   ScriptedTerminal terminal;
   App app{terminal};
 
-  explicit SettledLoan(const Loan& loan) {
+  explicit SettledLoan(const Loan& given) {
     StartUp(app);
     LoanWorksheet& w = app.worksheet;
     w.calculationKind = CalculationKind::SpecificLoan;
     w.frequencyName = "MONTHLY";
     w.periodsPerYear = 12;
-    w.netAmount = loan.netAmount;
-    w.loanFees = loan.loanFees;
-    w.amountFinanced = loan.netAmount + loan.loanFees;
-    w.annualRate = loan.annualRate;
-    w.periodicRate = static_cast<double>(loan.annualRate) / 12 * static_cast<double>(0.01f);
-    w.paymentCount = loan.paymentCount;
-    w.balloonPayment = loan.balloon;
-    w.payment = RoundToCents(
-        SolvePayment(w.amountFinanced, w.periodicRate, w.paymentCount, w.balloonPayment));
+    SolvedLoan& loan = app.loan;
+    loan.netAmount = given.netAmount;
+    loan.loanFees = given.loanFees;
+    loan.amountFinanced = given.netAmount + given.loanFees;
+    loan.annualRate = given.annualRate;
+    loan.periodicRate = static_cast<double>(given.annualRate) / 12 * static_cast<double>(0.01f);
+    loan.paymentCount = given.paymentCount;
+    loan.balloonPayment = given.balloon;
+    loan.payment = RoundToCents(SolvePayment(loan.amountFinanced, loan.periodicRate,
+                                             loan.paymentCount, loan.balloonPayment));
 
-    Schedules& s = app.schedules;
-    s.amortizationTable.assign(static_cast<size_t>(w.paymentCount) + 1, AmortizationRow{});
-    s.amortizationTable[0].balance = w.amountFinanced;
-    s.financeCharges = 0;
-    for (size_t r = 1; r < s.amortizationTable.size(); ++r) {
-      const double before = s.amortizationTable[r - 1].balance;
-      const double interest = RoundToCents(before * w.periodicRate);
-      const double principal = RoundToCents(w.payment - interest);
-      s.amortizationTable[r] = {principal, interest, RoundToCents(before - principal)};
-      s.financeCharges += interest;
+    std::vector<AmortizationRow>& rows = loan.schedule.rows;
+    rows.assign(static_cast<size_t>(loan.paymentCount) + 1, AmortizationRow{});
+    rows[0].balance = loan.amountFinanced;
+    loan.schedule.financeCharges = 0;
+    for (size_t r = 1; r < rows.size(); ++r) {
+      const double before = rows[r - 1].balance;
+      const double interest = RoundToCents(before * loan.periodicRate);
+      const double principal = RoundToCents(loan.payment - interest);
+      rows[r] = {principal, interest, RoundToCents(before - principal)};
+      loan.schedule.financeCharges += interest;
     }
+    // The summary as the engine writes it for the solved loan.
+    loan.summary =
+        SummarizeLoan(loan.netAmount, loan.amountFinanced, loan.payment, loan.paymentCount, 12,
+                      loan.balloonPayment, loan.annualRate, loan.schedule);
   }
 
   void Type(std::string_view names) {
@@ -81,9 +86,8 @@ struct SettledLoan {
 
 TEST(LoanSummary, ShowsEveryFigureOfAPlainLoan) {
   SettledLoan l({10000, 0, 12, 60});
-  l.app.schedules.totalOfPayments = 0;
   EXPECT_FALSE(l.Show());
-  EXPECT_DOUBLE_EQ(l.app.worksheet.payment, 222.44);
+  EXPECT_DOUBLE_EQ(l.app.loan.payment, 222.44);
 
   EXPECT_EQ(Cells(l.Screen(), 2, 12, 69),
             std::string(20, ' ') + "Display the report" + std::string(20, ' '));
@@ -103,8 +107,8 @@ TEST(LoanSummary, ShowsEveryFigureOfAPlainLoan) {
   EXPECT_EQ(Cells(l.Screen(), 25, 31, 49), "[ENTER] to Continue");
   EXPECT_EQ(l.Screen().At(25, 31).attribute, 15);
 
-  EXPECT_DOUBLE_EQ(l.app.schedules.totalOfPayments, 13346.76);
-  EXPECT_FLOAT_EQ(l.app.worksheet.aprPercent, 11.99f);
+  EXPECT_DOUBLE_EQ(l.app.loan.summary.totalOfPayments, 13346.76);
+  EXPECT_FLOAT_EQ(l.app.loan.summary.aprPercent, 11.99f);
   for (int row = 9; row <= 18; ++row) {
     SCOPED_TRACE(row);
     EXPECT_EQ(l.Screen().At(row, 15).attribute, 11);  // label
@@ -172,7 +176,7 @@ TEST(LoanSummary, FeesOneOffPaymentsBalloonsAndSaturatedRates) {
     EXPECT_EQ(Cells(l.Screen(), 16, 60, 63), c.count);
     EXPECT_EQ(l.Line(17, 71), c.paymentRow);
     EXPECT_EQ(l.Line(18), c.lastRow);
-    const bool over = l.app.worksheet.aprPercent >= 200.0f;
+    const bool over = l.app.loan.summary.aprPercent >= 200.0f;
     EXPECT_EQ(Cells(l.Screen(), 15, 49, 52), over ? "over" : "    ");
     EXPECT_EQ(l.Screen().At(15, 49).attribute, over ? 15 + 128 : 11);
     EXPECT_EQ(l.Screen().At(15, 53).attribute, 11);
@@ -181,7 +185,7 @@ TEST(LoanSummary, FeesOneOffPaymentsBalloonsAndSaturatedRates) {
 
 TEST(LoanSummary, PaymentRowKeepsTheEqualsColumnForLongCountsAndNames) {
   SettledLoan l({150000, 0, 10, 2600});
-  l.app.worksheet.frequencyName = "SEMI-MONTHLY";
+  l.app.loan.frequency = Frequency::SemiMonthly;
   EXPECT_FALSE(l.Show());
   const std::string row = l.Line(17, 76);
   EXPECT_EQ(row.substr(0, 31), "2599 PAYMENTS OF              =");
@@ -218,17 +222,21 @@ TEST(LoanSummary, EnterGoesToTheScheduleEscBackToTheMenu) {
   }
 }
 
-TEST(LoanSummary, SearchesTheRateAgainEachTime) {
+// The summary draws the solved loan's figures and writes none of them back.
+TEST(LoanSummary, ReadsTheSolvedLoanAndLeavesItAsItIs) {
   SettledLoan l({10000, 200, 12, 60});
+  const LoanSummaryFigures before = l.app.loan.summary;
+  EXPECT_FLOAT_EQ(before.aprPercent, 12.87f);
   l.Type("Esc");
   EXPECT_EQ(l.Show(), Next::AfterTables);
-  EXPECT_FLOAT_EQ(l.app.worksheet.aprPercent, 12.87f);
-  // A rate solve searches on the amount financed and leaves its own result behind.
-  l.app.worksheet.aprPercent = 12.0f;
-  l.app.worksheet.searchPrincipal = 10200;
-  EXPECT_FALSE(l.Show());
-  EXPECT_FLOAT_EQ(l.app.worksheet.searchPrincipal, 10000.0f);
   EXPECT_EQ(Cells(l.Screen(), 15, 58, 63), " 12.87");
+  const LoanSummaryFigures& after = l.app.loan.summary;
+  EXPECT_EQ(after.aprPercent, before.aprPercent);
+  EXPECT_EQ(after.totalOfPayments, before.totalOfPayments);
+  EXPECT_EQ(after.lastPayment, before.lastPayment);
+  l.app.loan.summary.aprPercent = 13.5f;  // whatever the engine wrote is what is shown
+  EXPECT_FALSE(l.Show());
+  EXPECT_EQ(Cells(l.Screen(), 15, 58, 63), " 13.50");
 }
 
 }  // namespace

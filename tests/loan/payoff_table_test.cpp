@@ -114,8 +114,7 @@ TEST(PayoffTable, StartingBalanceOfTheChosenPeriod) {
     f.Type(c.keys);
     f.Run(OpenPayoff);
     EXPECT_EQ(f.app.payoff.start, c.start);
-    const double balance =
-        f.app.schedules.amortizationTable[static_cast<size_t>(c.balanceRow)].balance;
+    const double balance = f.app.loan.schedule.rows[static_cast<size_t>(c.balanceRow)].balance;
     ASSERT_FALSE(f.app.payoff.amounts.empty());
     EXPECT_EQ(f.app.payoff.amounts[0], static_cast<float>(balance));
     const int row = c.frequency.periodsPerYear == 52 ? 10 : 8;

@@ -32,11 +32,11 @@ struct Program {
     w.calculationKind = CalculationKind::SpecificLoan;
     w.frequencyName = "MONTHLY";
     w.periodsPerYear = 12;
-    w.netAmount = w.amountFinanced = 10000;
-    w.annualRate = 12;
-    w.periodicRate = 12.0 / 12 * static_cast<double>(0.01f);
-    w.paymentCount = 60;
-    w.payment = SolvePayment(w.amountFinanced, w.periodicRate, w.paymentCount, 0);
+    LoanTerms terms;
+    terms.amount = 10000;
+    terms.rate = 12;
+    terms.years = 5;
+    app.loan = SolveLoan(terms).value();
   }
 
   void Type(std::string_view names) {
@@ -153,7 +153,6 @@ TEST(ReportMenu, AfterTablesOfADepreciationOpensItsScheduleAtOnce) {
   p.app.depreciation.itemLife = 7;
   p.app.scheduleView.top = 5;
   EXPECT_EQ(p.Run(AfterTables), Next::Schedule);  // no key is read
-  EXPECT_EQ(p.app.worksheet.paymentCount, 7);
   EXPECT_EQ(p.app.scheduleView.top, 1);
   for (int row = 6; row <= 25; ++row) {
     if (row == 23) continue;  // the frame
@@ -171,10 +170,13 @@ TEST(ReportMenu, BuildTablesBuildsTheTableOfTheCalculation) {
   EXPECT_EQ(p.Screen().At(12, 31).attribute, 14);
   EXPECT_EQ(Cells(p.Screen(), 4, 20, 40), "Starting number      ");  // outside the work area
   EXPECT_EQ(Cells(p.Screen(), 25, 3, 78), kBlankSpan);
-  ASSERT_EQ(p.app.schedules.amortizationTable.size(), 61u);
-  EXPECT_DOUBLE_EQ(p.app.worksheet.payment, 222.44);  // rounded to the cent by the build
-  EXPECT_DOUBLE_EQ(p.app.schedules.amortizationTable[1].interest, 100.00);
-  EXPECT_NEAR(p.app.schedules.financeCharges, 3346.76, 1e-9);
+  // The engine built the loan's table with the loan; the bar shows it whole.
+  EXPECT_EQ(Cells(p.Screen(), 20, 16, 16), "\u2592");
+  EXPECT_EQ(Cells(p.Screen(), 20, 65, 65), "\u2592");
+  ASSERT_EQ(p.app.loan.schedule.rows.size(), 61u);
+  EXPECT_DOUBLE_EQ(p.app.loan.payment, 222.44);
+  EXPECT_DOUBLE_EQ(p.app.loan.schedule.rows[1].interest, 100.00);
+  EXPECT_NEAR(p.app.loan.schedule.financeCharges, 3346.76, 1e-9);
 
   Program d;
   d.app.worksheet.calculationKind = CalculationKind::Depreciation;
@@ -187,7 +189,7 @@ TEST(ReportMenu, BuildTablesBuildsTheTableOfTheCalculation) {
   ASSERT_EQ(d.app.schedules.sumOfDigitsTable.size(), 6u);
   EXPECT_DOUBLE_EQ(d.app.schedules.sumOfDigitsTable[0], 1200);
   EXPECT_DOUBLE_EQ(d.app.schedules.sumOfDigitsTable[1], 300);  // 5 / 15 of 900
-  EXPECT_TRUE(d.app.schedules.amortizationTable.empty());
+  EXPECT_EQ(d.app.loan.paymentCount, 60);                      // the loan before stays as it was
 }
 
 }  // namespace

@@ -37,11 +37,11 @@ Next ShowCleared(App& app) {
 
 // Checks that the window shows the loan's payments from `top` on, blank rows around them.
 void ExpectLoanWindow(const ScheduleFixture& f, int top) {
-  const auto& table = f.app.schedules.amortizationTable;
+  const auto& table = f.app.loan.schedule.rows;
   for (int k = 0; k < 12; ++k) {
     const int r = top + k;
     SCOPED_TRACE(testing::Message() << "window row " << k << ", payment " << r);
-    if (r < 1 || r > f.app.worksheet.paymentCount) {
+    if (r < 1 || r > f.app.loan.paymentCount) {
       EXPECT_EQ(f.Text(8 + k, 4, 75), std::string(72, ' '));
       EXPECT_EQ(f.Attribute(8 + k, 4), 14);
       EXPECT_EQ(f.Attribute(8 + k, 75), 14);
@@ -146,7 +146,7 @@ TEST(ScheduleDisplay, OtherFrequenciesShowThePaymentNumber) {
   f.Type("End");
   f.Run(ShowCleared);
   EXPECT_EQ(f.Text(4, 31, 50), " 260 WEEKLY Payments");
-  const auto& last = f.app.schedules.amortizationTable[260];
+  const auto& last = f.app.loan.schedule.rows[260];
   EXPECT_EQ(f.Text(19, 3, 78),
             WorkRow({{8, " 260"},
                      {22, FormatPicture(NumberText(last.principal), "##########.##")},

@@ -5,10 +5,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/app.h"
 #include "app/next.h"
 #include "finance/formulas.h"
+#include "finance/loan_solution.h"
+#include "finance/loan_terms.h"
 #include "loan/schedule_tables.h"
 #include "support/screen_text.h"
 #include "support/scripted_terminal.h"
@@ -46,25 +49,32 @@ struct ScheduleFixture {
     app.worksheet.periodSingular = f.singular;
   }
 
-  // A specific loan with nothing financed besides the amount, its table built.
+  // A specific loan with nothing financed besides the amount at the payment SolvePayment gives,
+  // in whole cents (not raised to settle the loan), its table and summary built by the engine.
   void SettleLoan(double amount, float annualRate, int16_t count, const Frequency& f = Monthly(),
                   int16_t startMonth = 1, int16_t startYear = 1992, int16_t day = 15) {
-    LoanWorksheet& w = app.worksheet;
     SetFrequency(f);
-    w.calculationKind = CalculationKind::SpecificLoan;
-    w.netAmount = amount;
-    w.amountFinanced = amount;
-    w.annualRate = annualRate;
-    w.periodicRate =
-        static_cast<double>(annualRate) / f.periodsPerYear * static_cast<double>(0.01f);
-    w.paymentCount = count;
-    w.payment = SolvePayment(amount, w.periodicRate, count, 0);
-    w.scheduleStartMonth = startMonth;
-    w.scheduleStartYear = startYear;
-    w.firstPaymentDay = day;
-    w.firstPaymentMonth = startMonth;
-    w.firstPaymentYear = startYear;
-    BuildAmortizationTable(app);
+    app.worksheet.calculationKind = CalculationKind::SpecificLoan;
+    SolvedLoan& loan = app.loan;
+    loan = SolvedLoan{};
+    for (const PaymentFrequency& known : kPaymentFrequencies) {
+      if (known.periodsPerYear == f.periodsPerYear) loan.frequency = known.frequency;
+    }
+    loan.periodsPerYear = f.periodsPerYear;
+    loan.netAmount = amount;
+    loan.amountFinanced = amount;
+    loan.annualRate = annualRate;
+    loan.periodicRate = PeriodicRateOf(static_cast<double>(annualRate), f.periodsPerYear);
+    LoanSchedule built =
+        BuildLoanSchedule(amount, loan.periodicRate,
+                          SolvePayment(amount, loan.periodicRate, count, 0), count, 0, false);
+    loan.payment = built.payment;
+    loan.paymentCount = built.paymentCount;
+    loan.schedule = std::move(built.schedule);
+    loan.summary = SummarizeLoan(amount, amount, loan.payment, loan.paymentCount, f.periodsPerYear,
+                                 0, annualRate, loan.schedule);
+    app.firstPayment = CalendarDate{startYear, startMonth, day};
+    ShowLoanTableBuilt(app);
     app.scheduleView.top = 1;
   }
 

@@ -23,15 +23,11 @@ std::string Shades(int count) {
 
 TEST(ScheduleTables, TheLoansTableIsKeptWithThePaymentRoundedForGood) {
   ScheduleFixture f;
-  f.app.worksheet.aprPercent = 11.99f;
-  f.app.schedules.totalOfPayments = 99;
   f.SettleLoan(10000, 12, 60);
-  EXPECT_EQ(f.app.worksheet.payment, 222.44);
-  ASSERT_EQ(f.app.schedules.amortizationTable.size(), 61u);
-  EXPECT_EQ(f.app.schedules.amortizationTable[1], (AmortizationRow{122.44, 100.00, 9877.56}));
-  EXPECT_NEAR(f.app.schedules.financeCharges, 3346.76, 1e-6);
-  EXPECT_EQ(f.app.schedules.totalOfPayments, 0);
-  EXPECT_EQ(f.app.worksheet.aprPercent, 0);
+  EXPECT_EQ(f.app.loan.payment, 222.44);
+  ASSERT_EQ(f.app.loan.schedule.rows.size(), 61u);
+  EXPECT_EQ(f.app.loan.schedule.rows[1], (AmortizationRow{122.44, 100.00, 9877.56}));
+  EXPECT_NEAR(f.app.loan.schedule.financeCharges, 3346.76, 1e-6);
 }
 
 TEST(ScheduleTables, BuildsBehindAFullProgressBar) {
@@ -51,30 +47,21 @@ TEST(ScheduleTables, BuildsBehindAFullProgressBar) {
 
 TEST(ScheduleTables, EmptyLoanAndLifeBuildEmptyTables) {
   ScheduleFixture f;
-  f.app.worksheet.paymentCount = 0;
-  f.app.worksheet.amountFinanced = 500;
-  BuildAmortizationTable(f.app);
-  ASSERT_EQ(f.app.schedules.amortizationTable.size(), 1u);
-  EXPECT_EQ(f.app.schedules.amortizationTable[0].balance, 500);
-  EXPECT_EQ(f.app.schedules.financeCharges, 0);
-  EXPECT_EQ(f.Text(20, 16, 16), " ");
 
   // A life below 1 never gets past the entry screen; the build divides by nothing regardless.
   f.SettleDepreciation(1000, 0, 0);
   ASSERT_EQ(f.app.schedules.sumOfDigitsTable.size(), 1u);
   EXPECT_EQ(f.app.schedules.sumOfDigitsTable[0], 1000);
   EXPECT_EQ(f.app.schedules.straightLinePerPeriod, 0);
-  EXPECT_EQ(f.app.worksheet.paymentCount, 0);
 }
 
-TEST(ScheduleTables, TheDepreciationTableIsKeptAndTheCountIsTheLife) {
+TEST(ScheduleTables, TheDepreciationTableIsKeptForItsLife) {
   ScheduleFixture f;
-  f.app.worksheet.paymentCount = 60;
   f.SettleDepreciation(1600, 5, 100);
   const Schedules& s = f.app.schedules;
   EXPECT_EQ(s.straightLinePerPeriod, 300.0f);
   EXPECT_EQ(s.sumOfDigits, 15.0f);
-  EXPECT_EQ(f.app.worksheet.paymentCount, 5);
+  EXPECT_EQ(f.app.depreciation.itemLife, 5);
   ASSERT_EQ(s.sumOfDigitsTable.size(), 6u);
   EXPECT_DOUBLE_EQ(s.sumOfDigitsTable[1], 500);
   EXPECT_EQ(f.Text(20, 16, 16), "▒");
@@ -108,14 +95,12 @@ TEST(ScheduleTables, MonthOfRowLowersTheDayToTheMonthsEnd) {
 
 TEST(ScheduleTables, DueDatesAsTheScheduleShowsThem) {
   ScheduleFixture f;
-  f.app.worksheet.scheduleStartMonth = 12;
-  f.app.worksheet.scheduleStartYear = 1991;
-  f.app.worksheet.firstPaymentDay = 31;
+  f.app.firstPayment = CalendarDate{1991, 12, 31};
   EXPECT_EQ(DueDateText(f.app, 1), "Dec 31, 1991");
   EXPECT_EQ(DueDateText(f.app, 3), "Feb 29, 1992");
   EXPECT_EQ(DueDateText(f.app, 5), "Apr 30, 1992");
   EXPECT_EQ(DueDateText(f.app, 6), "May 31, 1992");
-  f.app.worksheet.firstPaymentDay = 5;
+  f.app.firstPayment.day = 5;
   EXPECT_EQ(DueDateText(f.app, 15), "Feb 5, 1993");
 }
 

@@ -9,6 +9,7 @@
 
 #include "loan/schedule_display.h"
 #include "loan/schedule_fixture.h"
+#include "ui/date_field_editor.h"
 
 namespace qm {
 namespace {
@@ -176,7 +177,7 @@ TEST(ClientDetails, DepreciationWalksEveryFieldAndKeepsTrimmedTexts) {
   EXPECT_EQ(f.Text(9, 35, 70), "Jane Doe" + std::string(28, ' '));
   EXPECT_EQ(f.Text(15, 35, 70), "Band saw" + std::string(28, ' '));
   EXPECT_EQ(f.Attribute(15, 35), 15);
-  EXPECT_EQ(f.app.worksheet.displayDate, "03-07-1991");
+  EXPECT_EQ(ShownDate(f.app.worksheet.dueDateText), "03-07-1991");
 
   // The next report starts with the same client and equipment.
   f.Type("Enter Enter Enter Enter Enter Enter");
@@ -236,7 +237,6 @@ TEST(ClientDetails, EscAtAnyStepLeavesWithoutPrinting) {
       SCOPED_TRACE(testing::Message() << static_cast<int>(c.kind) << ", at step " << accepted);
       ClientFixture f(c.kind);
       f.app.client.reportKind = -1;
-      f.app.worksheet.aprPercent = 1;
       f.Field("Bob");
       for (int i = 1; i < accepted; ++i) f.Type("Enter");
       if (accepted == 0) f.Type("Up");  // back on the name, which is kept
@@ -244,7 +244,6 @@ TEST(ClientDetails, EscAtAnyStepLeavesWithoutPrinting) {
       EXPECT_EQ(f.Details(), Next::AfterTables);
       EXPECT_EQ(f.app.client.clientName, "Bob");
       EXPECT_EQ(f.app.client.reportKind, -1.0f);
-      EXPECT_EQ(f.app.worksheet.aprPercent, 1.0f);  // no rate search without a report
       if (c.kind == Kind::Depreciation) {
         // The depreciation display gets its own heading back.
         EXPECT_EQ(f.Text(2, 12, 69), HeadingRow("Determine depreciation values"));
@@ -255,7 +254,6 @@ TEST(ClientDetails, EscAtAnyStepLeavesWithoutPrinting) {
 
 TEST(ClientDetails, MonthlyLoanDateAndReportChoice) {
   ClientFixture f(Kind::MonthlyLoan);
-  f.app.worksheet.aprPercent = 0;
   f.Type("Enter Enter Enter");
   f.terminal.Then([&] {
     EXPECT_EQ(f.Prompt(), kPaymentDatePrompt);
@@ -267,27 +265,18 @@ TEST(ClientDetails, MonthlyLoanDateAndReportChoice) {
 
   const LoanWorksheet& w = f.app.worksheet;
   EXPECT_EQ(w.dueDateText, "03311992");
-  EXPECT_EQ(w.displayDate, "03-31-1992");
   EXPECT_EQ(f.Text(16, 35, 44), "03-31-1992");
   EXPECT_EQ(f.Attribute(16, 35), 15);
-  EXPECT_EQ(w.firstPaymentMonth, 3);
-  EXPECT_EQ(w.firstPaymentDay, 31);
-  EXPECT_EQ(w.firstPaymentYear, 1992);
-  // The schedule on the screen follows the date the report prints.
-  EXPECT_EQ(w.scheduleStartMonth, 3);
-  EXPECT_EQ(w.scheduleStartYear, 1992);
+  // The one first payment date, which the schedule on the screen and the report both read.
+  EXPECT_EQ(f.app.firstPayment, (CalendarDate{1992, 3, 31}));
   EXPECT_EQ(f.app.client.reportKind, 0.0f);
-  EXPECT_EQ(w.aprPercent, 11.99f);  // searched again on the net amount
 }
 
 TEST(ClientDetails, EscAtTheDateKeepsTheScheduleDates) {
   ClientFixture f(Kind::MonthlyLoan);
   f.Type("Enter Enter Enter 0 3 3 1 Esc");
   EXPECT_EQ(f.Details(), Next::AfterTables);
-  const LoanWorksheet& w = f.app.worksheet;
-  EXPECT_EQ(w.firstPaymentDay, 15);
-  EXPECT_EQ(w.scheduleStartMonth, 1);
-  EXPECT_EQ(w.scheduleStartYear, 1992);
+  EXPECT_EQ(f.app.firstPayment, (CalendarDate{1992, 1, 15}));
 }
 
 // A loan's date here is refused, like on the entry screen, when the last payment would fall
@@ -304,16 +293,13 @@ TEST(ClientDetails, DateWhoseLastPaymentPassesTheYear9999IsRefused) {
   f.Type("Alt+C 0 1 3 1 9 9 9 5 Enter T");
   EXPECT_EQ(f.Details(), Next::PrintReport);
   EXPECT_EQ(f.Text(24, 14, 69), std::string(56, ' '));
-  const LoanWorksheet& w = f.app.worksheet;
-  EXPECT_EQ(w.scheduleStartMonth, 1);
-  EXPECT_EQ(w.scheduleStartYear, 9995);
-  EXPECT_EQ(w.displayDate, "01-31-9995");
+  EXPECT_EQ(f.app.firstPayment, (CalendarDate{9995, 1, 31}));
 
   ClientFixture d(Kind::Depreciation);
   d.Type("Enter Enter Enter Enter Enter Alt+C 1 2 3 1 9 9 9 9 Enter S");
   EXPECT_EQ(d.Details(), Next::PrintReport);
   EXPECT_EQ(d.terminal.Bells(), 0);
-  EXPECT_EQ(d.app.worksheet.displayDate, "12-31-9999");
+  EXPECT_EQ(ShownDate(d.app.worksheet.dueDateText), "12-31-9999");
 }
 
 TEST(ClientDetails, PrintKeyOfTheDepreciationDisplayOpensTheScreen) {

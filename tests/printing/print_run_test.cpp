@@ -49,7 +49,6 @@ struct PrintFixture : ScheduleFixture {
     app.companyName = "QUILL & SONS";
     app.client = {"Jane Doe", "1 Elm St", "Troy, NY 12180", "Band saw", "SN 0042", 0};
     app.worksheet.dueDateText = "01151992";
-    app.worksheet.displayDate = "01-15-1992";
     if (depreciation) {
       SettleDepreciation(1500, 5, 0);
     } else {
@@ -214,9 +213,9 @@ TEST(PrintRun, FailureShowsTheReasonAndGivingUpKeepsEverything) {
     SCOPED_TRACE(c.name);
     PrintFixture f;
     f.app.printerSetting = c.setting;
-    const auto table = f.app.schedules.amortizationTable;
+    const auto table = f.app.loan.schedule.rows;
     const LoanWorksheet before = f.app.worksheet;
-
+    const SolvedLoan loanBefore = f.app.loan;
     f.Type("Enter");
     f.terminal.Then([&] {
       EXPECT_EQ(f.Row(6), "THE REPORT WAS NOT PRINTED");
@@ -231,10 +230,10 @@ TEST(PrintRun, FailureShowsTheReasonAndGivingUpKeepsEverything) {
     f.Type("n");
     EXPECT_EQ(f.Print(), Next::AfterTables);
     EXPECT_EQ(f.Text(1, 1, 3), " ╔═");
-    EXPECT_EQ(f.app.schedules.amortizationTable, table);
-    EXPECT_EQ(f.app.worksheet.netAmount, before.netAmount);
-    EXPECT_EQ(f.app.worksheet.payment, before.payment);
-    EXPECT_EQ(f.app.worksheet.paymentCount, before.paymentCount);
+    EXPECT_EQ(f.app.loan.schedule.rows, table);
+    EXPECT_EQ(f.app.loan.netAmount, loanBefore.netAmount);
+    EXPECT_EQ(f.app.loan.payment, loanBefore.payment);
+    EXPECT_EQ(f.app.loan.paymentCount, loanBefore.paymentCount);
     EXPECT_EQ(f.app.worksheet.dueDateText, before.dueDateText);
     EXPECT_EQ(f.app.worksheet.calculationKind, before.calculationKind);
     EXPECT_EQ(f.app.client.clientName, "Jane Doe");

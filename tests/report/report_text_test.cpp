@@ -39,15 +39,12 @@ struct ReportFixture : ScheduleFixture {
   // A monthly loan of 10000 at 12 % whose first payment is due on month-day-year.
   void MonthlyLoan(int16_t count, int16_t month, int16_t year, int16_t day) {
     SettleLoan(10000, 12, count, Monthly(), month, year, day);
-    char date[32];
-    std::snprintf(date, sizeof date, "%02d-%02d-%04d", month, day, year);
-    app.worksheet.displayDate = date;
   }
 
   void Depreciation(double price, int16_t life, double scrap) {
     SettleDepreciation(price, life, scrap);
     app.worksheet.periodPlural = "MONTHS";
-    app.worksheet.displayDate = "03-07-1991";
+    app.worksheet.dueDateText = "03071991";
   }
 
   // The report as the printing run describes it, dated by the scripted terminal's clock.
@@ -140,17 +137,17 @@ std::string Cents(double value) {
 
 double InterestOf(const ReportFixture& f, int first, int last) {
   double sum = 0;
-  for (int r = first; r <= last; ++r) sum += f.app.schedules.amortizationTable[size_t(r)].interest;
+  for (int r = first; r <= last; ++r) sum += f.app.loan.schedule.rows[size_t(r)].interest;
   return sum;
 }
 
 TEST(ReportText, SummaryOnlyLoanReport) {
   ReportFixture f;
   f.MonthlyLoan(60, 1, 1992, 15);
-  LoanWorksheet& w = f.app.worksheet;
-  w.netAmount = 9750;
-  w.loanFees = 250;
-  w.aprPercent = 12.68f;
+  SolvedLoan& loan = f.app.loan;
+  loan.netAmount = 9750;
+  loan.loanFees = 250;
+  loan.summary.aprPercent = 12.68f;
   f.app.client.reportKind = -1;
 
   const Lines expected =
@@ -174,16 +171,11 @@ TEST(ReportText, SummaryOnlyLoanReport) {
   EXPECT_EQ(f.Report(), expected);
 }
 
-// The first payment's date comes from the date's texts, whatever the worksheet's integers
-// hold, and the total of payments from the amount financed and the finance charges.
-TEST(ReportText, DescriptionReadsTheDateTextsAndTotalsThePayments) {
+// The description reads the one first payment date and the solved loan's figures as the engine
+// wrote them.
+TEST(ReportText, DescriptionReadsTheFirstPaymentDateAndTheSolvedFigures) {
   ReportFixture f;
   f.MonthlyLoan(14, 11, 1991, 30);
-  LoanWorksheet& w = f.app.worksheet;
-  w.firstPaymentMonth = 4;
-  w.firstPaymentDay = 2;
-  w.firstPaymentYear = 2001;
-  f.app.schedules.totalOfPayments = 1;
   f.app.client.reportKind = -1;
 
   const ReportDescription report = f.Description();
@@ -192,7 +184,8 @@ TEST(ReportText, DescriptionReadsTheDateTextsAndTotalsThePayments) {
   EXPECT_EQ(report.loan.firstPaymentMonth, 11);
   EXPECT_EQ(report.loan.firstPaymentDay, 30);
   EXPECT_EQ(report.loan.firstPaymentYear, 1991);
-  EXPECT_DOUBLE_EQ(report.loan.totalOfPayments, 10000 + f.app.schedules.financeCharges);
+  EXPECT_DOUBLE_EQ(report.loan.totalOfPayments, 10000 + f.app.loan.schedule.financeCharges);
+  EXPECT_DOUBLE_EQ(report.loan.totalOfPayments, f.app.loan.summary.totalOfPayments);
   EXPECT_EQ(report.todayText, kTitleDate);
 
   f.app.client.reportKind = 0;
@@ -253,14 +246,21 @@ TEST(ReportText, PaymentLinesWithAndWithoutBalloon) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
     ReportFixture f;
-    LoanWorksheet& w = f.app.worksheet;
     f.MonthlyLoan(c.count, 1, 1992, 15);
+    SolvedLoan& w = f.app.loan;
     w.balloonPayment = c.balloon;
-    w.payment = SolvePayment(w.amountFinanced, w.periodicRate, c.count, c.balloon);
-    BuildAmortizationTable(f.app);
+    LoanSchedule built =
+        BuildLoanSchedule(w.amountFinanced, w.periodicRate,
+                          SolvePayment(w.amountFinanced, w.periodicRate, c.count, c.balloon),
+                          c.count, c.balloon, false);
+    w.payment = built.payment;
+    w.paymentCount = built.paymentCount;
+    w.schedule = std::move(built.schedule);
+    w.summary = SummarizeLoan(w.netAmount, w.amountFinanced, w.payment, w.paymentCount, 12,
+                              c.balloon, w.annualRate, w.schedule);
     f.app.client.reportKind = -1;
     // The last payment absorbs what the rounded rows leave owing; a balloon is that balance.
-    const AmortizationRow& last = f.app.schedules.amortizationTable.back();
+    const AmortizationRow& last = f.app.loan.schedule.rows.back();
     const double lastPayment =
         c.balloon > 0 ? last.balance : last.principal + last.interest + last.balance;
     const std::string payment = FormatReportPicture(w.payment, "   ###,###,###.##");
@@ -334,12 +334,11 @@ TEST(ReportText, MonthlyRowColumns) {
   ReportFixture f;
   f.MonthlyLoan(12, 7, 1992, 5);
   const Lines lines = f.Report();
-  const auto& table = f.app.schedules.amortizationTable;
-  const LoanWorksheet& w = f.app.worksheet;
+  const auto& table = f.app.loan.schedule.rows;
   // A one-digit day gets one more blank, so the figures stay in their columns.
   char expected[128];
   std::snprintf(expected, sizeof expected, "     1      Jul 5, 1992  %17.2f%17.2f%17.2f",
-                w.payment - table[1].interest, table[1].interest, table[1].balance);
+                f.app.loan.payment - table[1].interest, table[1].interest, table[1].balance);
   EXPECT_EQ(lines[kLoanScheduleStart], expected);
   EXPECT_EQ(lines[kLoanScheduleStart].size(), 76u);
   // Every row keeps the length of the two-digit days.
@@ -434,14 +433,13 @@ TEST(ReportText, PagesHold32PaymentsThen52) {
 TEST(ReportText, WeeklyLoanHasNumbersAndOneYearLine) {
   ReportFixture f;
   f.SettleLoan(5000, 9, 104, ScheduleFixture::Weekly());
-  f.app.worksheet.displayDate = "";  // no date is asked for a weekly loan
   const Lines lines = f.Report();
   EXPECT_EQ(lines[kLoanScheduleStart - 2],
             "      Payment          Principal          Interest           Balance");
-  const auto& table = f.app.schedules.amortizationTable;
+  const auto& table = f.app.loan.schedule.rows;
   char expected[128];
   std::snprintf(expected, sizeof expected, "          1   %17.2f%17.2f%17.2f",
-                f.app.worksheet.payment - table[1].interest, table[1].interest, table[1].balance);
+                f.app.loan.payment - table[1].interest, table[1].interest, table[1].balance);
   EXPECT_EQ(lines[kLoanScheduleStart], expected);
   EXPECT_EQ(ScheduleRows(lines, kLoanScheduleStart, 14).size(), 104u);
 
@@ -450,7 +448,7 @@ TEST(ReportText, WeeklyLoanHasNumbersAndOneYearLine) {
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].afterPayment, 104);
   EXPECT_EQ(found[0].year, " 1993 ");
-  const std::string all = Cents(f.app.schedules.financeCharges);
+  const std::string all = Cents(f.app.loan.schedule.financeCharges);
   EXPECT_EQ(found[0].amount, std::string(13 - all.size(), ' ') + all);
 }
 

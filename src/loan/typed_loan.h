@@ -1,0 +1,13 @@
+#pragma once
+
+#include "app/worksheet.h"
+#include "finance/loan_solution.h"
+
+namespace qm {
+
+// The loan's terms as the entry fields hold them: each figure read from its text, the amount,
+// the rate and the term left out where the entry took them as unknown, and the payment only
+// once its field was left with a figure in this entry.
+LoanTerms TypedLoanTerms(const LoanWorksheet& w);
+
+}  // namespace qm

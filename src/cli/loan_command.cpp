@@ -61,7 +61,7 @@ void AppendNumber(std::string& out, int value) {
   out.append(digits, static_cast<size_t>(length));
 }
 
-void AppendIsoDate(std::string& out, const DueDate& date) {
+void AppendIsoDate(std::string& out, const CalendarDate& date) {
   char text[16];
   const int length =
       std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
@@ -135,7 +135,8 @@ void AppendScheduleRow(std::string& out, const SolvedLoan& loan, const GivenDate
   }
   if (monthly) {
     if (json) out += '"';
-    AppendIsoDate(out, DueDateOfPayment(first.month, first.year, first.day, i));
+    const CalendarDate firstPayment{first.year, first.month, first.day};
+    AppendIsoDate(out, *DateOfPayment(LoanCalendar{12, firstPayment, CalendarDate{}}, i).due);
     if (json) out += '"';
   } else if (json) {
     out += "null";
@@ -314,7 +315,7 @@ CommandOutcome RunLoan(const CommandOptions& options, const CalendarDate& today)
   switch (options.format) {
     case OutputFormat::Text: {
       const ReportDescription report =
-          DescribeSolvedLoan(loan, first.day, first.month, first.year, today,
+          DescribeSolvedLoan(loan, CalendarDate{first.year, first.month, first.day}, today,
                              DateText(today.month, today.day, today.year));
       AppendTrimmedLines(out, ReportSummaryLines(report));
       if (options.schedule) AppendTrimmedLines(out, ReportScheduleLines(report));
@@ -346,7 +347,7 @@ CommandOutcome RunLoan(const CommandOptions& options, const CalendarDate& today)
       out += ",\"first_payment\":";
       if (monthly) {
         out += '"';
-        AppendIsoDate(out, DueDate{first.month, first.day, first.year});
+        AppendIsoDate(out, CalendarDate{first.year, first.month, first.day});
         out += '"';
       } else {
         out += "null";

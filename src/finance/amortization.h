@@ -31,6 +31,7 @@ using ScheduleProgress = std::function<void(int row, int rows)>;
 struct AmortizationSchedule {
   std::vector<AmortizationRow> rows;  // 0..the payments made, at most paymentCount
   double financeCharges = 0;          // the sum of the rows' interest
+  bool operator==(const AmortizationSchedule&) const = default;
 };
 AmortizationSchedule BuildAmortizationSchedule(double amountFinanced, double periodicRate,
                                                double payment, int paymentCount,

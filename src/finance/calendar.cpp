@@ -30,10 +30,10 @@ std::array<std::string, 13> MonthNames() {
   return names;
 }
 
-std::optional<DueDate> ReadDisplayDate(std::string_view shown) {
+std::optional<CalendarDate> ReadDisplayDate(std::string_view shown) {
   if (shown.size() < 10) return std::nullopt;
-  return DueDate{WholeNumber(shown.substr(0, 2)), WholeNumber(shown.substr(3, 2)),
-                 WholeNumber(shown.substr(6, 4))};
+  return CalendarDate{WholeNumber(shown.substr(6, 4)), WholeNumber(shown.substr(0, 2)),
+                      WholeNumber(shown.substr(3, 2))};
 }
 
 int LastDayOfMonth(int month, int year) {
@@ -59,20 +59,6 @@ CalendarDate DueDateOf(const CalendarDate& firstPayment, int payment) {
   const CalendarMonth due = MonthOfPayment(firstPayment.month, firstPayment.year, payment);
   return CalendarDate{due.year, due.month,
                       std::min(firstPayment.day, LastDayOfMonth(due.month, due.year))};
-}
-
-DueDate DueDateOfPayment(int startMonth, int startYear, int firstDay, int payment) {
-  const CalendarMonth due = MonthOfPayment(startMonth, startYear, payment);
-  return DueDate{due.month, std::min(firstDay, LastDayOfMonth(due.month, due.year)), due.year};
-}
-
-MonthAndDay MonthOfRow(const std::array<std::string, 13>& monthNames, int month, int year,
-                       int day) {
-  MonthAndDay result{{}, day};
-  if (month < 1 || month > 12) return result;
-  result.name = monthNames[static_cast<size_t>(month)];
-  result.day = std::min(day, LastDayOfMonth(month, year));
-  return result;
 }
 
 int CalendarYearOfPayment(const CalendarDate& today, int periodsPerYear, int payment) {
@@ -102,6 +88,17 @@ int CalendarYearOfPayment(const CalendarDate& today, int periodsPerYear, int pay
       if (periodsPerYear <= 0) return today.year;
       return stepDays(std::lround(365.25 * payment / periodsPerYear));
   }
+}
+
+PaymentDate DateOfPayment(const LoanCalendar& calendar, int payment) {
+  PaymentDate date;
+  if (calendar.periodsPerYear == 12) {
+    date.due = DueDateOf(calendar.firstPayment, payment);
+    date.calendarYear = date.due->year;
+  } else {
+    date.calendarYear = CalendarYearOfPayment(calendar.made, calendar.periodsPerYear, payment);
+  }
+  return date;
 }
 
 }  // namespace qm

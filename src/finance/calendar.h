@@ -40,22 +40,6 @@ bool DueDatesFit(int startMonth, int startYear, int paymentCount);
 // month from the first payment's, on the first payment's day lowered to the month's end.
 CalendarDate DueDateOf(const CalendarDate& firstPayment, int payment);
 
-// A due date: the month of the payment and the first payment's day lowered to that month's end.
-struct DueDate {
-  int month = 1;
-  int day = 1;
-  int year = 0;
-};
-DueDate DueDateOfPayment(int startMonth, int startYear, int firstDay, int payment);
-
-// A month's name and a day lowered to the month's last day (LastDayOfMonth). A month outside
-// 1-12 has no name and keeps the day.
-struct MonthAndDay {
-  std::string name;
-  int day = 0;
-};
-MonthAndDay MonthOfRow(const std::array<std::string, 13>& monthNames, int month, int year, int day);
-
 // The calendar year in which payment number `payment` of a loan falls when the loan is made on
 // `today` and its payments come one period apart, the first one period after today: 7 days
 // apart for 52 payments a year, 14 days for 26, half a month for 24 (the 1st to the 15th of a
@@ -63,8 +47,23 @@ MonthAndDay MonthOfRow(const std::array<std::string, 13>& monthNames, int month,
 // 365.25 / periodsPerYear days.
 int CalendarYearOfPayment(const CalendarDate& today, int periodsPerYear, int payment);
 
+// When a loan's payments fall: a monthly loan's on due dates from its first payment's, any
+// other loan's one period apart from the day it is made.
+struct LoanCalendar {
+  int periodsPerYear = 12;
+  CalendarDate firstPayment;  // a monthly loan's
+  CalendarDate made;          // the day any other loan is made
+};
+// Payment number `payment`: its due date (a monthly loan's only) and the calendar year it falls
+// in, which the schedule's calendar-year lines total.
+struct PaymentDate {
+  std::optional<CalendarDate> due;
+  int calendarYear = 0;
+};
+PaymentDate DateOfPayment(const LoanCalendar& calendar, int payment);
+
 // The month, day and year of a date written mm-dd-yyyy, each the nearest whole number of its
 // digits (0 for one that does not fit 16 bits); nothing for a text shorter than ten characters.
-std::optional<DueDate> ReadDisplayDate(std::string_view shown);
+std::optional<CalendarDate> ReadDisplayDate(std::string_view shown);
 
 }  // namespace qm

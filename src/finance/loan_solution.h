@@ -74,6 +74,7 @@ struct LoanSummaryFigures {
   bool balloon = false;
   int equalPayments = 0;
   double lastPayment = 0;
+  bool operator==(const LoanSummaryFigures&) const = default;
 };
 // The APR of a loan whose schedule is built: the searched rate, and the APR shown: the searched
 // rate (the nominal rate with a balloon) where it is within 1/8 of a percentage point of the
@@ -155,6 +156,7 @@ struct SolvedLoan {
   bool actualPaymentDiffers = false;
   AmortizationSchedule schedule;
   LoanSummaryFigures summary;
+  bool operator==(const SolvedLoan&) const = default;
 };
 Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms);
 

@@ -60,7 +60,7 @@ DateOutcome EditFirstPaymentDate(App& app) {
         refused = true;
         continue;
       }
-      app.firstPayment = CalendarDate{date->year, date->month, date->day};
+      app.firstPayment = *date;
     }
     ShowCentered(app, true, 24, "", app.Color(15));
     return DateOutcome::Accepted;

@@ -67,7 +67,8 @@ void BuildDepreciationTable(App& app) {
 }
 
 std::string DueDateText(const App& app, int payment) {
-  const CalendarDate due = DueDateOf(app.firstPayment, payment);
+  const CalendarDate due =
+      *DateOfPayment(LoanCalendar{12, app.firstPayment, CalendarDate{}}, payment).due;
   return app.monthNames[static_cast<size_t>(due.month)] + NumberText(due.day) + "," +
          NumberText(due.year);
 }

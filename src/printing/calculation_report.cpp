@@ -18,8 +18,7 @@ ReportDescription DescribeReport(const App& app, const LocalTime& now,
                                   ShownDate(app.worksheet.dueDateText), app.worksheet.periodPlural,
                                   today, todayText);
   } else {
-    const CalendarDate& first = app.firstPayment;
-    report = DescribeSolvedLoan(app.loan, first.day, first.month, first.year, today, todayText);
+    report = DescribeSolvedLoan(app.loan, app.firstPayment, today, todayText);
   }
   report.kind = app.client.reportKind != 0 ? ReportKind::SummaryOnly : ReportKind::TableAndSummary;
   report.company = {app.companyName, app.companyAddress, app.companyCity, app.companyPhone};

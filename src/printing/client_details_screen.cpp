@@ -144,14 +144,14 @@ FieldExit EditDate(App& app) {
     app.console.PrintAt(shown, row, kFieldColumn, app.Color(15));
     if (refused) ShowCentered(app, true, kMessageRow, "", app.Color(15));
     if (exit != FieldExit::Accepted || shown.size() != 10) return exit;
-    const DueDate date = *ReadDisplayDate(shown);
+    const CalendarDate date = *ReadDisplayDate(shown);
     if (IsDepreciation(app)) return exit;
     if (!DueDatesFit(date.month, date.year, app.loan.paymentCount)) {
       ShowLastDueDateTooLate(app);
       refused = true;
       continue;
     }
-    app.firstPayment = CalendarDate{date.year, date.month, date.day};
+    app.firstPayment = date;
     return exit;
   }
 }

@@ -2,29 +2,12 @@
 
 namespace qm {
 
-ReportDescription DescribeSolvedLoan(const SolvedLoan& solved, int firstPaymentDay,
-                                     int firstPaymentMonth, int firstPaymentYear,
+ReportDescription DescribeSolvedLoan(const SolvedLoan& loan, const CalendarDate& firstPayment,
                                      const CalendarDate& today, const std::string& todayText) {
   ReportDescription report;
   report.subject = ReportSubject::Loan;
-  ReportLoan& loan = report.loan;
-  loan.netAmount = solved.netAmount;
-  loan.loanFees = solved.loanFees;
-  loan.amountFinanced = solved.amountFinanced;
-  loan.annualRate = solved.annualRate;
-  loan.periodicRate = solved.periodicRate;
-  loan.aprPercent = solved.summary.aprPercent;
-  loan.paymentCount = solved.paymentCount;
-  loan.payment = solved.payment;
-  loan.balloonPayment = solved.balloonPayment;
-  loan.frequencyName = std::string(FrequencyInfo(solved.frequency).name);
-  loan.periodsPerYear = solved.periodsPerYear;
-  loan.firstPaymentDay = firstPaymentDay;
-  loan.firstPaymentMonth = firstPaymentMonth;
-  loan.firstPaymentYear = firstPaymentYear;
-  loan.financeCharges = solved.summary.financeCharges;
-  loan.totalOfPayments = solved.summary.totalOfPayments;
-  loan.amortizationTable = solved.schedule.rows;
+  report.loan = loan;
+  report.firstPayment = firstPayment;
   report.monthNames = MonthNames();
   report.todayText = todayText;
   report.today = today;

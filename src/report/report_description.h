@@ -28,27 +28,6 @@ struct ReportClient {
   bool operator==(const ReportClient&) const = default;
 };
 
-// A solved loan and its amortization table.
-struct ReportLoan {
-  double netAmount = 0;
-  double loanFees = 0;
-  double amountFinanced = 0;
-  float annualRate = 0;
-  double periodicRate = 0;
-  float aprPercent = 0;
-  int paymentCount = 0;
-  double payment = 0;
-  double balloonPayment = 0;
-  std::string frequencyName;  // e.g. "MONTHLY"
-  int periodsPerYear = 12;
-  // The first payment's date as the date text reads: the start of the due-date calendar.
-  int firstPaymentDay = 0, firstPaymentMonth = 0, firstPaymentYear = 0;
-  double financeCharges = 0;
-  double totalOfPayments = 0;
-  std::vector<AmortizationRow> amortizationTable;  // rows 0..paymentCount
-  bool operator==(const ReportLoan&) const = default;
-};
-
 // A depreciated item and its schedules.
 struct ReportDepreciation {
   double purchasePrice = 0;
@@ -67,7 +46,8 @@ struct ReportDescription {
   ReportSubject subject = ReportSubject::Loan;
   ReportCompany company;
   ReportClient client;
-  ReportLoan loan;
+  SolvedLoan loan;
+  CalendarDate firstPayment;  // a monthly loan's: the start of its due dates
   ReportDepreciation depreciation;
   std::array<std::string, 13> monthNames;  // 1..12
   std::string todayText;                   // mm-dd-yyyy, under the schedule title
@@ -75,17 +55,16 @@ struct ReportDescription {
 
   bool operator==(const ReportDescription& other) const {
     const auto fields = [](const ReportDescription& d) {
-      return std::tie(d.kind, d.subject, d.company, d.client, d.loan, d.depreciation, d.monthNames,
-                      d.todayText, d.today);
+      return std::tie(d.kind, d.subject, d.company, d.client, d.loan, d.firstPayment,
+                      d.depreciation, d.monthNames, d.todayText, d.today);
     };
     return fields(*this) == fields(other);
   }
 };
 
 // The report of a loan the engine solved, for no company or client: its figures, schedule and
-// summary, the monthly due dates from the first payment's day, month and year.
-ReportDescription DescribeSolvedLoan(const SolvedLoan& loan, int firstPaymentDay,
-                                     int firstPaymentMonth, int firstPaymentYear,
+// summary, the monthly due dates from the first payment's.
+ReportDescription DescribeSolvedLoan(const SolvedLoan& loan, const CalendarDate& firstPayment,
                                      const CalendarDate& today, const std::string& todayText);
 
 // The report of a depreciated item, for no company or client: the price, life and scrap value

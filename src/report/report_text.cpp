@@ -140,24 +140,24 @@ class ReportBuilder {
     figure("     Total amount financed           $", loan_.amountFinanced, kAmount);
     figure("     Interest rate                   %", static_cast<double>(loan_.annualRate),
            "            ##.##", Precision::Single);
-    figure("     Finance charges                 $", loan_.financeCharges, kLargeAmount);
-    figure("     Total of payments               $", loan_.totalOfPayments, kLargeAmount);
-    figure("     Annual percentage rate (APR)    %", static_cast<double>(loan_.aprPercent),
+    figure("     Finance charges                 $", loan_.summary.financeCharges, kLargeAmount);
+    figure("     Total of payments               $", loan_.summary.totalOfPayments, kLargeAmount);
+    figure("     Annual percentage rate (APR)    %", static_cast<double>(loan_.summary.aprPercent),
            "           ###.##", Precision::Single);
     figure("     Number of payments               ", loan_.paymentCount, "            #,###",
            Precision::Integer);
 
-    const ClosingPayment closing = ClosingPaymentOf(
-        loan_.amortizationTable, static_cast<int16_t>(loan_.paymentCount), loan_.balloonPayment);
+    const LoanSummaryFigures& closing = loan_.summary;
     const std::string count = Trimmed(NumberText(closing.equalPayments));
     std::string label = "     " + count + " payments of";
     label.append(static_cast<size_t>(std::max(0, 10 - static_cast<int>(count.size()))), ' ');
     label += "          $";
-    Line(label + FormatReportPicture(loan_.payment, kAmount) + "  " + loan_.frequencyName);
+    Line(label + FormatReportPicture(loan_.payment, kAmount) + "  " +
+         std::string(FrequencyInfo(loan_.frequency).name));
     if (closing.balloon) {
-      figure("     Balloon payment due             $", closing.amount, kAmount);
+      figure("     Balloon payment due             $", closing.lastPayment, kAmount);
     } else {
-      figure("     Final payment of                $", closing.amount, kAmount);
+      figure("     Final payment of                $", closing.lastPayment, kAmount);
     }
   }
 
@@ -244,26 +244,17 @@ class ReportBuilder {
 
   void AmortizationSchedule() {
     constexpr std::string_view kFigure = "     #########.##";
-    const std::vector<AmortizationRow>& table = loan_.amortizationTable;
-    const bool monthly = loan_.periodsPerYear == 12;
-    const int count = std::min(loan_.paymentCount, static_cast<int>(table.size()) - 1);
-    const int otherYear =
-        monthly ? 0 : CalendarYearOfPayment(report_.today, loan_.periodsPerYear, count);
-    // The due-date calendar, a month before the first payment until the first row.
-    int dueMonth = loan_.firstPaymentMonth - 1;
-    int dueYear = loan_.firstPaymentYear;
+    const std::vector<AmortizationRow>& table = loan_.schedule.rows;
+    const int count = std::min<int>(loan_.paymentCount, static_cast<int>(table.size()) - 1);
+    const LoanCalendar calendar{loan_.periodsPerYear, report_.firstPayment, report_.today};
     float yearInterest = 0;
     for (int i = 1; i <= count; ++i) {
       std::string line;
-      if (monthly) {
-        if (++dueMonth >= 13) {
-          dueMonth = 1;
-          ++dueYear;
-        }
-        const MonthAndDay date =
-            MonthOfRow(report_.monthNames, dueMonth, dueYear, loan_.firstPaymentDay);
-        line = FormatReportPicture(i, "  ####", Precision::Integer) + "      " + date.name +
-               NumberText(date.day) + "," + PlainNumber(dueYear);
+      const PaymentDate date = DateOfPayment(calendar, i);
+      if (date.due) {
+        line = FormatReportPicture(i, "  ####", Precision::Integer) + "      " +
+               report_.monthNames[static_cast<size_t>(date.due->month)] +
+               NumberText(date.due->day) + "," + PlainNumber(date.due->year);
         // The principal's column whatever the digits of the day and the year.
         PadTo(line, kPrincipalColumn);
       } else {
@@ -277,9 +268,9 @@ class ReportBuilder {
       yearInterest = static_cast<float>(static_cast<double>(yearInterest) + interest);
 
       const bool last = i == count;
-      if (last || (monthly && dueMonth == 12)) {
-        Line("             Interest paid during calendar year" +
-             PlainNumber(monthly ? dueYear : otherYear) + "  =" +
+      if (last || (date.due && date.due->month == 12)) {
+        Line("             Interest paid during calendar year" + PlainNumber(date.calendarYear) +
+             "  =" +
              FormatReportPicture(static_cast<double>(yearInterest), " #,###,###.##",
                                  Precision::Single));
         yearInterest = 0;
@@ -291,7 +282,7 @@ class ReportBuilder {
   }
 
   const ReportDescription& report_;
-  const ReportLoan& loan_;
+  const SolvedLoan& loan_;
   const ReportDepreciation& d_;
   const bool pageBreaks_;
   std::vector<std::string> lines_;

@@ -1,5 +1,5 @@
 // The command line's loan against the screens': the same figures typed into the entry screen and
-// given as options give the same summary and the same schedule, to the cent.
+// given as options are the same solved loan, and show the same summary and schedule, to the cent.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 
 #include "cli/command_line.h"
 #include "cli/command_output.h"
+#include "cli/loan_command.h"
 #include "support/app_fixture.h"
 
 namespace qm {
@@ -154,6 +155,13 @@ TEST_F(CommandLineCross, SummaryAndScheduleEqualTheScreens) {
     EXPECT_FALSE(Run());
     ASSERT_EQ(summary.size(), 10u);
     ASSERT_EQ(window.size(), 12u);
+
+    // The screens hold the very loan the command line solves.
+    const Result<CommandOptions> parsed = ParseCommandOptions(CommandKind::Loan, c.options);
+    ASSERT_TRUE(parsed) << parsed.error().reason;
+    const Result<SolvedLoan> solved = SolveGivenLoan(*parsed, "--");
+    ASSERT_TRUE(solved) << solved.error().reason;
+    EXPECT_TRUE(app->loan == *solved);
 
     std::vector<std::string> summaryOptions = c.options;
     summaryOptions.insert(summaryOptions.end(), {"--format", "csv"});

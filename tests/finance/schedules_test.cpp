@@ -117,11 +117,15 @@ TEST(Calendar, MonthsOfPaymentsAndTheirDueDates) {
   for (const Due d :
        {Due{1, 12, 31, 1991}, Due{3, 2, 29, 1992}, Due{5, 4, 30, 1992}, Due{6, 5, 31, 1992}}) {
     SCOPED_TRACE(d.payment);
-    const DueDate due = DueDateOfPayment(12, 1991, 31, d.payment);
-    EXPECT_EQ(due.month, d.month);
-    EXPECT_EQ(due.day, d.day);
-    EXPECT_EQ(due.year, d.year);
+    const PaymentDate date = DateOfPayment(LoanCalendar{12, {1991, 12, 31}, {}}, d.payment);
+    ASSERT_TRUE(date.due);
+    EXPECT_EQ(*date.due, (CalendarDate{d.year, d.month, d.day}));
+    EXPECT_EQ(date.calendarYear, d.year);
   }
+  // Other frequencies have no due dates; their years count from the day the loan is made.
+  const PaymentDate weekly = DateOfPayment(LoanCalendar{52, {}, {1991, 3, 7}}, 104);
+  EXPECT_FALSE(weekly.due);
+  EXPECT_EQ(weekly.calendarYear, 1993);
   // February by the year's last two digits: 1900 and 2100 alike have 29 days.
   EXPECT_EQ(LastDayOfMonth(2, 1900), 29);
   EXPECT_EQ(LastDayOfMonth(2, 2100), 29);

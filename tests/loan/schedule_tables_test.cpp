@@ -68,7 +68,7 @@ TEST(ScheduleTables, TheDepreciationTableIsKeptForItsLife) {
   EXPECT_EQ(f.Text(20, 65, 66), "▒ ");
 }
 
-TEST(ScheduleTables, MonthOfRowLowersTheDayToTheMonthsEnd) {
+TEST(ScheduleTables, DueDatesLowerTheDayToTheMonthsEnd) {
   ScheduleFixture f;
   struct Case {
     int month, year, day;
@@ -82,14 +82,13 @@ TEST(ScheduleTables, MonthOfRowLowersTheDayToTheMonthsEnd) {
       {4, 1991, 31, "Apr", 30},  {5, 1991, 31, "May", 31},  {6, 1991, 31, "Jun", 30},
       {7, 1991, 31, "Jul", 31},  {8, 1991, 31, "Aug", 31},  {9, 1991, 31, "Sep", 30},
       {10, 1991, 31, "Oct", 31}, {11, 1991, 31, "Nov", 30}, {11, 1991, 30, "Nov", 30},
-      {12, 1991, 31, "Dec", 31}, {6, 1991, 1, "Jun", 1},    {0, 1991, 31, "", 31},
-      {13, 1991, 31, "", 31},
+      {12, 1991, 31, "Dec", 31}, {6, 1991, 1, "Jun", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.month << "/" << c.year << " day " << c.day);
-    const MonthAndDay d = MonthOfRow(f.app.monthNames, c.month, c.year, c.day);
-    EXPECT_EQ(d.name, c.name);
-    EXPECT_EQ(d.day, c.shown);
+    f.app.firstPayment = CalendarDate{c.year, c.month, c.day};
+    EXPECT_EQ(DueDateText(f.app, 1), c.name + std::string(c.shown < 10 ? " " : " ") +
+                                         std::to_string(c.shown) + ", " + std::to_string(c.year));
   }
 }
 

@@ -181,11 +181,9 @@ TEST(ReportText, DescriptionReadsTheFirstPaymentDateAndTheSolvedFigures) {
   const ReportDescription report = f.Description();
   EXPECT_EQ(report.kind, ReportKind::SummaryOnly);
   EXPECT_EQ(report.subject, ReportSubject::Loan);
-  EXPECT_EQ(report.loan.firstPaymentMonth, 11);
-  EXPECT_EQ(report.loan.firstPaymentDay, 30);
-  EXPECT_EQ(report.loan.firstPaymentYear, 1991);
-  EXPECT_DOUBLE_EQ(report.loan.totalOfPayments, 10000 + f.app.loan.schedule.financeCharges);
-  EXPECT_DOUBLE_EQ(report.loan.totalOfPayments, f.app.loan.summary.totalOfPayments);
+  EXPECT_EQ(report.firstPayment, (CalendarDate{1991, 11, 30}));
+  EXPECT_EQ(report.loan, f.app.loan);
+  EXPECT_DOUBLE_EQ(report.loan.summary.totalOfPayments, 10000 + f.app.loan.schedule.financeCharges);
   EXPECT_EQ(report.todayText, kTitleDate);
 
   f.app.client.reportKind = 0;

@@ -16,8 +16,6 @@ namespace qm {
 
 namespace {
 
-constexpr double kLargestComparedPayment = 100000.0;  // the grid's cells hold "#####.##"
-
 CommandOutcome Refused(const std::string& message) {
   return CommandOutcome{2, {}, "quillmaster: " + message + "\n"};
 }
@@ -123,69 +121,32 @@ CommandOutcome RunCompare(const CommandOptions& options) {
   if (!options.amount) return Refused(OptionError("--amount", "", "the amount is needed"));
   if (!options.rate) return Refused(OptionError("--rate", "", "the rate is needed"));
   if (!options.years) return Refused(OptionError("--years", "", "the term is needed"));
-  for (const auto& [name, figure] :
-       {std::pair{"--amount", &options.amount}, std::pair{"--fees", &options.fees},
-        std::pair{"--balloon", &options.balloon}}) {
-    if (!MoneyFits(*figure)) {
-      return Refused(
-          OptionError(name, Figure(*figure), "the figure must be at most 99999999999.99"));
-    }
+  ComparisonTerms terms;
+  terms.periodsPerYear = FrequencyInfo(options.frequency).periodsPerYear;
+  terms.amount = options.amount->value;
+  terms.points = options.points ? options.points->value : 0.0;
+  terms.fees = options.fees ? options.fees->value : 0.0;
+  terms.rate = options.rate->value;
+  terms.years = options.years->value;
+  terms.balloon = options.balloon ? options.balloon->value : 0.0;
+  const Result<ComparisonGrid, ComparisonRefusal> compared = CompareLoans(terms);
+  if (!compared) {
+    // The options in the order of the fields.
+    const std::pair<const char*, const std::optional<GivenFigure>*> given[] = {
+        {"--amount", &options.amount}, {"--points", &options.points},
+        {"--fees", &options.fees},     {"--rate", &options.rate},
+        {"--years", &options.years},   {"--balloon", &options.balloon}};
+    const auto& [name, figure] = given[static_cast<size_t>(compared.error().field)];
+    return Refused(OptionError(name, Figure(*figure), compared.error().message));
   }
-  const double netAmount = options.amount->value;
-  if (!(netAmount > 0)) {
-    return Refused(OptionError("--amount", options.amount->text, "the amount must be more than 0"));
-  }
-  const float step = static_cast<float>(netAmount / 20.0);
-  const double points = options.points ? options.points->value : 0.0;
-  const auto pointsFactor = static_cast<float>(points / 100.0 + 1.0);
-  if (!(pointsFactor <= 1.35f && pointsFactor >= 1.0f)) {
-    return Refused(
-        OptionError("--points", Figure(options.points), "the points must be from 0 to 35"));
-  }
-  const auto fees = static_cast<float>(options.fees ? options.fees->value : 0.0);
-  double base = static_cast<double>(pointsFactor) * netAmount + static_cast<double>(fees);
-  const auto annualRate = static_cast<float>(options.rate->value);
-  if (!(annualRate <= 35.0f && annualRate > 0.0f)) {
-    return Refused(
-        OptionError("--rate", options.rate->text, "the rate must be more than 0 and 35 or less"));
-  }
-  const int16_t perYear = FrequencyInfo(options.frequency).periodsPerYear;
-  const double years = static_cast<double>(static_cast<float>(options.years->value));
-  const double count = std::nearbyint(perYear * years);
-  if (!(years <= 50.0 && years >= static_cast<double>(0.0192f)) || !(count <= 2600.0) ||
-      !(count >= 0.99)) {
-    return Refused(OptionError("--years", options.years->text,
-                               "the term must be from 0.0192 to 50 years and from 1 to 2600 "
-                               "payments"));
-  }
-  const auto paymentCount = static_cast<int16_t>(count);
-  const double balloon = options.balloon ? options.balloon->value : 0.0;
-  if (!(balloon <= base)) {
-    return Refused(OptionError("--balloon", options.balloon->text,
-                               "the balloon must not be more than the amount financed"));
-  }
-
-  // The grid: the entered amount financed in the middle of seven, the entered rate on row 7.
-  base -= 3 * static_cast<double>(step);
-  struct GridCell {
-    float rate;
-    double amount;
-    double payment;
-  };
-  std::vector<GridCell> cells;
-  for (int a = 0; a < kComparisonRates; ++a) {
-    const float rate = ComparisonRowRate(annualRate, a);
-    for (int c = 0; c < kComparisonAmounts; ++c) {
-      const double periodicRate = PeriodicRateOf(static_cast<double>(rate), perYear);
-      const double amount = base + c * static_cast<double>(step);
-      const double payment = ComparisonPayment(amount, periodicRate, paymentCount, balloon);
-      if (std::fabs(payment) >= kLargestComparedPayment) {
-        return Refused(OptionError("--amount", options.amount->text,
-                                   "the payments would be too large to display: " +
-                                       MoneyText(payment) + " at " + MoneyText(rate) + " %"));
-      }
-      cells.push_back({rate, amount, payment});
-    }
+  const ComparisonGrid& grid = *compared;
+  if (grid.tooLarge) {
+    const auto a = static_cast<size_t>(grid.tooLarge->row);
+    const auto c = static_cast<size_t>(grid.tooLarge->column);
+    return Refused(OptionError(
+        "--amount", options.amount->text,
+        "the payments would be too large to display: " + MoneyText(grid.payments[a][c]) + " at " +
+            MoneyText(grid.rates[a]) + " %"));
   }
 
   CommandOutcome outcome;
@@ -194,18 +155,16 @@ CommandOutcome RunCompare(const CommandOptions& options) {
     case OutputFormat::Text: {
       const PaymentFrequency& frequency = FrequencyInfo(options.frequency);
       out += std::string(frequency.name) +
-             " Loan payment comparisons: " + std::to_string(paymentCount) + " payments\n\n RATES ";
-      for (int c = 0; c < kComparisonAmounts; ++c) {
-        const double amount =
-            NumberValue(FormatPicture(NumberText(cells[size_t(c)].amount), "########"));
-        out += ' ' + FormatPicture(NumberText(amount), "########");
+             " Loan payment comparisons: " + std::to_string(grid.paymentCount) +
+             " payments\n\n RATES ";
+      for (const double heading : grid.headings) {
+        out += ' ' + FormatPicture(NumberText(heading), "########");
       }
       out += '\n';
-      for (int a = 0; a < kComparisonRates; ++a) {
-        out += ' ' + FormatPicture(NumberText(cells[size_t(a * kComparisonAmounts)].rate), "##.##");
-        for (int c = 0; c < kComparisonAmounts; ++c) {
-          const GridCell& cell = cells[size_t(a * kComparisonAmounts + c)];
-          out += ' ' + FormatPicture(NumberText(cell.payment), "#####.##") + ' ';
+      for (size_t a = 0; a < grid.rates.size(); ++a) {
+        out += ' ' + FormatPicture(NumberText(grid.rates[a]), "##.##");
+        for (const double payment : grid.payments[a]) {
+          out += ' ' + FormatPicture(NumberText(payment), "#####.##") + ' ';
         }
         const size_t end = out.find_last_not_of(' ');
         out.resize(end + 1);
@@ -215,36 +174,40 @@ CommandOutcome RunCompare(const CommandOptions& options) {
     }
     case OutputFormat::Csv:
       out += "rate,amount,payment\n";
-      for (const GridCell& cell : cells) {
-        AppendMoney(out, cell.rate);
-        out += ',';
-        AppendMoney(out, cell.amount);
-        out += ',';
-        AppendMoney(out, cell.payment);
-        out += '\n';
+      for (size_t a = 0; a < grid.rates.size(); ++a) {
+        for (size_t c = 0; c < grid.amounts.size(); ++c) {
+          AppendMoney(out, grid.rates[a]);
+          out += ',';
+          AppendMoney(out, grid.amounts[c]);
+          out += ',';
+          AppendMoney(out, grid.payments[a][c]);
+          out += '\n';
+        }
       }
       break;
     case OutputFormat::Json:
       out += "{\"frequency\":\"" + FrequencyOptionName(options.frequency) + "\",\"amount\":";
-      AppendMoney(out, netAmount);
+      AppendMoney(out, terms.amount);
       out += ",\"amount_financed\":";
-      AppendMoney(out, base + 3 * static_cast<double>(step));
+      AppendMoney(out, grid.amounts[kComparisonEnteredColumn]);  // the middle column's
       out += ",\"rate\":";
-      AppendMoney(out, annualRate);
+      AppendMoney(out, grid.annualRate);
       out += ",\"payment_count\":";
-      AppendInteger(out, paymentCount);
+      AppendInteger(out, grid.paymentCount);
       out += ",\"balloon_payment\":";
-      AppendMoney(out, balloon);
+      AppendMoney(out, grid.balloon);
       out += ",\"cells\":[";
-      for (size_t i = 0; i < cells.size(); ++i) {
-        if (i > 0) out += ',';
-        out += "{\"rate\":";
-        AppendMoney(out, cells[i].rate);
-        out += ",\"amount\":";
-        AppendMoney(out, cells[i].amount);
-        out += ",\"payment\":";
-        AppendMoney(out, cells[i].payment);
-        out += '}';
+      for (size_t a = 0; a < grid.rates.size(); ++a) {
+        for (size_t c = 0; c < grid.amounts.size(); ++c) {
+          if (a + c > 0) out += ',';
+          out += "{\"rate\":";
+          AppendMoney(out, grid.rates[a]);
+          out += ",\"amount\":";
+          AppendMoney(out, grid.amounts[c]);
+          out += ",\"payment\":";
+          AppendMoney(out, grid.payments[a][c]);
+          out += '}';
+        }
       }
       out += "]}\n";
       break;

@@ -1,12 +1,10 @@
 #include "compare/comparison_grid.h"
 
-#include <cmath>
 #include <string>
 
 #include "app/app.h"
 #include "finance/comparison.h"
 #include "format/number_text.h"
-#include "format/picture.h"
 #include "ui/picture_cells.h"
 #include "ui/screen_helpers.h"
 
@@ -14,70 +12,62 @@ namespace qm {
 
 namespace {
 
-constexpr int kRows = kComparisonRates;
-constexpr int kColumns = kComparisonAmounts;
-constexpr int kEnteredRow = 7;
-constexpr int kEnteredColumn = 3;
 constexpr int kFirstRow = 7;          // screen row of grid row 0
 constexpr int kRateColumn = 6;        // the row headings
 constexpr int kFirstCellColumn = 15;  // screen column of grid column 0
 constexpr int kCellSpacing = 9;
-constexpr double kLargestPayment = 100000.0;  // the cells hold "#####.##"
 
-int CellColumn(int c) {
-  return kFirstCellColumn + kCellSpacing * c;
+int CellColumn(size_t c) {
+  return kFirstCellColumn + kCellSpacing * static_cast<int>(c);
 }
 
-// The cells row by row; false when a payment was too large and the grid stopped.
-bool DrawCells(App& app, const ComparisonFigures& figures) {
+// The cells row by row, up to the one too large to show.
+void DrawCells(App& app, const ComparisonGrid& grid) {
   LoanWorksheet& w = app.worksheet;
-  const double step = static_cast<double>(figures.comparisonStep);
-  for (int a = 0; a < kRows; ++a) {
-    const double rate = static_cast<double>(ComparisonRowRate(w.annualRate, a));
-    for (int c = 0; c < kColumns; ++c) {
+  for (size_t a = 0; a < grid.rates.size(); ++a) {
+    for (size_t c = 0; c < grid.amounts.size(); ++c) {
       // The worksheet holds the last cell's figures, as each cell is worked out in it.
-      w.periodicRate = PeriodicRateOf(rate, w.periodsPerYear);
-      w.amountFinanced = figures.comparisonBase + c * step;
-      w.payment =
-          ComparisonPayment(w.amountFinanced, w.periodicRate, w.paymentCount, w.balloonPayment);
-      if (std::fabs(w.payment) >= kLargestPayment) {
+      w.periodicRate = grid.periodicRates[a];
+      w.amountFinanced = grid.amounts[c];
+      w.payment = grid.payments[a][c];
+      const auto row = static_cast<int>(a);
+      const auto column = static_cast<int>(c);
+      if (grid.tooLarge && grid.tooLarge->row == row && grid.tooLarge->column == column) {
         ShowCentered(app, true, 24, "PAYMENTS TOO LARGE TO DISPLAY", app.Color(4, 15));
-        return false;
+        return;
       }
-      const bool entered = a == kEnteredRow && c == kEnteredColumn;
+      const bool entered = row == kComparisonEnteredRow && column == kComparisonEnteredColumn;
       PrintPictureAt(app.console.Screen(), NumberText(w.payment), "#####.##", 255,
-                     app.Color(entered ? 15 : 3), -1, kFirstRow + a, CellColumn(c));
+                     app.Color(entered ? 15 : 3), -1, kFirstRow + row, CellColumn(c));
     }
   }
-  return true;
 }
 
 }  // namespace
 
-Next ShowComparisonGrid(App& app, ComparisonFigures& figures) {
+Next ShowComparisonGrid(App& app, const ComparisonGrid& grid) {
   LoanWorksheet& w = app.worksheet;
   ClearWorkArea(app);
   ShowCentered(app, true, 2, w.frequencyName + " Loan payment comparisons", app.Color(11));
-  ShowCentered(app, false, 4, figures.paymentCountText + " " + w.frequencyName + " Loan Payment(s)",
-               app.Color(14));
+  ShowCentered(
+      app, false, 4,
+      NumberText(static_cast<int>(grid.paymentCount)) + " " + w.frequencyName + " Loan Payment(s)",
+      app.Color(14));
   app.console.PrintAt("RATES", 6, 7, app.Color(15));
   const int heading = app.displayKind == 0x30 ? 112 : 31;
 
-  const double step = static_cast<double>(figures.comparisonStep);
-  figures.comparisonBase -= 3 * step;
-  for (int c = 0; c < kColumns; ++c) {
+  for (size_t c = 0; c < grid.headings.size(); ++c) {
     app.console.PrintAt(std::string(8, ' '), 6, CellColumn(c), heading);
-    const double amount =
-        NumberValue(FormatPicture(NumberText(figures.comparisonBase + c * step), "########"));
-    PrintPictureAt(app.console.Screen(), NumberText(amount), "########", 255, heading, -1, 6,
-                   CellColumn(c));
+    PrintPictureAt(app.console.Screen(), NumberText(grid.headings[c]), "########", 255, heading, -1,
+                   6, CellColumn(c));
   }
-  for (int a = 0; a < kRows; ++a) {
-    app.console.PrintAt(std::string(7, ' '), kFirstRow + a, kRateColumn, heading);
-    PrintPictureAt(app.console.Screen(), NumberText(ComparisonRowRate(w.annualRate, a)), "##.##",
-                   heading, heading, -1, kFirstRow + a, kRateColumn + 1);
+  for (size_t a = 0; a < grid.rates.size(); ++a) {
+    const int row = kFirstRow + static_cast<int>(a);
+    app.console.PrintAt(std::string(7, ' '), row, kRateColumn, heading);
+    PrintPictureAt(app.console.Screen(), NumberText(grid.rates[a]), "##.##", heading, heading, -1,
+                   row, kRateColumn + 1);
   }
-  DrawCells(app, figures);
+  DrawCells(app, grid);
 
   ShowCentered(app, true, 25, "[ENTER]=Continue", app.Color(15));
   std::string key;

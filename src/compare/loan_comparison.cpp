@@ -1,13 +1,14 @@
 #include "compare/loan_comparison.h"
 
 #include <array>
-#include <cmath>
 
 #include "app/app.h"
 #include "compare/comparison_grid.h"
 #include "entry/entry_field.h"
 #include "entry/entry_screen.h"
 #include "entry/frequencies.h"
+#include "finance/comparison.h"
+#include "finance/loan_terms.h"
 #include "format/number_text.h"
 #include "ui/screen_helpers.h"
 
@@ -18,48 +19,47 @@ namespace {
 // Amount, points, fees, rate, term and balloon, in the comparison's own widths.
 constexpr std::array<int, 6> kFieldWidths = {7, 6, 6, 6, 5, 7};
 
-// Takes an accepted field's text into the figures; false when the value is refused.
-bool TakeField(App& app, LoanField field, ComparisonFigures& figures) {
+// Takes an accepted field's text into the worksheet and the terms; false when the field's rule
+// refuses it.
+bool TakeField(App& app, LoanField field, ComparisonTerms& terms) {
   LoanWorksheet& w = app.worksheet;
   const double value = NumberValue(TextOf(w, field));
   switch (field) {
     case LoanField::Amount:
-      w.netAmount = value;
-      figures.comparisonStep = static_cast<float>(w.netAmount / 20.0);
-      return w.netAmount > 0;
+      terms.amount = w.netAmount = value;
+      break;
     case LoanField::Points:
-      w.pointsFactor = static_cast<float>(value / 100.0 + 1.0);
-      return w.pointsFactor <= 1.35f && w.pointsFactor >= 1.0f;
+      terms.points = value;
+      w.pointsFactor = PointsFactorOf(value);
+      break;
     case LoanField::Fees:
+      terms.fees = value;
       w.additionalFees = static_cast<float>(value);
-      figures.comparisonBase =
-          static_cast<double>(w.pointsFactor) * w.netAmount + static_cast<double>(w.additionalFees);
-      return true;
+      break;
     case LoanField::Rate:
+      terms.rate = value;
       w.annualRate = static_cast<float>(value);
-      return w.annualRate <= 35.0f && w.annualRate > 0.0f;
-    case LoanField::Term: {
+      break;
+    case LoanField::Term:
+      terms.years = value;
       w.termYears = static_cast<float>(value);
-      const double years = static_cast<double>(w.termYears);
-      // Checked before the count is taken, so the count always fits.
-      if (!(years <= 50.0 && years >= static_cast<double>(0.0192f))) return false;
-      const double count = std::nearbyint(w.periodsPerYear * years);
-      w.paymentCount = static_cast<int16_t>(count);
-      figures.paymentCountText = NumberText(static_cast<int>(w.paymentCount));
-      return count <= 2600.0 && count >= 0.99;
-    }
+      // The count is taken for allowed years only, where it always fits.
+      if (TermYearsAllowed(w.termYears)) {
+        w.paymentCount = PaymentCountOfTerm(w.periodsPerYear, w.termYears).value_or(0);
+      }
+      break;
     case LoanField::Balloon:
-      w.balloonPayment = value;
-      return w.balloonPayment <= figures.comparisonBase;
+      terms.balloon = w.balloonPayment = value;
+      break;
     case LoanField::Payment:
     case LoanField::DueDate:
-      break;
+      return false;
   }
-  return false;
+  return !RefusalOfComparisonField(terms, field);
 }
 
 // The six fields in order; false when one was left with Esc.
-bool EnterComparisonFigures(App& app, ComparisonFigures& figures) {
+bool EnterComparisonFigures(App& app, ComparisonTerms& terms) {
   size_t k = 0;
   while (k < kFieldWidths.size()) {
     const auto field = static_cast<LoanField>(k);
@@ -72,7 +72,7 @@ bool EnterComparisonFigures(App& app, ComparisonFigures& figures) {
         if (k > 0) --k;
         break;
       }
-      if (TakeField(app, field, figures)) {
+      if (TakeField(app, field, terms)) {
         ++k;
         break;
       }
@@ -92,9 +92,13 @@ Next RunLoanComparison(App& app) {
   ClearWorkArea(app);
   DrawEntryScreen(app);
   app.console.SetNumLock(-1);
-  ComparisonFigures figures;
-  if (!EnterComparisonFigures(app, figures)) return Next::LoanComparison;
-  return ShowComparisonGrid(app, figures);
+  ComparisonTerms terms;
+  terms.periodsPerYear = app.worksheet.periodsPerYear;
+  if (!EnterComparisonFigures(app, terms)) return Next::LoanComparison;
+  // Each field has passed its rule as it was taken, so the terms are not refused here.
+  const Result<ComparisonGrid, ComparisonRefusal> grid = CompareLoans(terms);
+  if (!grid) return Next::LoanComparison;
+  return ShowComparisonGrid(app, *grid);
 }
 
 }  // namespace qm

@@ -1,10 +1,28 @@
 #include "finance/comparison.h"
 
+#include <cmath>
+#include <string_view>
+#include <utility>
+
 #include "finance/formulas.h"
 #include "format/number_text.h"
 #include "format/picture.h"
 
 namespace qm {
+
+namespace {
+
+constexpr std::string_view kFigureTooLarge = "the figure must be at most 99999999999.99";
+
+bool MoneyFits(double figure) {
+  return std::fabs(figure) <= kLargestAmount;
+}
+
+ComparisonRefusal Refuse(LoanField field, std::string_view message) {
+  return ComparisonRefusal{field, std::string(message)};
+}
+
+}  // namespace
 
 float ComparisonRowRate(float annualRate, int a) {
   return static_cast<float>(static_cast<double>(annualRate) - 1.75 + 0.25 * a);
@@ -14,6 +32,99 @@ double ComparisonPayment(double amount, double periodicRate, int16_t paymentCoun
   // The payment of the specific loan, the even share at a rate of 0 included.
   const double payment = SolvePayment(amount, periodicRate, paymentCount, balloon);
   return NumberValue(FormatPicture(NumberText(payment), "########.##"));
+}
+
+double ComparisonAmountFinanced(const ComparisonTerms& terms) {
+  return static_cast<double>(PointsFactorOf(terms.points)) * terms.amount +
+         static_cast<double>(static_cast<float>(terms.fees));
+}
+
+bool ComparisonRateAllowed(float annualRate) {
+  return annualRate > 0.0f && AnnualRateAllowed(annualRate);
+}
+
+std::optional<ComparisonRefusal> RefusalOfComparisonField(const ComparisonTerms& terms,
+                                                          LoanField field) {
+  switch (field) {
+    case LoanField::Amount:
+      if (!MoneyFits(terms.amount)) return Refuse(field, kFigureTooLarge);
+      if (!(terms.amount > 0)) return Refuse(field, "the amount must be more than 0");
+      break;
+    case LoanField::Points:
+      if (!PointsFactorAllowed(PointsFactorOf(terms.points))) {
+        return Refuse(field, "the points must be from 0 to 35");
+      }
+      break;
+    case LoanField::Fees:
+      if (!MoneyFits(terms.fees)) return Refuse(field, kFigureTooLarge);
+      break;
+    case LoanField::Rate:
+      if (!ComparisonRateAllowed(static_cast<float>(terms.rate))) {
+        return Refuse(field, "the rate must be more than 0 and 35 or less");
+      }
+      break;
+    case LoanField::Term: {
+      const auto years = static_cast<float>(terms.years);
+      if (!TermAllowed(years, PaymentCountOfTerm(terms.periodsPerYear, years))) {
+        return Refuse(field,
+                      "the term must be from 0.0192 to 50 years and from 1 to 2600 payments");
+      }
+      break;
+    }
+    case LoanField::Balloon:
+      if (!MoneyFits(terms.balloon)) return Refuse(field, kFigureTooLarge);
+      if (!(terms.balloon <= ComparisonAmountFinanced(terms))) {
+        return Refuse(field, "the balloon must not be more than the amount financed");
+      }
+      break;
+    case LoanField::Payment:
+    case LoanField::DueDate:
+      break;  // not fields of the comparison
+  }
+  return std::nullopt;
+}
+
+Result<ComparisonGrid, ComparisonRefusal> CompareLoans(const ComparisonTerms& terms) {
+  for (const auto& [field, figure] :
+       {std::pair{LoanField::Amount, terms.amount}, std::pair{LoanField::Fees, terms.fees},
+        std::pair{LoanField::Balloon, terms.balloon}}) {
+    if (!MoneyFits(figure)) return Refuse(field, kFigureTooLarge);
+  }
+  for (const LoanField field : {LoanField::Amount, LoanField::Points, LoanField::Fees,
+                                LoanField::Rate, LoanField::Term, LoanField::Balloon}) {
+    if (auto refusal = RefusalOfComparisonField(terms, field)) return std::move(*refusal);
+  }
+
+  ComparisonGrid grid;
+  const int16_t perYear = terms.periodsPerYear;
+  grid.annualRate = static_cast<float>(terms.rate);
+  grid.amountFinanced = ComparisonAmountFinanced(terms);
+  grid.step = static_cast<float>(terms.amount / 20.0);
+  grid.paymentCount = PaymentCountOfTerm(perYear, static_cast<float>(terms.years)).value_or(0);
+  grid.balloon = terms.balloon;
+
+  const double step = static_cast<double>(grid.step);
+  const double first = grid.amountFinanced - kComparisonEnteredColumn * step;
+  for (size_t c = 0; c < grid.amounts.size(); ++c) {
+    grid.amounts[c] = first + static_cast<double>(c) * step;
+    grid.headings[c] = NumberValue(FormatPicture(NumberText(grid.amounts[c]), "########"));
+  }
+  for (size_t a = 0; a < grid.rates.size(); ++a) {
+    grid.rates[a] = ComparisonRowRate(grid.annualRate, static_cast<int>(a));
+    grid.periodicRates[a] = PeriodicRateOf(static_cast<double>(grid.rates[a]), perYear);
+  }
+  for (size_t a = 0; a < grid.rates.size(); ++a) {
+    for (size_t c = 0; c < grid.amounts.size(); ++c) {
+      double& payment = grid.payments[a][c];
+      payment = ComparisonPayment(grid.amounts[c], grid.periodicRates[a], grid.paymentCount,
+                                  grid.balloon);
+      if (std::fabs(payment) >= kLargestComparisonPayment) {
+        grid.tooLarge = ComparisonCell{static_cast<int>(a), static_cast<int>(c)};
+        return grid;
+      }
+    }
+  }
+  return grid;
 }
 
 }  // namespace qm

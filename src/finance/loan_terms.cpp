@@ -34,12 +34,14 @@ std::optional<int16_t> PaymentCountOfTerm(int16_t periodsPerYear, float years) {
   return RoundToInt16(static_cast<double>(periodsPerYear) * static_cast<double>(years));
 }
 
-bool TermAllowed(float years, std::optional<int16_t> paymentCount) {
+bool TermYearsAllowed(float years) {
   const double y = static_cast<double>(years);
-  if (!paymentCount || y > static_cast<double>(kLongestTermYears) ||
-      y < static_cast<double>(kShortestTermYears)) {
-    return false;
-  }
+  return y <= static_cast<double>(kLongestTermYears) &&
+         y >= static_cast<double>(kShortestTermYears);
+}
+
+bool TermAllowed(float years, std::optional<int16_t> paymentCount) {
+  if (!paymentCount || !TermYearsAllowed(years)) return false;
   return !(*paymentCount > kLongestPaymentCount || *paymentCount < 0.99);
 }
 

@@ -40,6 +40,8 @@ bool AnnualRateAllowed(float annualRate);
 
 // The payment count of a term in years, or nothing when it does not fit a 16-bit integer.
 std::optional<int16_t> PaymentCountOfTerm(int16_t periodsPerYear, float years);
+// Years from kShortestTermYears to kLongestTermYears; their payment count always fits.
+bool TermYearsAllowed(float years);
 bool TermAllowed(float years, std::optional<int16_t> paymentCount);
 
 }  // namespace qm

@@ -23,13 +23,8 @@ int CellColumn(size_t c) {
 
 // The cells row by row, up to the one too large to show.
 void DrawCells(App& app, const ComparisonGrid& grid) {
-  LoanWorksheet& w = app.worksheet;
   for (size_t a = 0; a < grid.rates.size(); ++a) {
     for (size_t c = 0; c < grid.amounts.size(); ++c) {
-      // The worksheet holds the last cell's figures, as each cell is worked out in it.
-      w.periodicRate = grid.periodicRates[a];
-      w.amountFinanced = grid.amounts[c];
-      w.payment = grid.payments[a][c];
       const auto row = static_cast<int>(a);
       const auto column = static_cast<int>(c);
       if (grid.tooLarge && grid.tooLarge->row == row && grid.tooLarge->column == column) {
@@ -37,7 +32,7 @@ void DrawCells(App& app, const ComparisonGrid& grid) {
         return;
       }
       const bool entered = row == kComparisonEnteredRow && column == kComparisonEnteredColumn;
-      PrintPictureAt(app.console.Screen(), NumberText(w.payment), "#####.##", 255,
+      PrintPictureAt(app.console.Screen(), NumberText(grid.payments[a][c]), "#####.##", 255,
                      app.Color(entered ? 15 : 3), -1, kFirstRow + row, CellColumn(c));
     }
   }

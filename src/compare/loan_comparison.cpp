@@ -19,37 +19,27 @@ namespace {
 // Amount, points, fees, rate, term and balloon, in the comparison's own widths.
 constexpr std::array<int, 6> kFieldWidths = {7, 6, 6, 6, 5, 7};
 
-// Takes an accepted field's text into the worksheet and the terms; false when the field's rule
-// refuses it.
+// Takes an accepted field's text into the terms; false when the field's rule refuses it.
 bool TakeField(App& app, LoanField field, ComparisonTerms& terms) {
-  LoanWorksheet& w = app.worksheet;
-  const double value = NumberValue(TextOf(w, field));
+  const double value = NumberValue(TextOf(app.worksheet, field));
   switch (field) {
     case LoanField::Amount:
-      terms.amount = w.netAmount = value;
+      terms.amount = value;
       break;
     case LoanField::Points:
       terms.points = value;
-      w.pointsFactor = PointsFactorOf(value);
       break;
     case LoanField::Fees:
       terms.fees = value;
-      w.additionalFees = static_cast<float>(value);
       break;
     case LoanField::Rate:
       terms.rate = value;
-      w.annualRate = static_cast<float>(value);
       break;
     case LoanField::Term:
       terms.years = value;
-      w.termYears = static_cast<float>(value);
-      // The count is taken for allowed years only, where it always fits.
-      if (TermYearsAllowed(w.termYears)) {
-        w.paymentCount = PaymentCountOfTerm(w.periodsPerYear, w.termYears).value_or(0);
-      }
       break;
     case LoanField::Balloon:
-      terms.balloon = w.balloonPayment = value;
+      terms.balloon = value;
       break;
     case LoanField::Payment:
     case LoanField::DueDate:

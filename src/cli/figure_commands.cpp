@@ -93,7 +93,8 @@ CommandOutcome RunDepreciation(const CommandOptions& options, const CalendarDate
       }
       break;
     case OutputFormat::Json:
-      out += "{\"frequency\":\"" + FrequencyOptionName(options.frequency) + "\",\"price\":";
+      out += "{\"frequency\":\"" + std::string(FrequencyOptionName(options.frequency)) +
+             "\",\"price\":";
       AppendMoney(out, price);
       out += ",\"life\":";
       AppendInteger(out, *life);
@@ -225,7 +226,8 @@ CommandOutcome RunCompare(const CommandOptions& options) {
       }
       break;
     case OutputFormat::Json:
-      out += "{\"frequency\":\"" + FrequencyOptionName(options.frequency) + "\",\"amount\":";
+      out += "{\"frequency\":\"" + std::string(FrequencyOptionName(options.frequency)) +
+             "\",\"amount\":";
       AppendMoney(out, netAmount);
       out += ",\"amount_financed\":";
       AppendMoney(out, base + 3 * static_cast<double>(step));

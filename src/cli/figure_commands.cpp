@@ -1,9 +1,11 @@
 // The depreciation and comparison commands.
 
+#include <array>
 #include <cmath>
 
 #include "cli/command_output.h"
 #include "cli/loan_command.h"
+#include "cli/output_record.h"
 #include "finance/comparison.h"
 #include "finance/depreciation.h"
 #include "finance/loan_terms.h"
@@ -26,10 +28,6 @@ std::string Figure(const std::optional<GivenFigure>& figure) {
   return figure ? figure->text : std::string();
 }
 
-void AppendInteger(std::string& out, int value) {
-  out += std::to_string(value);
-}
-
 void AppendTrimmedLines(std::string& out, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     const size_t end = line.find_last_not_of(' ');
@@ -40,6 +38,24 @@ void AppendTrimmedLines(std::string& out, const std::vector<std::string>& lines)
 
 bool MoneyFits(const std::optional<GivenFigure>& figure) {
   return !figure || std::fabs(figure->value) <= kLargestAmount;
+}
+
+// Period i of a depreciation schedule (from 1).
+std::array<OutputField, 3> DepreciationRowFields(int i, float straightLine, double sumOfDigits) {
+  return {{
+      {"period", FieldValue::Integer(i)},
+      {"straight_line", FieldValue::Money(straightLine)},
+      {"sum_of_digits", FieldValue::Money(sumOfDigits)},
+  }};
+}
+
+// One cell of the comparison grid: the payment of an amount financed at a rate.
+std::array<OutputField, 3> GridCellFields(float rate, double amount, double payment) {
+  return {{
+      {"rate", FieldValue::Money(rate)},
+      {"amount", FieldValue::Money(amount)},
+      {"payment", FieldValue::Money(payment)},
+  }};
 }
 
 }  // namespace
@@ -82,39 +98,34 @@ CommandOutcome RunDepreciation(const CommandOptions& options, const CalendarDate
       break;
     }
     case OutputFormat::Csv:
-      out += "period,straight_line,sum_of_digits\n";
+      AppendCsvHeader(out, DepreciationRowFields(0, 0.0f, 0.0));
+      out += '\n';
       for (int i = 1; i <= *life; ++i) {
-        AppendInteger(out, i);
-        out += ',';
-        AppendMoney(out, schedule.straightLinePerPeriod);
-        out += ',';
-        AppendMoney(out, schedule.sumOfDigitsTable[static_cast<size_t>(i)]);
+        AppendCsvRow(out, DepreciationRowFields(i, schedule.straightLinePerPeriod,
+                                                schedule.sumOfDigitsTable[static_cast<size_t>(i)]));
         out += '\n';
       }
       break;
-    case OutputFormat::Json:
-      out += "{\"frequency\":\"" + std::string(FrequencyOptionName(options.frequency)) +
-             "\",\"price\":";
-      AppendMoney(out, price);
-      out += ",\"life\":";
-      AppendInteger(out, *life);
-      out += ",\"scrap\":";
-      AppendMoney(out, scrap);
-      out += ",\"straight_line_per_period\":";
-      AppendMoney(out, schedule.straightLinePerPeriod);
+    case OutputFormat::Json: {
+      const OutputField figures[] = {
+          {"frequency", FieldValue::Text(FrequencyOptionName(options.frequency))},
+          {"price", FieldValue::Money(price)},
+          {"life", FieldValue::Integer(*life)},
+          {"scrap", FieldValue::Money(scrap)},
+          {"straight_line_per_period", FieldValue::Money(schedule.straightLinePerPeriod)},
+      };
+      out += '{';
+      AppendJsonMembers(out, figures);
       out += ",\"schedule\":[";
       for (int i = 1; i <= *life; ++i) {
         if (i > 1) out += ',';
-        out += "{\"period\":";
-        AppendInteger(out, i);
-        out += ",\"straight_line\":";
-        AppendMoney(out, schedule.straightLinePerPeriod);
-        out += ",\"sum_of_digits\":";
-        AppendMoney(out, schedule.sumOfDigitsTable[static_cast<size_t>(i)]);
-        out += '}';
+        AppendJsonObject(out,
+                         DepreciationRowFields(i, schedule.straightLinePerPeriod,
+                                               schedule.sumOfDigitsTable[static_cast<size_t>(i)]));
       }
       out += "]}\n";
       break;
+    }
   }
   return outcome;
 }
@@ -215,41 +226,32 @@ CommandOutcome RunCompare(const CommandOptions& options) {
       break;
     }
     case OutputFormat::Csv:
-      out += "rate,amount,payment\n";
+      AppendCsvHeader(out, GridCellFields(0.0f, 0.0, 0.0));
+      out += '\n';
       for (const GridCell& cell : cells) {
-        AppendMoney(out, cell.rate);
-        out += ',';
-        AppendMoney(out, cell.amount);
-        out += ',';
-        AppendMoney(out, cell.payment);
+        AppendCsvRow(out, GridCellFields(cell.rate, cell.amount, cell.payment));
         out += '\n';
       }
       break;
-    case OutputFormat::Json:
-      out += "{\"frequency\":\"" + std::string(FrequencyOptionName(options.frequency)) +
-             "\",\"amount\":";
-      AppendMoney(out, netAmount);
-      out += ",\"amount_financed\":";
-      AppendMoney(out, base + 3 * static_cast<double>(step));
-      out += ",\"rate\":";
-      AppendMoney(out, annualRate);
-      out += ",\"payment_count\":";
-      AppendInteger(out, paymentCount);
-      out += ",\"balloon_payment\":";
-      AppendMoney(out, balloon);
+    case OutputFormat::Json: {
+      const OutputField figures[] = {
+          {"frequency", FieldValue::Text(FrequencyOptionName(options.frequency))},
+          {"amount", FieldValue::Money(netAmount)},
+          {"amount_financed", FieldValue::Money(base + 3 * static_cast<double>(step))},
+          {"rate", FieldValue::Money(annualRate)},
+          {"payment_count", FieldValue::Integer(paymentCount)},
+          {"balloon_payment", FieldValue::Money(balloon)},
+      };
+      out += '{';
+      AppendJsonMembers(out, figures);
       out += ",\"cells\":[";
       for (size_t i = 0; i < cells.size(); ++i) {
         if (i > 0) out += ',';
-        out += "{\"rate\":";
-        AppendMoney(out, cells[i].rate);
-        out += ",\"amount\":";
-        AppendMoney(out, cells[i].amount);
-        out += ",\"payment\":";
-        AppendMoney(out, cells[i].payment);
-        out += '}';
+        AppendJsonObject(out, GridCellFields(cells[i].rate, cells[i].amount, cells[i].payment));
       }
       out += "]}\n";
       break;
+    }
   }
   return outcome;
 }

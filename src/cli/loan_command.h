@@ -19,10 +19,11 @@ namespace qm {
 Result<SolvedLoan> SolveGivenLoan(const CommandOptions& options, std::string_view prefix);
 
 // The loan figures of the options as typed, nothing for one not given: a loan's JSON inputs.
-// The values hold the options' texts.
+// The values point into the options' texts.
 std::array<OutputField, 7> InputFields(const CommandOptions& options);
-// A solved loan's summary: its CSV columns, and in JSON also the inputs it was solved from and
-// whether the actual payment differs from the one typed.
+// A solved loan's summary: its CSV columns, and in JSON also the inputs it was solved from (the
+// fields of InputFields, which must outlive the list) and whether the actual payment differs
+// from the one typed.
 std::array<OutputField, 17> SummaryFields(const SolvedLoan& loan,
                                           std::span<const OutputField> inputs = {});
 

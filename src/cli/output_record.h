@@ -29,32 +29,20 @@ class FieldValue {
   constexpr FieldValue() : kind_(Kind::Nothing), value_{.integer = 0} {}
 
   // Two decimals without grouping, the cents the screen's pictures show.
-  static constexpr FieldValue Money(double value) {
-    return FieldValue(Kind::Money, Value{.money = value});
-  }
+  static constexpr FieldValue Money(double value) { return FieldValue(Kind::Money, value); }
   // A single-precision figure's cents, through its 7-digit text.
-  static constexpr FieldValue Money(float value) {
-    return FieldValue(Kind::SingleMoney, Value{.singleMoney = value});
-  }
-  static constexpr FieldValue Integer(int value) {
-    return FieldValue(Kind::Integer, Value{.integer = value});
-  }
-  static constexpr FieldValue Boolean(bool value) {
-    return FieldValue(Kind::Boolean, Value{.boolean = value});
-  }
-  static constexpr FieldValue Date(const DueDate& date) {
-    return FieldValue(Kind::Date, Value{.date = date});
-  }
+  static constexpr FieldValue Money(float value) { return FieldValue(Kind::SingleMoney, value); }
+  static constexpr FieldValue Integer(int value) { return FieldValue(Kind::Integer, value); }
+  static constexpr FieldValue Boolean(bool value) { return FieldValue(Kind::Boolean, value); }
+  static constexpr FieldValue Date(const DueDate& date) { return FieldValue(Kind::Date, date); }
   // The text is not copied: it must outlive the value.
-  static constexpr FieldValue Text(std::string_view text) {
-    return FieldValue(Kind::Text, Value{.text = {text.data(), text.size()}});
-  }
+  static constexpr FieldValue Text(std::string_view text) { return FieldValue(Kind::Text, text); }
   static constexpr FieldValue Figure(std::string_view text) {
-    return FieldValue(Kind::Figure, Value{.text = {text.data(), text.size()}});
+    return FieldValue(Kind::Figure, text);
   }
   // The fields are not copied: they must outlive the value.
   static constexpr FieldValue Object(std::span<const OutputField> fields) {
-    return FieldValue(Kind::Object, Value{.fields = {fields.data(), fields.size()}});
+    return FieldValue(Kind::Object, fields);
   }
 
   void AppendCsv(std::string& out) const;
@@ -88,7 +76,16 @@ class FieldValue {
       size_t size;
     } fields;
   };
-  constexpr FieldValue(Kind kind, Value value) : kind_(kind), value_(value) {}
+  // Each writes its member in place, so that a list is built without copying half-set unions.
+  constexpr FieldValue(Kind kind, double money) : kind_(kind), value_{.money = money} {}
+  constexpr FieldValue(Kind kind, float money) : kind_(kind), value_{.singleMoney = money} {}
+  constexpr FieldValue(Kind kind, int integer) : kind_(kind), value_{.integer = integer} {}
+  constexpr FieldValue(Kind kind, bool boolean) : kind_(kind), value_{.boolean = boolean} {}
+  constexpr FieldValue(Kind kind, const DueDate& date) : kind_(kind), value_{.date = date} {}
+  constexpr FieldValue(Kind kind, std::string_view text)
+      : kind_(kind), value_{.text = {text.data(), text.size()}} {}
+  constexpr FieldValue(Kind kind, std::span<const OutputField> fields)
+      : kind_(kind), value_{.fields = {fields.data(), fields.size()}} {}
 
   Kind kind_;
   Value value_;

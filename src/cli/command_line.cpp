@@ -10,6 +10,7 @@
 
 #include "cli/command_output.h"
 #include "cli/loan_command.h"
+#include "cli/output_record.h"
 
 namespace qm {
 
@@ -66,19 +67,20 @@ Result<CommandOptions> BatchLoan(const std::vector<const BatchColumn*>& columns,
   return loan;
 }
 
-void AppendBatchError(std::string& out, OutputFormat format, const std::string& error) {
+// A batch row's error column, after the summary's.
+constexpr std::string_view kErrorColumn = "error";
+
+// A row that gives no loan: in CSV every summary column empty, then the error.
+void AppendBatchError(std::string& out, OutputFormat format,
+                      std::span<const OutputField> summaryColumns, const std::string& error) {
+  const OutputField errorField[] = {{kErrorColumn, FieldValue::Text(error)}};
   if (format == OutputFormat::Json) {
-    out += "{\"error\":";
-    AppendJsonString(out, error);
-    out += '}';
+    AppendJsonObject(out, errorField);
     return;
   }
-  // Every summary column empty, then the error.
-  for (char c : kLoanSummaryHeader) {
-    if (c == ',') out += ',';
-  }
+  AppendCsvEmptyRow(out, summaryColumns);
   out += ',';
-  AppendCsvField(out, error);
+  AppendCsvRow(out, errorField);
 }
 
 CalendarDate Today() {
@@ -144,27 +146,34 @@ CommandOutcome RunLoanBatch(std::string_view input, OutputFormat format) {
 
   CommandOutcome outcome;
   std::string& out = outcome.out;
+  // The names of the summary's columns: those of any loan's.
+  const auto summaryColumns = SummaryFields(SolvedLoan{});
+  const OutputField noError[] = {{kErrorColumn, FieldValue()}};
   if (format == OutputFormat::Json) {
     out += "[\n";
   } else {
-    out += kLoanSummaryHeader;
-    out += ",error\n";
+    AppendCsvHeader(out, summaryColumns);
+    out += ',';
+    AppendCsvHeader(out, noError);
+    out += '\n';
   }
   int loans = 0;
   while (reader.Next(fields, error)) {
     if (format == OutputFormat::Json && loans > 0) out += ",\n";
     ++loans;
     if (!error.empty()) {
-      AppendBatchError(out, format, error);
+      AppendBatchError(out, format, summaryColumns, error);
     } else if (Result<CommandOptions> loan = BatchLoan(columns, fields); !loan) {
-      AppendBatchError(out, format, loan.error().reason);
+      AppendBatchError(out, format, summaryColumns, loan.error().reason);
     } else if (Result<SolvedLoan> solved = SolveGivenLoan(*loan, ""); !solved) {
-      AppendBatchError(out, format, solved.error().reason);
+      AppendBatchError(out, format, summaryColumns, solved.error().reason);
     } else if (format == OutputFormat::Json) {
-      AppendLoanJson(out, *loan, *solved);
+      const auto inputs = InputFields(*loan);
+      AppendJsonObject(out, SummaryFields(*solved, inputs));
     } else {
-      AppendLoanSummaryCsv(out, *solved);
+      AppendCsvRow(out, SummaryFields(*solved));
       out += ',';
+      AppendCsvRow(out, noError);
     }
     if (format == OutputFormat::Csv) out += '\n';
   }

@@ -1,5 +1,6 @@
 #include "cli/command_options.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -85,6 +86,31 @@ std::string Lowered(std::string_view text) {
   return lowered;
 }
 
+// The frequencies' names in lower case, made from the engine's table once.
+struct LoweredName {
+  std::array<char, 16> text{};
+  size_t size = 0;
+  constexpr std::string_view View() const { return {text.data(), size}; }
+};
+
+static_assert(std::ranges::all_of(kPaymentFrequencies, [](const PaymentFrequency& f) {
+  return f.name.size() <= LoweredName{}.text.size();
+}));
+
+constexpr std::array<LoweredName, kPaymentFrequencies.size()> kFrequencyOptionNames = [] {
+  std::array<LoweredName, kPaymentFrequencies.size()> names{};
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string_view name = kPaymentFrequencies[i].name;
+    for (size_t c = 0; c < name.size(); ++c) {
+      const char letter = name[c];
+      names[i].text[c] =
+          letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
+    }
+    names[i].size = name.size();
+  }
+  return names;
+}();
+
 // mm-dd-yyyy, the month 1 to 12, the day 1 to 31 and the year 1 to 9999.
 std::optional<GivenDate> ReadDate(std::string_view text) {
   if (text.size() != 10 || text[2] != '-' || text[5] != '-') return std::nullopt;
@@ -115,13 +141,13 @@ std::optional<CommandKind> CommandNamed(std::string_view word) {
 std::optional<Frequency> FrequencyNamed(std::string_view name) {
   const std::string lowered = Lowered(name);
   for (const PaymentFrequency& f : kPaymentFrequencies) {
-    if (lowered == Lowered(f.name)) return f.frequency;
+    if (lowered == FrequencyOptionName(f.frequency)) return f.frequency;
   }
   return std::nullopt;
 }
 
-std::string FrequencyOptionName(Frequency frequency) {
-  return Lowered(FrequencyInfo(frequency).name);
+std::string_view FrequencyOptionName(Frequency frequency) {
+  return kFrequencyOptionNames[static_cast<size_t>(frequency)].View();
 }
 
 std::optional<GivenFigure> ReadFigure(std::string_view text) {

@@ -51,7 +51,7 @@ Result<CommandOptions> ParseCommandOptions(CommandKind kind,
 // yearly, in any case), or nothing.
 std::optional<Frequency> FrequencyNamed(std::string_view name);
 // The name the command line gives a frequency: "bi-weekly".
-std::string FrequencyOptionName(Frequency frequency);
+std::string_view FrequencyOptionName(Frequency frequency);
 
 // A figure's text read as the entry field reads it: an optional '-', digits with at most one
 // point, at most 32 characters. Nothing when the text is not such a number.

@@ -1,5 +1,7 @@
 #include "cli/command_output.h"
 
+#include <algorithm>
+
 #include "format/number_text.h"
 #include "format/picture.h"
 
@@ -48,7 +50,10 @@ std::string MoneyText(float value) {
 }
 
 void AppendCsvField(std::string& out, std::string_view field) {
-  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+  // One pass over the field: find_first_of would search the four bytes for each of its bytes.
+  const bool quoted = std::ranges::any_of(
+      field, [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
+  if (!quoted) {
     out.append(field);
     return;
   }

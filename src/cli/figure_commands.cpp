@@ -1,9 +1,11 @@
 // The depreciation and comparison commands.
 
+#include <array>
 #include <cmath>
 
 #include "cli/command_output.h"
 #include "cli/loan_command.h"
+#include "cli/output_record.h"
 #include "finance/comparison.h"
 #include "finance/depreciation.h"
 #include "finance/loan_terms.h"
@@ -24,10 +26,6 @@ std::string Figure(const std::optional<GivenFigure>& figure) {
   return figure ? figure->text : std::string();
 }
 
-void AppendInteger(std::string& out, int value) {
-  out += std::to_string(value);
-}
-
 void AppendTrimmedLines(std::string& out, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     const size_t end = line.find_last_not_of(' ');
@@ -38,6 +36,24 @@ void AppendTrimmedLines(std::string& out, const std::vector<std::string>& lines)
 
 bool MoneyFits(const std::optional<GivenFigure>& figure) {
   return !figure || std::fabs(figure->value) <= kLargestAmount;
+}
+
+// Period i of a depreciation schedule (from 1).
+std::array<OutputField, 3> DepreciationRowFields(int i, float straightLine, double sumOfDigits) {
+  return {{
+      {"period", FieldValue::Integer(i)},
+      {"straight_line", FieldValue::Money(straightLine)},
+      {"sum_of_digits", FieldValue::Money(sumOfDigits)},
+  }};
+}
+
+// One cell of the comparison grid: the payment of an amount financed at a rate.
+std::array<OutputField, 3> GridCellFields(float rate, double amount, double payment) {
+  return {{
+      {"rate", FieldValue::Money(rate)},
+      {"amount", FieldValue::Money(amount)},
+      {"payment", FieldValue::Money(payment)},
+  }};
 }
 
 }  // namespace
@@ -80,38 +96,34 @@ CommandOutcome RunDepreciation(const CommandOptions& options, const CalendarDate
       break;
     }
     case OutputFormat::Csv:
-      out += "period,straight_line,sum_of_digits\n";
+      AppendCsvHeader(out, DepreciationRowFields(0, 0.0f, 0.0));
+      out += '\n';
       for (int i = 1; i <= *life; ++i) {
-        AppendInteger(out, i);
-        out += ',';
-        AppendMoney(out, schedule.straightLinePerPeriod);
-        out += ',';
-        AppendMoney(out, schedule.sumOfDigitsTable[static_cast<size_t>(i)]);
+        AppendCsvRow(out, DepreciationRowFields(i, schedule.straightLinePerPeriod,
+                                                schedule.sumOfDigitsTable[static_cast<size_t>(i)]));
         out += '\n';
       }
       break;
-    case OutputFormat::Json:
-      out += "{\"frequency\":\"" + FrequencyOptionName(options.frequency) + "\",\"price\":";
-      AppendMoney(out, price);
-      out += ",\"life\":";
-      AppendInteger(out, *life);
-      out += ",\"scrap\":";
-      AppendMoney(out, scrap);
-      out += ",\"straight_line_per_period\":";
-      AppendMoney(out, schedule.straightLinePerPeriod);
+    case OutputFormat::Json: {
+      const OutputField figures[] = {
+          {"frequency", FieldValue::Text(FrequencyOptionName(options.frequency))},
+          {"price", FieldValue::Money(price)},
+          {"life", FieldValue::Integer(*life)},
+          {"scrap", FieldValue::Money(scrap)},
+          {"straight_line_per_period", FieldValue::Money(schedule.straightLinePerPeriod)},
+      };
+      out += '{';
+      AppendJsonMembers(out, figures);
       out += ",\"schedule\":[";
       for (int i = 1; i <= *life; ++i) {
         if (i > 1) out += ',';
-        out += "{\"period\":";
-        AppendInteger(out, i);
-        out += ",\"straight_line\":";
-        AppendMoney(out, schedule.straightLinePerPeriod);
-        out += ",\"sum_of_digits\":";
-        AppendMoney(out, schedule.sumOfDigitsTable[static_cast<size_t>(i)]);
-        out += '}';
+        AppendJsonObject(out,
+                         DepreciationRowFields(i, schedule.straightLinePerPeriod,
+                                               schedule.sumOfDigitsTable[static_cast<size_t>(i)]));
       }
       out += "]}\n";
       break;
+    }
   }
   return outcome;
 }
@@ -173,44 +185,38 @@ CommandOutcome RunCompare(const CommandOptions& options) {
       break;
     }
     case OutputFormat::Csv:
-      out += "rate,amount,payment\n";
+      AppendCsvHeader(out, GridCellFields(0.0f, 0.0, 0.0));
+      out += '\n';
       for (size_t a = 0; a < grid.rates.size(); ++a) {
         for (size_t c = 0; c < grid.amounts.size(); ++c) {
-          AppendMoney(out, grid.rates[a]);
-          out += ',';
-          AppendMoney(out, grid.amounts[c]);
-          out += ',';
-          AppendMoney(out, grid.payments[a][c]);
+          AppendCsvRow(out, GridCellFields(grid.rates[a], grid.amounts[c], grid.payments[a][c]));
           out += '\n';
         }
       }
       break;
-    case OutputFormat::Json:
-      out += "{\"frequency\":\"" + FrequencyOptionName(options.frequency) + "\",\"amount\":";
-      AppendMoney(out, terms.amount);
-      out += ",\"amount_financed\":";
-      AppendMoney(out, grid.amounts[kComparisonEnteredColumn]);  // the middle column's
-      out += ",\"rate\":";
-      AppendMoney(out, grid.annualRate);
-      out += ",\"payment_count\":";
-      AppendInteger(out, grid.paymentCount);
-      out += ",\"balloon_payment\":";
-      AppendMoney(out, grid.balloon);
+    case OutputFormat::Json: {
+      const OutputField figures[] = {
+          {"frequency", FieldValue::Text(FrequencyOptionName(options.frequency))},
+          {"amount", FieldValue::Money(terms.amount)},
+          // the middle column's
+          {"amount_financed", FieldValue::Money(grid.amounts[kComparisonEnteredColumn])},
+          {"rate", FieldValue::Money(grid.annualRate)},
+          {"payment_count", FieldValue::Integer(grid.paymentCount)},
+          {"balloon_payment", FieldValue::Money(grid.balloon)},
+      };
+      out += '{';
+      AppendJsonMembers(out, figures);
       out += ",\"cells\":[";
       for (size_t a = 0; a < grid.rates.size(); ++a) {
         for (size_t c = 0; c < grid.amounts.size(); ++c) {
           if (a + c > 0) out += ',';
-          out += "{\"rate\":";
-          AppendMoney(out, grid.rates[a]);
-          out += ",\"amount\":";
-          AppendMoney(out, grid.amounts[c]);
-          out += ",\"payment\":";
-          AppendMoney(out, grid.payments[a][c]);
-          out += '}';
+          AppendJsonObject(out,
+                           GridCellFields(grid.rates[a], grid.amounts[c], grid.payments[a][c]));
         }
       }
       out += "]}\n";
       break;
+    }
   }
   return outcome;
 }

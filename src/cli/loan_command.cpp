@@ -61,13 +61,6 @@ void AppendNumber(std::string& out, int value) {
   out.append(digits, static_cast<size_t>(length));
 }
 
-void AppendIsoDate(std::string& out, const CalendarDate& date) {
-  char text[16];
-  const int length =
-      std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
-  out.append(text, static_cast<size_t>(length));
-}
-
 // The first payment's date of a monthly loan: the one given or today.
 GivenDate FirstPaymentOf(const CommandOptions& options, const CalendarDate& today) {
   if (options.firstPayment) return *options.firstPayment;
@@ -121,33 +114,32 @@ void AppendPayoffText(std::string& out, const Payoff& payoff) {
   }
 }
 
-void AppendScheduleRow(std::string& out, const SolvedLoan& loan, const GivenDate& first, int i,
-                       bool json) {
-  const AmortizationRow& row = loan.schedule.rows[static_cast<size_t>(i)];
-  const bool monthly = loan.periodsPerYear == 12;
-  if (json) {
-    out += "{\"payment\":";
-    AppendNumber(out, i);
-    out += ",\"due_date\":";
-  } else {
-    AppendNumber(out, i);
-    out += ',';
-  }
-  if (monthly) {
-    if (json) out += '"';
-    const CalendarDate firstPayment{first.year, first.month, first.day};
-    AppendIsoDate(out, *DateOfPayment(LoanCalendar{12, firstPayment, CalendarDate{}}, i).due);
-    if (json) out += '"';
-  } else if (json) {
-    out += "null";
-  }
-  out += json ? ",\"principal\":" : ",";
-  AppendMoney(out, row.principal);
-  out += json ? ",\"interest\":" : ",";
-  AppendMoney(out, row.interest);
-  out += json ? ",\"balance\":" : ",";
-  AppendMoney(out, row.balance);
-  out += json ? "}" : "\n";
+// Payment i of a schedule; the due date is a monthly loan's only.
+std::array<OutputField, 5> ScheduleRowFields(int i, const std::optional<CalendarDate>& dueDate,
+                                             const AmortizationRow& row) {
+  return {{
+      {"payment", FieldValue::Integer(i)},
+      {"due_date", dueDate ? FieldValue::Date(*dueDate) : FieldValue()},
+      {"principal", FieldValue::Money(row.principal)},
+      {"interest", FieldValue::Money(row.interest)},
+      {"balance", FieldValue::Money(row.balance)},
+  }};
+}
+
+std::array<OutputField, 5> ScheduleRowFields(const SolvedLoan& loan, const GivenDate& first,
+                                             int i) {
+  const CalendarDate firstPayment{first.year, first.month, first.day};
+  const std::optional<CalendarDate> dueDate =
+      DateOfPayment(LoanCalendar{loan.periodsPerYear, firstPayment, CalendarDate{}}, i).due;
+  return ScheduleRowFields(i, dueDate, loan.schedule.rows[static_cast<size_t>(i)]);
+}
+
+// The payoff amount on day d (from 1).
+std::array<OutputField, 2> PayoffRowFields(int d, float amount) {
+  return {{
+      {"day", FieldValue::Integer(d)},
+      {"payoff_amount", FieldValue::Money(amount)},
+  }};
 }
 
 }  // namespace
@@ -157,11 +149,6 @@ std::string DateText(int month, int day, int year) {
   std::snprintf(text, sizeof text, "%02d-%02d-%04d", month, day, year);
   return text;
 }
-
-const std::string_view kLoanSummaryHeader =
-    "frequency,solved,net_amount,loan_fees,amount_financed,rate,finance_charges,"
-    "total_of_payments,apr,apr_over,payment_count,payment,equal_payments,final_payment,"
-    "balloon_payment";
 
 Result<SolvedLoan> SolveGivenLoan(const CommandOptions& options, std::string_view prefix) {
   for (const NamedFigure& f : kLoanFigures) {
@@ -193,90 +180,39 @@ Result<SolvedLoan> SolveGivenLoan(const CommandOptions& options, std::string_vie
   return std::move(solved.value());
 }
 
-void AppendLoanSummaryCsv(std::string& out, const SolvedLoan& loan) {
-  const LoanSummaryFigures& s = loan.summary;
-  out += FrequencyOptionName(loan.frequency);
-  out += ',';
-  out += SolvedName(loan.solved);
-  out += ',';
-  AppendMoney(out, loan.netAmount);
-  out += ',';
-  AppendMoney(out, loan.loanFees);
-  out += ',';
-  AppendMoney(out, loan.amountFinanced);
-  out += ',';
-  AppendMoney(out, loan.annualRate);
-  out += ',';
-  AppendMoney(out, s.financeCharges);
-  out += ',';
-  AppendMoney(out, s.totalOfPayments);
-  out += ',';
-  AppendMoney(out, s.aprPercent);
-  out += s.aprOver ? ",true," : ",false,";
-  AppendNumber(out, loan.paymentCount);
-  out += ',';
-  AppendMoney(out, loan.payment);
-  out += ',';
-  AppendNumber(out, s.equalPayments);
-  out += ',';
-  if (!s.balloon) AppendMoney(out, s.lastPayment);
-  out += ',';
-  if (s.balloon) AppendMoney(out, s.lastPayment);
+std::array<OutputField, 7> InputFields(const CommandOptions& options) {
+  std::array<OutputField, 7> fields;
+  static_assert(std::size(kLoanFigures) == fields.size());
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const std::optional<GivenFigure>& given = options.*kLoanFigures[i].member;
+    fields[i] = {kLoanFigures[i].name, given ? FieldValue::Figure(given->text) : FieldValue()};
+  }
+  return fields;
 }
 
-void AppendLoanJson(std::string& out, const CommandOptions& inputs, const SolvedLoan& loan) {
+std::array<OutputField, 17> SummaryFields(const SolvedLoan& loan,
+                                          std::span<const OutputField> inputs) {
   const LoanSummaryFigures& s = loan.summary;
-  out += "{\"frequency\":\"";
-  out += FrequencyOptionName(loan.frequency);
-  out += "\",\"inputs\":{";
-  bool first = true;
-  for (const NamedFigure& f : kLoanFigures) {
-    if (!first) out += ',';
-    first = false;
-    out += '"';
-    out += f.name;
-    out += "\":";
-    const std::optional<GivenFigure>& given = inputs.*f.member;
-    out += given ? JsonNumberOf(given->text) : "null";
-  }
-  out += "},\"solved\":\"";
-  out += SolvedName(loan.solved);
-  out += "\",\"net_amount\":";
-  AppendMoney(out, loan.netAmount);
-  out += ",\"loan_fees\":";
-  AppendMoney(out, loan.loanFees);
-  out += ",\"amount_financed\":";
-  AppendMoney(out, loan.amountFinanced);
-  out += ",\"rate\":";
-  AppendMoney(out, loan.annualRate);
-  out += ",\"finance_charges\":";
-  AppendMoney(out, s.financeCharges);
-  out += ",\"total_of_payments\":";
-  AppendMoney(out, s.totalOfPayments);
-  out += ",\"apr\":";
-  AppendMoney(out, s.aprPercent);
-  out += s.aprOver ? ",\"apr_over\":true" : ",\"apr_over\":false";
-  out += ",\"payment_count\":";
-  AppendNumber(out, loan.paymentCount);
-  out += ",\"payment\":";
-  AppendMoney(out, loan.payment);
-  out += loan.actualPaymentDiffers ? ",\"actual_payment_differs\":true"
-                                   : ",\"actual_payment_differs\":false";
-  out += ",\"equal_payments\":";
-  AppendNumber(out, s.equalPayments);
-  out += ",\"final_payment\":";
-  if (s.balloon) {
-    out += "null";
-  } else {
-    AppendMoney(out, s.lastPayment);
-  }
-  out += ",\"balloon_payment\":";
-  if (s.balloon) {
-    AppendMoney(out, s.lastPayment);
-  } else {
-    out += "null";
-  }
-  out += '}';
+  const FieldValue last = FieldValue::Money(s.lastPayment);
+  return {{
+      {"frequency", FieldValue::Text(FrequencyOptionName(loan.frequency))},
+      {"inputs", FieldValue::Object(inputs), FieldIn::JsonOnly},
+      {"solved", FieldValue::Text(SolvedName(loan.solved))},
+      {"net_amount", FieldValue::Money(loan.netAmount)},
+      {"loan_fees", FieldValue::Money(loan.loanFees)},
+      {"amount_financed", FieldValue::Money(loan.amountFinanced)},
+      {"rate", FieldValue::Money(loan.annualRate)},
+      {"finance_charges", FieldValue::Money(s.financeCharges)},
+      {"total_of_payments", FieldValue::Money(s.totalOfPayments)},
+      {"apr", FieldValue::Money(s.aprPercent)},
+      {"apr_over", FieldValue::Boolean(s.aprOver)},
+      {"payment_count", FieldValue::Integer(loan.paymentCount)},
+      {"payment", FieldValue::Money(loan.payment)},
+      {"actual_payment_differs", FieldValue::Boolean(loan.actualPaymentDiffers), FieldIn::JsonOnly},
+      {"equal_payments", FieldValue::Integer(s.equalPayments)},
+      {"final_payment", s.balloon ? FieldValue() : last},
+      {"balloon_payment", s.balloon ? last : FieldValue()},
+  }};
 }
 
 CommandOutcome RunLoan(const CommandOptions& options, const CalendarDate& today) {
@@ -324,58 +260,60 @@ CommandOutcome RunLoan(const CommandOptions& options, const CalendarDate& today)
     }
     case OutputFormat::Csv:
       if (options.schedule) {
-        out += "payment,due_date,principal,interest,balance\n";
-        for (int i = 1; i <= loan.paymentCount; ++i) AppendScheduleRow(out, loan, first, i, false);
+        AppendCsvHeader(out, ScheduleRowFields(0, std::nullopt, AmortizationRow{}));
+        out += '\n';
+        for (int i = 1; i <= loan.paymentCount; ++i) {
+          AppendCsvRow(out, ScheduleRowFields(loan, first, i));
+          out += '\n';
+        }
       } else if (payoff) {
-        out += "day,payoff_amount\n";
+        AppendCsvHeader(out, PayoffRowFields(0, 0.0f));
+        out += '\n';
         for (size_t d = 0; d < payoff->amounts.size(); ++d) {
-          AppendNumber(out, static_cast<int>(d + 1));
-          out += ',';
-          AppendMoney(out, payoff->amounts[d]);
+          AppendCsvRow(out, PayoffRowFields(static_cast<int>(d + 1), payoff->amounts[d]));
           out += '\n';
         }
       } else {
-        out += kLoanSummaryHeader;
+        const auto summary = SummaryFields(loan);
+        AppendCsvHeader(out, summary);
         out += '\n';
-        AppendLoanSummaryCsv(out, loan);
+        AppendCsvRow(out, summary);
         out += '\n';
       }
       break;
-    case OutputFormat::Json:
-      AppendLoanJson(out, options, loan);
-      out.pop_back();  // the object goes on
-      out += ",\"first_payment\":";
-      if (monthly) {
-        out += '"';
-        AppendIsoDate(out, CalendarDate{first.year, first.month, first.day});
-        out += '"';
-      } else {
-        out += "null";
-      }
+    case OutputFormat::Json: {
+      const auto inputs = InputFields(options);
+      out += '{';
+      AppendJsonMembers(out, SummaryFields(loan, inputs));
+      const OutputField firstPayment[] = {
+          {"first_payment", monthly
+                                ? FieldValue::Date(CalendarDate{first.year, first.month, first.day})
+                                : FieldValue()}};
+      out += ',';
+      AppendJsonMembers(out, firstPayment);
       if (options.schedule) {
         out += ",\"schedule\":[";
         for (int i = 1; i <= loan.paymentCount; ++i) {
           if (i > 1) out += ',';
-          AppendScheduleRow(out, loan, first, i, true);
+          AppendJsonObject(out, ScheduleRowFields(loan, first, i));
         }
         out += ']';
       }
       if (payoff) {
-        out += ",\"payoff\":{\"after_payment\":";
-        AppendNumber(out, payoff->afterPayment);
+        const OutputField payoffFields[] = {
+            {"after_payment", FieldValue::Integer(payoff->afterPayment)}};
+        out += ",\"payoff\":{";
+        AppendJsonMembers(out, payoffFields);
         out += ",\"days\":[";
         for (size_t d = 0; d < payoff->amounts.size(); ++d) {
           if (d > 0) out += ',';
-          out += "{\"day\":";
-          AppendNumber(out, static_cast<int>(d + 1));
-          out += ",\"payoff_amount\":";
-          AppendMoney(out, payoff->amounts[d]);
-          out += '}';
+          AppendJsonObject(out, PayoffRowFields(static_cast<int>(d + 1), payoff->amounts[d]));
         }
         out += "]}";
       }
       out += "}\n";
       break;
+    }
   }
   return outcome;
 }

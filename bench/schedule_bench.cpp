@@ -134,7 +134,7 @@ void BM_BuildDepreciationTable9999(benchmark::State& state) {
   SettleLongestDepreciation(app);
   for (auto _ : state) {
     qm::BuildDepreciationTable(app);
-    benchmark::DoNotOptimize(app.schedules.sumOfDigitsTable.data());
+    benchmark::DoNotOptimize(app.depreciation.schedule.sumOfDigitsTable.data());
   }
 }
 BENCHMARK(BM_BuildDepreciationTable9999)->Unit(benchmark::kMicrosecond);

@@ -4,15 +4,14 @@
 
 #include "app/client_details.h"
 #include "app/depreciation_figures.h"
-#include "app/schedules.h"
 #include "app/worksheet.h"
 #include "finance/calendar.h"
 #include "finance/loan_solution.h"
 
 namespace qm {
 
-// The figures of the calculation under way: what was typed and solved, its schedules, and the
-// client a report is printed for. They stay until the next calculation overwrites them, so
+// The figures of the calculation under way: what was typed and solved, and the client a report is
+// printed for. They stay until the next calculation overwrites them, so
 // fields reopen with what was typed last time and a report reads what the screens showed.
 struct Calculation {
   LoanWorksheet worksheet;
@@ -21,7 +20,6 @@ struct Calculation {
   SolvedLoan loan;
   CalendarDate firstPayment;
   DepreciationFigures depreciation;
-  Schedules schedules;
   ClientDetails client;
   // The word the frequency list put after each line (" payments" or " depreciation"), which
   // the entry screen's heading repeats.

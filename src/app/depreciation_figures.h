@@ -3,15 +3,19 @@
 #include <cstdint>
 #include <string>
 
+#include "finance/depreciation.h"
+
 namespace qm {
 
-// The item being depreciated; kept until the next depreciation entry overwrites it.
+// The item being depreciated: its terms as typed and taken, and the schedule the engine built of
+// them; kept until the next depreciation entry overwrites it.
 struct DepreciationFigures {
   double purchasePrice = 0;
   int16_t itemLife = 0;  // periods of the chosen frequency, 1 to 9999
   double scrapValue = 0;
   float depreciableAmount = 0;  // purchasePrice - scrapValue
   std::string priceText, lifeText, scrapText;
+  DepreciationSchedule schedule;
 };
 
 }  // namespace qm

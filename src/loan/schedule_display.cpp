@@ -81,7 +81,7 @@ void DrawLoanRows(App& app) {
 
 void DrawDepreciationRows(App& app) {
   const LoanWorksheet& ws = app.worksheet;
-  const Schedules& s = app.schedules;
+  const DepreciationSchedule& s = app.depreciation.schedule;
   CellScreen& screen = app.console.Screen();
   const int number = app.Color(14);
   const int last =

@@ -52,18 +52,13 @@ void ShowLoanTableBuilt(App& app) {
 }
 
 void BuildDepreciationTable(App& app) {
-  const DepreciationFigures& d = app.depreciation;
-  Schedules& s = app.schedules;
+  DepreciationFigures& d = app.depreciation;
   // The entry accepts lives of 1 to 9999 only; a life below 1 gives an empty table rather than
   // a division by zero.
   const int life = std::max<int>(0, d.itemLife);
   ProgressBar bar(app, life);
-  DepreciationSchedule schedule = BuildDepreciationSchedule(
-      d.purchasePrice, d.depreciableAmount, life, [&bar](int row, int) { bar.Step(row); });
-  s.straightLinePerPeriod = schedule.straightLinePerPeriod;
-  s.sumOfDigits = schedule.sumOfDigits;
-  s.remainingLife = schedule.remainingLife;
-  s.sumOfDigitsTable = std::move(schedule.sumOfDigitsTable);
+  d.schedule = BuildDepreciationSchedule(d.purchasePrice, d.depreciableAmount, life,
+                                         [&bar](int row, int) { bar.Step(row); });
 }
 
 std::string DueDateText(const App& app, int payment) {

@@ -11,10 +11,7 @@ ReportDescription DescribeReport(const App& app, const LocalTime& now,
   ReportDescription report;
   if (app.worksheet.calculationKind == CalculationKind::Depreciation) {
     const DepreciationFigures& d = app.depreciation;
-    DepreciationSchedule schedule;
-    schedule.straightLinePerPeriod = app.schedules.straightLinePerPeriod;
-    schedule.sumOfDigitsTable = app.schedules.sumOfDigitsTable;
-    report = DescribeDepreciation(d.purchasePrice, d.itemLife, d.scrapValue, schedule,
+    report = DescribeDepreciation(d.purchasePrice, d.itemLife, d.scrapValue, d.schedule,
                                   ShownDate(app.worksheet.dueDateText), app.worksheet.periodPlural,
                                   today, todayText);
   } else {

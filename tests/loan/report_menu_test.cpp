@@ -186,10 +186,10 @@ TEST(ReportMenu, BuildTablesBuildsTheTableOfTheCalculation) {
   d.app.depreciation.itemLife = 5;
   EXPECT_EQ(d.Run(BuildTables), Next::AfterTables);
   EXPECT_EQ(Cells(d.Screen(), 12, 31, 49), "BUILDING THE TABLES");
-  ASSERT_EQ(d.app.schedules.sumOfDigitsTable.size(), 6u);
-  EXPECT_DOUBLE_EQ(d.app.schedules.sumOfDigitsTable[0], 1200);
-  EXPECT_DOUBLE_EQ(d.app.schedules.sumOfDigitsTable[1], 300);  // 5 / 15 of 900
-  EXPECT_EQ(d.app.loan.paymentCount, 60);                      // the loan before stays as it was
+  ASSERT_EQ(d.app.depreciation.schedule.sumOfDigitsTable.size(), 6u);
+  EXPECT_DOUBLE_EQ(d.app.depreciation.schedule.sumOfDigitsTable[0], 1200);
+  EXPECT_DOUBLE_EQ(d.app.depreciation.schedule.sumOfDigitsTable[1], 300);  // 5 / 15 of 900
+  EXPECT_EQ(d.app.loan.paymentCount, 60);  // the loan before stays as it was
 }
 
 }  // namespace

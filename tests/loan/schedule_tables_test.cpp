@@ -50,15 +50,15 @@ TEST(ScheduleTables, EmptyLoanAndLifeBuildEmptyTables) {
 
   // A life below 1 never gets past the entry screen; the build divides by nothing regardless.
   f.SettleDepreciation(1000, 0, 0);
-  ASSERT_EQ(f.app.schedules.sumOfDigitsTable.size(), 1u);
-  EXPECT_EQ(f.app.schedules.sumOfDigitsTable[0], 1000);
-  EXPECT_EQ(f.app.schedules.straightLinePerPeriod, 0);
+  ASSERT_EQ(f.app.depreciation.schedule.sumOfDigitsTable.size(), 1u);
+  EXPECT_EQ(f.app.depreciation.schedule.sumOfDigitsTable[0], 1000);
+  EXPECT_EQ(f.app.depreciation.schedule.straightLinePerPeriod, 0);
 }
 
 TEST(ScheduleTables, TheDepreciationTableIsKeptForItsLife) {
   ScheduleFixture f;
   f.SettleDepreciation(1600, 5, 100);
-  const Schedules& s = f.app.schedules;
+  const DepreciationSchedule& s = f.app.depreciation.schedule;
   EXPECT_EQ(s.straightLinePerPeriod, 300.0f);
   EXPECT_EQ(s.sumOfDigits, 15.0f);
   EXPECT_EQ(f.app.depreciation.itemLife, 5);

@@ -170,7 +170,7 @@ TEST(PrintRun, NoticeStandsWhileTheCommandTakesTheReport) {
   w.periodsPerYear = 12;
   w.periodSingular = "MONTH";
   w.periodPlural = "MONTHS";
-  app.depreciation = {1500, 5, 0, 1500, "", "", ""};
+  app.depreciation = {1500, 5, 0, 1500, "", "", "", {}};
   BuildDepreciationTable(app);
   app.printerSetting = "|cat > piped.prn";
 

@@ -13,7 +13,7 @@ struct Failure {
 
 // A value, or the reason there is none. The one way a failure travels through the program.
 template <class T, class E = Failure>
-class Result {
+class [[nodiscard]] Result {
  public:
   Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}  // NOLINT: implicit
   Result(E error) : state_(std::in_place_index<1>, std::move(error)) {}  // NOLINT: implicit

@@ -31,14 +31,19 @@ void ReadConfiguration(Session& app) {
     }
     app.configFile = ConfigurationFile{};
     app.configFile.path = app.configFileName;
-    WriteConfiguration(app);
     app.configProblem = app.configFileName + " was not a QUILLMASTER file: kept as " + kept;
+    // The default record could not be written in its place: say that as well.
+    if (const Status written = WriteConfiguration(app); !written) {
+      app.configProblem = app.configFileName + " was kept as " + kept + "; " +
+                          written.error().reason.substr(app.configFileName.size() + 1);
+    }
     return;
   }
   const ConfigurationRecord& record = app.configFile.record;
   if (record.marker != kRecordMarker) {
     SetDefaultCompanyDetails(app);
-    WriteConfiguration(app);
+    // A failure is kept in configProblem, which the title screen shows.
+    static_cast<void>(WriteConfiguration(app));
     return;
   }
   app.companyName = record.name;

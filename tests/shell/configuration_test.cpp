@@ -499,7 +499,7 @@ TEST(ConfigurationFile, ASaveKilledHalfwayLeavesTheOldFileOrTheNew) {
       for (int n = last + 1;; ++n) {
         ConfigurationFile file = NumberedSave(n);
         if (n == last + 1 && write(ready[1], "!", 1) != 1) _exit(2);
-        WriteConfigurationFile(file);
+        static_cast<void>(WriteConfigurationFile(file));
       }
     }
     close(ready[1]);

@@ -26,8 +26,9 @@ enter_client() {
   type_field "$3" 'Enter the DATE when the first payment is due'
 }
 
-# From the title screen: the loan, its summary, and the summary only sent to the printer.
-print_summary_from_the_title() {
+# From the title screen: the loan, its summary, and its report sent to the printer: S the
+# summary only (the default), T the table and summary.
+print_from_the_title() {
   enter_loan
   t send-keys Enter
   wait_for '\[ENTER\]=Continue'
@@ -38,7 +39,7 @@ print_summary_from_the_title() {
   enter_client "" "" ""
   t send-keys Enter
   wait_for 'S=Summary only'
-  t send-keys S
+  t send-keys "${1:-S}"
   wait_for '\[ENTER\] when your printer is ready'
   t send-keys Enter
 }
@@ -75,7 +76,7 @@ check "the exit" wait_for 'EXIT=0'
 # A printer command that fails: its message is shown and nothing ends.
 t send-keys "clear; QUILLMASTER_PRINTER='|echo out of paper >&2; exit 1' $BIN; echo EXIT=\$?" Enter
 wait_for 'Release 6\.00'
-print_summary_from_the_title
+print_from_the_title
 check "the failure is shown" wait_for 'THE REPORT WAS NOT PRINTED'
 check "with the command's message" wait_for 'out of paper'
 t send-keys N
@@ -97,19 +98,7 @@ t send-keys Escape
 check "and ends as usual" wait_for 'EXIT=0'
 t send-keys "clear; (ulimit -f 4; exec $BIN); echo EXIT=\$?" Enter
 wait_for 'Release 6\.00'
-enter_loan
-t send-keys Enter
-wait_for '\[ENTER\]=Continue'
-t send-keys Enter
-wait_for ' 2\. Print the report'
-t send-keys 2
-wait_for 'Enter the NAME of your client'
-enter_client "" "" ""
-t send-keys Enter
-wait_for 'T=Table and Summary'
-t send-keys T
-wait_for '\[ENTER\] when your printer is ready'
-t send-keys Enter
+print_from_the_title T
 check "a limit of 4 KiB: the print fails on screen" wait_for 'THE REPORT WAS NOT PRINTED'
 check "with the reason" wait_for 'File too large'
 check "LPT1.PRN is as it was" cmp -s "$WORK/limited/LPT1.PRN" "$WORK/before.prn"
@@ -127,7 +116,7 @@ command_gone() { ! command_runs; }
 for quit in TERM C-c; do
   t send-keys "clear; QUILLMASTER_PRINTER='|cat >/dev/null; yes $marker' $BIN; echo EXIT=\$?" Enter
   wait_for 'Release 6\.00'
-  print_summary_from_the_title
+  print_from_the_title
   check "$quit: printing" wait_for 'PRINTING THE REPORT,'
   check "$quit: the command runs" wait_until command_runs
   start=$(ms)

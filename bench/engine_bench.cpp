@@ -59,6 +59,34 @@ void BM_SolveLoanRate60(benchmark::State& state) {
 }
 BENCHMARK(BM_SolveLoanRate60)->Unit(benchmark::kMicrosecond);
 
+// The APR alone, on a schedule built once: the rate search and the actuarial rate of the payments.
+void AprOfOne(benchmark::State& state, const qm::LoanTerms& terms) {
+  const qm::SolvedLoan loan = *qm::SolveLoan(terms);
+  for (auto _ : state) {
+    const qm::LoanApr apr =
+        qm::AprOfLoan(loan.netAmount, loan.payment, loan.paymentCount, loan.periodsPerYear,
+                      loan.balloonPayment, loan.annualRate, loan.schedule.rows);
+    benchmark::DoNotOptimize(apr.aprPercent);
+  }
+}
+
+// The searched rate is within the tolerance: the actuarial rate is only bracketed.
+void BM_AprOfLoan360(benchmark::State& state) {
+  AprOfOne(state, Terms(200000, 6.5, 30, std::nullopt));
+}
+BENCHMARK(BM_AprOfLoan360);
+
+// A balloon with points and fees reports its nominal rate, a point below the actuarial rate:
+// the actuarial rate is solved.
+void BM_AprOfLoanBalloonWithFees60(benchmark::State& state) {
+  qm::LoanTerms terms = Terms(50000, 8, 5, std::nullopt);
+  terms.points = 2;
+  terms.fees = 500;
+  terms.balloon = 20000;
+  AprOfOne(state, terms);
+}
+BENCHMARK(BM_AprOfLoanBalloonWithFees60);
+
 }  // namespace
 
 BENCHMARK_MAIN();

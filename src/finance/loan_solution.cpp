@@ -141,20 +141,66 @@ double LastPayment(const std::vector<AmortizationRow>& rows, int16_t paymentCoun
 }
 
 LoanApr AprOfLoan(double netAmount, double payment, int16_t paymentCount, int16_t periodsPerYear,
-                  double balloon, float annualRate, const std::vector<AmortizationRow>& rows) {
+                  double balloon, float annualRate, const ScheduledPayments& payments) {
   LoanApr apr;
   apr.searchRate =
       SearchAnnualRate({static_cast<float>(netAmount), paymentCount, periodsPerYear, payment});
-  apr.aprPercent = SoundApr(ReportedApr(apr.searchRate, balloon, annualRate), netAmount, payment,
-                            paymentCount, LastPayment(rows, paymentCount), periodsPerYear);
+  apr.aprPercent = SoundApr(ReportedApr(apr.searchRate, balloon, annualRate), netAmount, payments,
+                            periodsPerYear);
   apr.over = apr.aprPercent >= kAprLimit;
   return apr;
+}
+
+LoanApr AprOfLoan(double netAmount, double payment, int16_t paymentCount, int16_t periodsPerYear,
+                  double balloon, float annualRate, const std::vector<AmortizationRow>& rows) {
+  return AprOfLoan(netAmount, payment, paymentCount, periodsPerYear, balloon, annualRate,
+                   PaymentsOf(rows, paymentCount, payment, balloon));
 }
 
 double FinalBalance(const std::vector<AmortizationRow>& rows, int16_t paymentCount) {
   const auto last = static_cast<size_t>(paymentCount);
   if (paymentCount >= 0 && last < rows.size()) return rows[last].balance;
   return rows.empty() ? 0.0 : rows.back().balance;
+}
+
+namespace {
+
+// The equal payments, then the closing one at the last period. The closing payment stays in the
+// list whatever it comes to, so that a schedule without one has no actuarial rate.
+ScheduledPayments PaymentsClosingWith(const ClosingPayment& closing, int16_t paymentCount,
+                                      double payment) {
+  ScheduledPayments payments;
+  payments.runs.reserve(2);
+  if (closing.equalPayments > 0) {
+    payments.runs.push_back({1, static_cast<int16_t>(closing.equalPayments), payment});
+  }
+  payments.runs.push_back({paymentCount, 1, closing.amount});
+  return payments;
+}
+
+LoanSummaryFigures SummaryOf(double netAmount, double amountFinanced, double payment,
+                             int16_t paymentCount, int16_t periodsPerYear, double balloon,
+                             float annualRate, double financeCharges, const ClosingPayment& closing,
+                             const ScheduledPayments& payments) {
+  LoanSummaryFigures s;
+  const LoanApr apr =
+      AprOfLoan(netAmount, payment, paymentCount, periodsPerYear, balloon, annualRate, payments);
+  s.searchRate = apr.searchRate;
+  s.aprPercent = apr.aprPercent;
+  s.aprOver = apr.over;
+  s.financeCharges = financeCharges;
+  s.totalOfPayments = amountFinanced + s.financeCharges;
+  s.balloon = closing.balloon;
+  s.equalPayments = closing.equalPayments;
+  s.lastPayment = closing.amount;
+  return s;
+}
+
+}  // namespace
+
+ScheduledPayments PaymentsOf(const std::vector<AmortizationRow>& rows, int16_t paymentCount,
+                             double payment, double balloon) {
+  return PaymentsClosingWith(ClosingPaymentOf(rows, paymentCount, balloon), paymentCount, payment);
 }
 
 LoanSummaryFigures SummarizeLoan(double netAmount, double amountFinanced, double payment,
@@ -168,19 +214,10 @@ LoanSummaryFigures SummarizeLoan(double netAmount, double amountFinanced, double
                                  int16_t paymentCount, int16_t periodsPerYear, double balloon,
                                  float annualRate, const std::vector<AmortizationRow>& rows,
                                  double financeCharges) {
-  LoanSummaryFigures s;
-  const LoanApr apr =
-      AprOfLoan(netAmount, payment, paymentCount, periodsPerYear, balloon, annualRate, rows);
-  s.searchRate = apr.searchRate;
-  s.aprPercent = apr.aprPercent;
-  s.aprOver = apr.over;
-  s.financeCharges = financeCharges;
-  s.totalOfPayments = amountFinanced + s.financeCharges;
   const ClosingPayment closing = ClosingPaymentOf(rows, paymentCount, balloon);
-  s.balloon = closing.balloon;
-  s.equalPayments = closing.equalPayments;
-  s.lastPayment = closing.amount;
-  return s;
+  return SummaryOf(netAmount, amountFinanced, payment, paymentCount, periodsPerYear, balloon,
+                   annualRate, financeCharges, closing,
+                   PaymentsClosingWith(closing, paymentCount, payment));
 }
 
 ClosingPayment ClosingPaymentOf(const std::vector<AmortizationRow>& rows, int16_t paymentCount,
@@ -339,8 +376,12 @@ Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms) {
   loan.payment = scheduled.payment;
   loan.paymentCount = scheduled.paymentCount;
   loan.schedule = std::move(scheduled.schedule);
-  loan.summary = SummarizeLoan(loan.netAmount, loan.amountFinanced, loan.payment, loan.paymentCount,
-                               perYear, loan.balloonPayment, loan.annualRate, loan.schedule);
+  const ClosingPayment closing =
+      ClosingPaymentOf(loan.schedule.rows, loan.paymentCount, loan.balloonPayment);
+  loan.payments = PaymentsClosingWith(closing, loan.paymentCount, loan.payment);
+  loan.summary = SummaryOf(loan.netAmount, loan.amountFinanced, loan.payment, loan.paymentCount,
+                           perYear, loan.balloonPayment, loan.annualRate,
+                           loan.schedule.financeCharges, closing, loan.payments);
   return loan;
 }
 

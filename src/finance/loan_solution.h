@@ -8,6 +8,7 @@
 #include "finance/amortization.h"
 #include "finance/frequency.h"
 #include "finance/loan_terms.h"
+#include "finance/scheduled_payments.h"
 #include "format/result.h"
 
 namespace qm {
@@ -78,12 +79,14 @@ struct LoanSummaryFigures {
 };
 // The APR of a loan whose schedule is built: the searched rate, and the APR shown: the searched
 // rate (the nominal rate with a balloon) where it is within 1/8 of a percentage point of the
-// actuarial rate of the payments the schedule holds, the last one included; otherwise that rate.
+// actuarial rate of the payments the schedule holds (PaymentsOf); otherwise that rate.
 struct LoanApr {
   double searchRate = 0;
   float aprPercent = 0;
   bool over = false;  // at the limit of 200
 };
+LoanApr AprOfLoan(double netAmount, double payment, int16_t paymentCount, int16_t periodsPerYear,
+                  double balloon, float annualRate, const ScheduledPayments& payments);
 LoanApr AprOfLoan(double netAmount, double payment, int16_t paymentCount, int16_t periodsPerYear,
                   double balloon, float annualRate, const std::vector<AmortizationRow>& rows);
 // What the last payment of the schedule comes to, the balance it leaves (a balloon) included.
@@ -100,6 +103,10 @@ struct ClosingPayment {
 };
 ClosingPayment ClosingPaymentOf(const std::vector<AmortizationRow>& rows, int16_t paymentCount,
                                 double balloon);
+// The payments of a built schedule by period: the equal payments of payment, then the final
+// payment at the last period, or with the last of them the balloon due (ClosingPaymentOf).
+ScheduledPayments PaymentsOf(const std::vector<AmortizationRow>& rows, int16_t paymentCount,
+                             double payment, double balloon);
 LoanSummaryFigures SummarizeLoan(double netAmount, double amountFinanced, double payment,
                                  int16_t paymentCount, int16_t periodsPerYear, double balloon,
                                  float annualRate, const AmortizationSchedule& schedule);
@@ -155,6 +162,7 @@ struct SolvedLoan {
   // A payment was typed with all three figures known and the computed one differs from it.
   bool actualPaymentDiffers = false;
   AmortizationSchedule schedule;
+  ScheduledPayments payments;  // those of the schedule, whose actuarial rate the APR is held to
   LoanSummaryFigures summary;
   bool operator==(const SolvedLoan&) const = default;
 };

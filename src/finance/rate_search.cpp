@@ -68,46 +68,162 @@ double SearchAnnualRate(const RateSearchTerms& terms) {
 
 namespace {
 
-// The present value of the payments at the rate per period i.
-double PresentValue(double i, double payment, int16_t count, double lastPayment) {
-  const double v = 1.0 / (1.0 + i);
-  const double discount = std::pow(v, count - 1);
-  const double annuity = i == 0 ? count - 1.0 : (1.0 - discount) / i;
-  return payment * annuity + lastPayment * discount * v;
+// Whether the payments have an actuarial rate on the net amount: something lent, and something
+// paid, every payment positive and due from period 1 on.
+bool HasActuarialRate(double netAmount, const ScheduledPayments& payments, int16_t periodsPerYear) {
+  if (!(netAmount > 0) || periodsPerYear < 1) return false;
+  bool paid = false;
+  for (const PaymentRun& run : payments.runs) {
+    if (run.count < 0) return false;
+    if (run.count == 0) continue;
+    if (run.firstPeriod < 1 || !(run.amount > 0) || !std::isfinite(run.amount)) return false;
+    paid = true;
+  }
+  return paid;
+}
+
+// The present value of the payments at a rate per period, and its derivative by the rate.
+struct Valued {
+  double value = 0;
+  double slope = 0;
+};
+
+// Each run is worth its amount times v^before (before = its first period - 1) times the annuity
+// sum v + ... + v^count, where v = 1 / (1 + i). The powers are taken through the logarithm of
+// 1 + i, and 1 - v^count through expm1 where it is near 0, so that a rate near 0 loses nothing.
+// A run that starts where the one before it ends (the final payment), or with its last payment (a
+// balloon), carries the power on. The present value falls as the rate rises, ever less steeply.
+// The derivative is left at 0 without kSlope.
+template <bool kSlope>
+Valued PresentValue(double i, double logGrowth, const ScheduledPayments& payments) {
+  Valued pv;
+  if (i == 0) {
+    for (const PaymentRun& run : payments.runs) {
+      if (run.count <= 0) continue;
+      const double count = run.count;
+      // The payments' periods sum to count x (first + last) / 2.
+      pv.value += run.amount * count;
+      if constexpr (kSlope) {
+        pv.slope -= run.amount * count * (2.0 * run.firstPeriod + count - 1) / 2;
+      }
+    }
+    return pv;
+  }
+  const double v = 1 / (1 + i);
+  int end = 0;       // the last period of the run before
+  double atEnd = 1;  // v^end
+  for (const PaymentRun& run : payments.runs) {
+    if (run.count <= 0) continue;
+    const int before = run.firstPeriod - 1;
+    double discount = 0;
+    if (before == end) {
+      discount = atEnd;
+    } else if (before == end - 1) {
+      discount = atEnd * (1 + i);
+    } else {
+      discount = std::exp(-before * logGrowth);
+    }
+    double power = v;  // v^count
+    double annuity = v;
+    double annuitySlope = -v * v;
+    if (run.count > 1) {
+      const double count = run.count;
+      const double exponent = -count * logGrowth;
+      double shrink = 0;  // v^count - 1
+      if (exponent < -0.5) {
+        power = std::exp(exponent);
+        shrink = power - 1;
+      } else {
+        shrink = std::expm1(exponent);
+        power = 1 + shrink;
+      }
+      annuity = -shrink / i;
+      if constexpr (kSlope) annuitySlope = (count * power * v - annuity) / i;
+    }
+    pv.value += run.amount * discount * annuity;
+    if constexpr (kSlope) {
+      pv.slope += run.amount * discount * (annuitySlope - before * v * annuity);
+    }
+    end = before + run.count;
+    atEnd = discount * power;
+  }
+  return pv;
+}
+
+double ValueAt(double i, const ScheduledPayments& payments) {
+  return PresentValue<false>(i, std::log1p(i), payments).value;
+}
+
+// paymentCount - 1 payments of payment, then the last one.
+ScheduledPayments EqualThenLast(double payment, int16_t paymentCount, double lastPayment) {
+  ScheduledPayments payments;
+  payments.runs.reserve(2);
+  if (paymentCount > 1) {
+    payments.runs.push_back({1, static_cast<int16_t>(paymentCount - 1), payment});
+  }
+  payments.runs.push_back({paymentCount, 1, lastPayment});
+  return payments;
 }
 
 }  // namespace
 
-double ActuarialAnnualRate(double netAmount, double payment, int16_t paymentCount,
-                           double lastPayment, int16_t periodsPerYear) {
-  if (paymentCount < 1 || !(netAmount > 0) || periodsPerYear < 1) return NAN;
-  if (!(lastPayment > 0) || (paymentCount > 1 && !(payment > 0))) return NAN;
+double ActuarialAnnualRate(double netAmount, const ScheduledPayments& payments,
+                           int16_t periodsPerYear) {
+  if (!HasActuarialRate(netAmount, payments, periodsPerYear)) return NAN;
   const double perYear = periodsPerYear * 100.0;
   double low = 0;
   double high = static_cast<double>(kAprLimit) / perYear;
-  if (!(PresentValue(low, payment, paymentCount, lastPayment) > netAmount)) return 0;
-  if (PresentValue(high, payment, paymentCount, lastPayment) >= netAmount) {
-    return static_cast<double>(kAprLimit);
-  }
-  // Far below a hundredth of a percent.
-  while ((high - low) * perYear > 1e-9) {
-    const double middle = low + (high - low) / 2;
-    if (PresentValue(middle, payment, paymentCount, lastPayment) > netAmount) {
-      low = middle;
-    } else {
-      high = middle;
+  Valued at = PresentValue<true>(low, 0, payments);
+  if (!(at.value > netAmount)) return 0;
+  if (ValueAt(high, payments) >= netAmount) return static_cast<double>(kAprLimit);
+  // Newton's method on the logarithm of the present value against log(1 + i): a log-sum-exp of
+  // straight lines, convex, and itself a straight line for a single payment. Each step from a
+  // rate below the actuarial one stays below it; one that leaves the bracket (from a rate found
+  // above it by rounding) bisects the bracket instead.
+  double rate = low;
+  double logGrowth = 0;  // log(1 + rate)
+  for (int step = 0; step < 100; ++step) {
+    const double newtonLog =
+        logGrowth - std::log(at.value / netAmount) * at.value / (at.slope * (1 + rate));
+    const double newton = std::expm1(newtonLog);
+    const bool inside = newton > low && newton < high;
+    // Far below a hundredth of a percent.
+    if (std::fabs(newton - rate) * perYear <= 1e-10) {
+      if (inside) rate = newton;
+      break;
     }
+    if (inside) {
+      rate = newton;
+      logGrowth = newtonLog;
+    } else {
+      rate = low + (high - low) / 2;
+      logGrowth = std::log1p(rate);
+    }
+    at = PresentValue<true>(rate, logGrowth, payments);
+    if (at.value > netAmount) {
+      low = rate;
+    } else if (at.value < netAmount) {
+      high = rate;
+    } else {
+      break;
+    }
+    if ((high - low) * perYear <= 1e-10) break;
   }
-  return (low + high) / 2 * perYear;
+  return rate * perYear;
+}
+
+double ActuarialAnnualRate(double netAmount, double payment, int16_t paymentCount,
+                           double lastPayment, int16_t periodsPerYear) {
+  return ActuarialAnnualRate(netAmount, EqualThenLast(payment, paymentCount, lastPayment),
+                             periodsPerYear);
 }
 
 // A hair inside the tolerance, so that the figure kept meets it however the rate is found.
 constexpr double kTolerance = 0.125 - 1e-6;
 
-float SoundApr(float reportedApr, double netAmount, double payment, int16_t paymentCount,
-               double lastPayment, int16_t periodsPerYear) {
-  if (paymentCount < 1 || !(netAmount > 0) || periodsPerYear < 1 || !(lastPayment > 0) ||
-      (paymentCount > 1 && !(payment > 0))) {
+float SoundApr(float reportedApr, double netAmount, const ScheduledPayments& payments,
+               int16_t periodsPerYear) {
+  if (!HasActuarialRate(netAmount, payments, periodsPerYear)) {
     return reportedApr;  // no actuarial rate to hold it to
   }
   // The present value falls as the rate rises: the actuarial rate is within the tolerance when
@@ -116,12 +232,17 @@ float SoundApr(float reportedApr, double netAmount, double payment, int16_t paym
   const double lowest = (static_cast<double>(reportedApr) - kTolerance) / perYear;
   const double highest = (static_cast<double>(reportedApr) + kTolerance) / perYear;
   if (lowest > -1 && static_cast<double>(reportedApr) < static_cast<double>(kAprLimit) &&
-      PresentValue(std::fmax(lowest, 0.0), payment, paymentCount, lastPayment) >= netAmount &&
-      PresentValue(highest, payment, paymentCount, lastPayment) <= netAmount) {
+      ValueAt(std::fmax(lowest, 0.0), payments) >= netAmount &&
+      ValueAt(highest, payments) <= netAmount) {
     return reportedApr;
   }
-  return SoundApr(reportedApr, ActuarialAnnualRate(netAmount, payment, paymentCount, lastPayment,
-                                                   periodsPerYear));
+  return SoundApr(reportedApr, ActuarialAnnualRate(netAmount, payments, periodsPerYear));
+}
+
+float SoundApr(float reportedApr, double netAmount, double payment, int16_t paymentCount,
+               double lastPayment, int16_t periodsPerYear) {
+  return SoundApr(reportedApr, netAmount, EqualThenLast(payment, paymentCount, lastPayment),
+                  periodsPerYear);
 }
 
 float SoundApr(float reportedApr, double actuarialRate) {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "finance/scheduled_payments.h"
+
 namespace qm {
 
 // What the annual rate search is asked: the principal repaid (held in single precision), the
@@ -28,11 +30,15 @@ float ReportedApr(double searchRate, double balloonPayment, float annualRate);
 // ends below it, and "over" is shown at it.
 inline constexpr float kAprLimit = 200.0f;
 
-// The actuarial annual rate in percent, in double precision: the rate per period at which the
-// present value of paymentCount - 1 payments of payment and a last payment of lastPayment (due
-// with the last one) equals netAmount, times the periods in a year. 0 when the payments repay no
-// more than the net amount; kAprLimit when the rate is that or more; NaN when nothing is lent
-// or the payments are not positive, which has no such rate.
+// The actuarial annual rate in percent, in double precision (the method of US Regulation Z,
+// Appendix J): the rate per period at which the present value of the payments, each discounted
+// by its period, equals netAmount, times the periods in a year. 0 when the payments repay no more
+// than the net amount; kAprLimit when the rate is that or more; NaN when nothing is lent or paid,
+// or a payment is not positive or falls before period 1, which has no such rate.
+double ActuarialAnnualRate(double netAmount, const ScheduledPayments& payments,
+                           int16_t periodsPerYear);
+// The same for paymentCount - 1 payments of payment and a last payment of lastPayment, due with
+// the last one.
 double ActuarialAnnualRate(double netAmount, double payment, int16_t paymentCount,
                            double lastPayment, int16_t periodsPerYear);
 
@@ -40,8 +46,10 @@ double ActuarialAnnualRate(double netAmount, double payment, int16_t paymentCoun
 // rate (the tolerance of US Regulation Z, Appendix J); otherwise the actuarial rate to the
 // hundredth, at most kAprLimit. Without an actuarial rate the reported one stands.
 float SoundApr(float reportedApr, double actuarialRate);
-// The same for the payments of ActuarialAnnualRate, which it searches only where the reported
+// The same for the payments of ActuarialAnnualRate, which it solves for only where the reported
 // rate is not within the tolerance.
+float SoundApr(float reportedApr, double netAmount, const ScheduledPayments& payments,
+               int16_t periodsPerYear);
 float SoundApr(float reportedApr, double netAmount, double payment, int16_t paymentCount,
                double lastPayment, int16_t periodsPerYear);
 

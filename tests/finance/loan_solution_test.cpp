@@ -99,6 +99,42 @@ TEST(SolveLoan, TheSummaryTotalsAndTheAprLimit) {
   EXPECT_TRUE(saturated->summary.aprOver);
 }
 
+TEST(SolveLoan, ThePaymentsListTheSchedulesPayments) {
+  struct Case {
+    const char* name;
+    LoanTerms terms;
+    ScheduledPayments payments;
+  };
+  LoanTerms balloon = Terms(10000, 9.5, 5, kEmpty);
+  balloon.balloon = 4000;
+  LoanTerms repaid = Terms(10000, 12, 1, kEmpty);
+  repaid.balloon = 0.01;
+  const Case cases[] = {
+      {"equal payments and a final one",
+       Terms(10000, 12, 5, kEmpty),
+       {{{1, 59, 222.44}, {60, 1, 222.80}}}},
+      {"a balloon due with the last payment", balloon, {{{1, 60, 157.68}, {60, 1, 3999.79}}}},
+      {"a balloon the payments repay", repaid, {{{1, 11, 888.49}, {12, 1, 888.47}}}},
+      {"a single payment", Terms(10000, kEmpty, 0.0833, 10120), {{{1, 1, 10120}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = SolveLoan(c.terms);
+    ASSERT_TRUE(result.ok()) << result.error().message;
+    const SolvedLoan& loan = *result;
+    ASSERT_EQ(loan.payments.runs.size(), c.payments.runs.size());
+    for (size_t r = 0; r < c.payments.runs.size(); ++r) {
+      EXPECT_EQ(loan.payments.runs[r].firstPeriod, c.payments.runs[r].firstPeriod);
+      EXPECT_EQ(loan.payments.runs[r].count, c.payments.runs[r].count);
+      EXPECT_NEAR(loan.payments.runs[r].amount, c.payments.runs[r].amount, 1e-9);
+    }
+    EXPECT_NEAR(TotalOf(loan.payments), loan.summary.totalOfPayments, 1e-6);
+    // The screens' list, from the schedule, is the one solved.
+    EXPECT_EQ(PaymentsOf(loan.schedule.rows, loan.paymentCount, loan.payment, loan.balloonPayment),
+              loan.payments);
+  }
+}
+
 TEST(SolveLoan, RefusalsNameTheFieldAndTheRule) {
   struct Case {
     const char* name;

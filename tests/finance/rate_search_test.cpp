@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 namespace qm {
 namespace {
 
@@ -43,6 +46,100 @@ TEST(RateSearch, PaymentsThatRepayLessThanTheLoanGiveANegativeRate) {
   const double rate = SearchAnnualRate({10000, 60, 12, 100});
   EXPECT_LT(rate, 0);
   EXPECT_GT(rate, -200);
+}
+
+// The present value of the payments at the rate per period i, payment by payment in long double.
+double ModelPresentValue(const ScheduledPayments& payments, long double i) {
+  long double value = 0;
+  for (const PaymentRun& run : payments.runs) {
+    for (int k = run.firstPeriod; k < run.firstPeriod + run.count; ++k) {
+      value += run.amount * std::pow(1 + i, -static_cast<long double>(k));
+    }
+  }
+  return static_cast<double>(value);
+}
+
+TEST(ActuarialRate, ListsOfPaymentsAtKnownRates) {
+  struct Case {
+    const char* name;
+    ScheduledPayments payments;
+    int16_t periodsPerYear;
+    double apr;  // the net amount is the payments' present value at it
+  };
+  const Case cases[] = {
+      {"a single payment a year on", {{{12, 1, 1100}}}, 12, 9.5},
+      {"equal payments: the annuity rate", {{{1, 60, 222.44}}}, 12, 12},
+      {"equal payments then a final one", {{{1, 59, 222.44}, {60, 1, 222.80}}}, 12, 11.99},
+      {"a balloon with the last payment", {{{1, 36, 300}, {36, 1, 5000}}}, 12, 10},
+      {"the same listed the other way round", {{{36, 1, 5000}, {1, 36, 300}}}, 12, 10},
+      {"a year without payments", {{{1, 12, 500}, {25, 12, 500}}}, 12, 7.5},
+      {"unequal runs and a gap", {{{1, 6, 100}, {7, 6, 250}, {30, 1, 4000}}}, 52, 18},
+      {"2600 payments at a hundredth of a percent", {{{1, 2600, 40}}}, 52, 0.01},
+      {"2600 payments at a millionth of a percent", {{{1, 2600, 40}}}, 52, 1e-6},
+      {"a rate near the limit", {{{1, 12, 100}}}, 12, 199.5},
+      {"a payment 30000 periods on", {{{30000, 1, 1e6}, {1, 1, 1}}}, 52, 1.2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double net = ModelPresentValue(c.payments, c.apr / 100 / c.periodsPerYear);
+    EXPECT_NEAR(ActuarialAnnualRate(net, c.payments, c.periodsPerYear), c.apr, 1e-9);
+  }
+}
+
+TEST(ActuarialRate, ListsWithoutARateWithin) {
+  struct Case {
+    const char* name;
+    double netAmount;
+    ScheduledPayments payments;
+    double apr;  // NAN: none
+  };
+  const Case cases[] = {
+      {"repaying less than the net amount", 1300, {{{1, 11, 100}, {12, 1, 150}}}, 0},
+      {"repaying just the net amount", 1200, {{{1, 6, 100}, {13, 6, 100}}}, 0},
+      {"at the limit", 1000, {{{1, 12, 1000}}}, 200},
+      {"nothing lent", 0, {{{1, 12, 100}}}, NAN},
+      {"nothing paid", 1000, {}, NAN},
+      {"a run of no payments only", 1000, {{{1, 0, 100}}}, NAN},
+      {"a payment of 0", 1000, {{{1, 11, 100}, {12, 1, 0}}}, NAN},
+      {"a negative payment", 1000, {{{1, 12, 100}, {12, 1, -50}}}, NAN},
+      {"a payment before the first period", 1000, {{{0, 12, 100}}}, NAN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double apr = ActuarialAnnualRate(c.netAmount, c.payments, 12);
+    if (std::isnan(c.apr)) {
+      EXPECT_TRUE(std::isnan(apr)) << apr;
+      EXPECT_FLOAT_EQ(SoundApr(7.5f, c.netAmount, c.payments, 12), 7.5f);
+    } else {
+      EXPECT_EQ(apr, c.apr);
+    }
+  }
+}
+
+TEST(ActuarialRate, AReportedRateStandsWithinAnEighthOfAPoint) {
+  // Payments with a gap, at 10 percent exactly.
+  const ScheduledPayments payments{{{1, 12, 500}, {25, 24, 500}, {48, 1, 2500}}};
+  const double net = ModelPresentValue(payments, 0.10L / 12);
+  struct Case {
+    float reported, shown;
+  };
+  const Case cases[] = {
+      {10.12f, 10.12f}, {9.88f, 9.88f}, {10.125f, 10}, {9.87f, 10}, {12, 10}, {0, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reported);
+    EXPECT_FLOAT_EQ(SoundApr(c.reported, net, payments, 12), c.shown);
+  }
+  // Payments that repay just the net amount have an APR of 0, which an eighth of a point is not
+  // within: the present value is exact near a rate of 0.
+  for (const int16_t count : {int16_t{12}, int16_t{2600}}) {
+    SCOPED_TRACE(count);
+    const ScheduledPayments even{{{1, count, 100}}};
+    EXPECT_FLOAT_EQ(SoundApr(0.125f, 100.0 * count, even, 12), 0);
+    EXPECT_FLOAT_EQ(SoundApr(0.12f, 100.0 * count, even, 12), 0.12f);
+  }
+  // Payments worth more than the net amount at 200 percent are shown at the limit.
+  EXPECT_FLOAT_EQ(SoundApr(150, 1000, {{{1, 12, 1000}}}, 12), kAprLimit);
 }
 
 }  // namespace

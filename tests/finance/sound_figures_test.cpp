@@ -108,6 +108,8 @@ void CheckLoan(const SolvedLoan& loan, Long rate, int typedCount, Worst& worst) 
   if (loan.summary.balloon) {
     EXPECT_NEAR(static_cast<double>(balance), loan.summary.lastPayment, 1e-6);
   }
+  // The list of payments the APR is the rate of pays what the schedule does, to the cent.
+  EXPECT_NEAR(TotalOf(loan.payments), loan.summary.totalOfPayments, 0.01);
   if (loan.solved == SolvedFigure::Payment && !loan.summary.balloon) {
     EXPECT_LE(last, 2 * loan.payment);
   }

@@ -59,14 +59,13 @@ void BM_SolveLoanRate60(benchmark::State& state) {
 }
 BENCHMARK(BM_SolveLoanRate60)->Unit(benchmark::kMicrosecond);
 
-// The APR alone, on a schedule built once: the rate search and the actuarial rate of the payments.
+// The summary alone, on a schedule built once: the closing payment, the list of payments, the
+// rate search and the actuarial rate of the payments.
 void AprOfOne(benchmark::State& state, const qm::LoanTerms& terms) {
   const qm::SolvedLoan loan = *qm::SolveLoan(terms);
   for (auto _ : state) {
-    const qm::LoanApr apr =
-        qm::AprOfLoan(loan.netAmount, loan.payment, loan.paymentCount, loan.periodsPerYear,
-                      loan.balloonPayment, loan.annualRate, loan.schedule.rows);
-    benchmark::DoNotOptimize(apr.aprPercent);
+    const qm::LoanSummaryFigures summary = qm::SummarizeLoan(loan);
+    benchmark::DoNotOptimize(summary.aprPercent);
   }
 }
 

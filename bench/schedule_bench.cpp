@@ -44,8 +44,7 @@ void SolveLargestLoan(qm::App& app) {
   loan.payment = built.payment;
   loan.paymentCount = built.paymentCount;
   loan.schedule = std::move(built.schedule);
-  loan.summary = qm::SummarizeLoan(loan.netAmount, loan.amountFinanced, loan.payment,
-                                   loan.paymentCount, 12, 0, loan.annualRate, loan.schedule);
+  loan.summary = qm::SummarizeLoan(loan);
   qm::ShowLoanTableBuilt(app);
 }
 

@@ -19,13 +19,15 @@ bool ExactCents(double amount, int64_t& cents) {
          static_cast<double>(cents) / 100 == amount;
 }
 
-}  // namespace
-
+// The payment after a balance of previous: its interest at periodicRate, the principal the
+// payment leaves, and the balance after it, each rounded to the cent.
 AmortizationRow AmortizationRowAfter(double previous, double periodicRate, double payment) {
   const double interest = RoundToCents(previous * periodicRate);
   const double principal = RoundToCents(payment - interest);
   return {principal, interest, RoundToCents(previous - principal)};
 }
+
+}  // namespace
 
 AmortizationSchedule BuildAmortizationSchedule(double amountFinanced, double periodicRate,
                                                double payment, int paymentCount,
@@ -101,12 +103,6 @@ LoanSchedule BuildLoanSchedule(double amountFinanced, double periodicRate, doubl
   }
   loan.paymentCount = static_cast<int16_t>(loan.schedule.rows.size() - 1);
   return loan;
-}
-
-double SettledPayment(double amountFinanced, double periodicRate, double payment,
-                      int16_t paymentCount, double balloon) {
-  return BuildLoanSchedule(amountFinanced, periodicRate, payment, paymentCount, balloon, true)
-      .payment;
 }
 
 }  // namespace qm

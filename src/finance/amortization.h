@@ -14,10 +14,6 @@ struct AmortizationRow {
   bool operator==(const AmortizationRow&) const = default;
 };
 
-// The payment after a balance of previous: its interest at periodicRate, the principal the
-// payment leaves, and the balance after it, each rounded to the cent.
-AmortizationRow AmortizationRowAfter(double previous, double periodicRate, double payment);
-
 // Told after each row is built: the row's number and how many there are.
 using ScheduleProgress = std::function<void(int row, int rows)>;
 
@@ -50,8 +46,5 @@ struct LoanSchedule {
 LoanSchedule BuildLoanSchedule(double amountFinanced, double periodicRate, double payment,
                                int16_t paymentCount, double balloon, bool paymentComputed,
                                const ScheduleProgress& progress = {});
-// The payment, in cents, that the schedule of a computed payment settles on.
-double SettledPayment(double amountFinanced, double periodicRate, double payment,
-                      int16_t paymentCount, double balloon);
 
 }  // namespace qm

@@ -21,6 +21,14 @@ int16_t WholeNumber(std::string_view text) {
   return static_cast<int16_t>(value >= -32768.0 && value <= 32767.0 ? value : 0.0);
 }
 
+// The date payment number `payment` (1 for the first) of a monthly loan is due: the month after
+// month from the first payment's, on the first payment's day lowered to the month's end.
+CalendarDate DueDateOf(const CalendarDate& firstPayment, int payment) {
+  const CalendarMonth due = MonthOfPayment(firstPayment.month, firstPayment.year, payment);
+  return CalendarDate{due.year, due.month,
+                      std::min(firstPayment.day, LastDayOfMonth(due.month, due.year))};
+}
+
 }  // namespace
 
 std::array<std::string, 13> MonthNames() {
@@ -53,12 +61,6 @@ CalendarMonth MonthOfPayment(int startMonth, int startYear, int payment) {
 
 bool DueDatesFit(int startMonth, int startYear, int paymentCount) {
   return MonthOfPayment(startMonth, startYear, std::max(paymentCount, 1)).year <= kLastDueYear;
-}
-
-CalendarDate DueDateOf(const CalendarDate& firstPayment, int payment) {
-  const CalendarMonth due = MonthOfPayment(firstPayment.month, firstPayment.year, payment);
-  return CalendarDate{due.year, due.month,
-                      std::min(firstPayment.day, LastDayOfMonth(due.month, due.year))};
 }
 
 int CalendarYearOfPayment(const CalendarDate& today, int periodsPerYear, int payment) {

@@ -36,10 +36,6 @@ inline constexpr int kLastDueYear = 9999;
 // falls within kLastDueYear.
 bool DueDatesFit(int startMonth, int startYear, int paymentCount);
 
-// The date payment number `payment` (1 for the first) of a monthly loan is due: the month after
-// month from the first payment's, on the first payment's day lowered to the month's end.
-CalendarDate DueDateOf(const CalendarDate& firstPayment, int payment);
-
 // The calendar year in which payment number `payment` of a loan falls when the loan is made on
 // `today` and its payments come one period apart, the first one period after today: 7 days
 // apart for 52 payments a year, 14 days for 26, half a month for 24 (the 1st to the 15th of a

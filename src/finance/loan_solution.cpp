@@ -15,6 +15,31 @@ namespace qm {
 
 namespace {
 
+// The rate solved from the typed payment: the searched rate and the annual rate it becomes, as
+// the rate field shows them; the rate per period at which the payment repays the amount
+// financed, to full precision, which the schedule runs at.
+struct SolvedRate {
+  double searchRate = 0;
+  float annualRate = 0;
+  double periodicRate = 0;
+};
+
+// The APR of a loan whose schedule is built: the searched rate, and the APR shown.
+struct LoanApr {
+  double searchRate = 0;
+  float aprPercent = 0;
+  bool over = false;  // at the limit of 200
+};
+
+// How the payments of a built schedule close: a balloon still owing after the last payment, or
+// else a final payment apart from the equal ones. A balloon the payments have repaid leaves a
+// final payment like any other loan.
+struct ClosingPayment {
+  bool balloon = false;
+  int equalPayments = 0;
+  double amount = 0;  // the balloon due, or the final payment
+};
+
 LoanRefusal Refuse(LoanField field, LoanRefusal::Reason reason, std::string message) {
   return LoanRefusal{field, reason, 0, std::move(message)};
 }
@@ -47,8 +72,6 @@ std::optional<double> SolvedCount(double payment, double periodicRate, double am
   return std::nearbyint(SolveTerm(payment, periodicRate, amountFinanced, balloon));
 }
 
-}  // namespace
-
 double EvenShareMinimum(double amountFinanced, int16_t paymentCount) {
   if (paymentCount < 1) return 0;
   const double share = amountFinanced / paymentCount;
@@ -76,9 +99,8 @@ double TermMinimum(double periodicRate, double amountFinanced, double balloon) {
 SolvedRate SearchRateFigure(double amountFinanced, int16_t paymentCount, int16_t periodsPerYear,
                             double payment) {
   SolvedRate r;
-  r.searchPrincipal = static_cast<float>(amountFinanced);
-  r.searchPaymentCount = paymentCount;
-  r.searchRate = SearchAnnualRate({r.searchPrincipal, paymentCount, periodsPerYear, payment});
+  r.searchRate =
+      SearchAnnualRate({static_cast<float>(amountFinanced), paymentCount, periodsPerYear, payment});
   r.annualRate = static_cast<float>(r.searchRate);
   // The schedule runs at the rate that repays the amount with the payment, not at the rounded
   // rate shown.
@@ -86,6 +108,8 @@ SolvedRate SearchRateFigure(double amountFinanced, int16_t paymentCount, int16_t
   return r;
 }
 
+// Why a searched rate cannot be taken: a negative rate (the payments repay less than the amount:
+// the minimum is an even share of it), or one of kLargestSolvedRate or more.
 std::optional<LoanRefusal> RefusalOfSolvedRate(const SolvedRate& rate, double amountFinanced,
                                                int16_t paymentCount) {
   if (rate.annualRate < 0.0f) {
@@ -129,10 +153,14 @@ Result<int16_t, LoanRefusal> SolveTermFigure(double payment, double periodicRate
   return static_cast<int16_t>(*count < 1 ? 1 : *count);
 }
 
-double FinalBalance(const AmortizationSchedule& schedule, int16_t paymentCount) {
-  return FinalBalance(schedule.rows, paymentCount);
+// The balance the schedule holds after the last payment.
+double FinalBalance(const std::vector<AmortizationRow>& rows, int16_t paymentCount) {
+  const auto last = static_cast<size_t>(paymentCount);
+  if (paymentCount >= 0 && last < rows.size()) return rows[last].balance;
+  return rows.empty() ? 0.0 : rows.back().balance;
 }
 
+// What the last payment of the schedule comes to, the balance it leaves (a balloon) included.
 double LastPayment(const std::vector<AmortizationRow>& rows, int16_t paymentCount) {
   const auto last = static_cast<size_t>(std::max<int16_t>(0, paymentCount));
   if (rows.empty()) return 0;
@@ -140,56 +168,50 @@ double LastPayment(const std::vector<AmortizationRow>& rows, int16_t paymentCoun
   return RoundToCents(row.principal + row.interest + row.balance);
 }
 
-LoanApr AprOfLoan(double netAmount, double payment, int16_t paymentCount, int16_t periodsPerYear,
-                  double balloon, float annualRate, const ScheduledPayments& payments) {
+ClosingPayment ClosingPaymentOf(const SolvedLoan& loan) {
+  const std::vector<AmortizationRow>& rows = loan.schedule.rows;
+  ClosingPayment closing;
+  const double balance = FinalBalance(rows, loan.paymentCount);
+  closing.balloon = loan.balloonPayment > 0 && balance > 0;
+  closing.equalPayments = closing.balloon ? loan.paymentCount : loan.paymentCount - 1;
+  closing.amount = closing.balloon ? balance : LastPayment(rows, loan.paymentCount);
+  return closing;
+}
+
+// The equal payments, then the closing one at the last period. The closing payment stays in the
+// list whatever it comes to, so that a schedule without one has no actuarial rate.
+ScheduledPayments PaymentsClosingWith(const ClosingPayment& closing, const SolvedLoan& loan) {
+  ScheduledPayments payments;
+  payments.runs.reserve(2);
+  if (closing.equalPayments > 0) {
+    payments.runs.push_back({1, static_cast<int16_t>(closing.equalPayments), loan.payment});
+  }
+  payments.runs.push_back({loan.paymentCount, 1, closing.amount});
+  return payments;
+}
+
+// The searched rate on the net amount, and the APR shown: the searched rate (the nominal rate
+// with a balloon) where it is within 1/8 of a percentage point of the actuarial rate of the
+// payments; otherwise that rate.
+LoanApr AprOf(const SolvedLoan& loan, const ScheduledPayments& payments) {
   LoanApr apr;
-  apr.searchRate =
-      SearchAnnualRate({static_cast<float>(netAmount), paymentCount, periodsPerYear, payment});
-  apr.aprPercent = SoundApr(ReportedApr(apr.searchRate, balloon, annualRate), netAmount, payments,
-                            periodsPerYear);
+  apr.searchRate = SearchAnnualRate(
+      {static_cast<float>(loan.netAmount), loan.paymentCount, loan.periodsPerYear, loan.payment});
+  apr.aprPercent = SoundApr(ReportedApr(apr.searchRate, loan.balloonPayment, loan.annualRate),
+                            loan.netAmount, payments, loan.periodsPerYear);
   apr.over = apr.aprPercent >= kAprLimit;
   return apr;
 }
 
-LoanApr AprOfLoan(double netAmount, double payment, int16_t paymentCount, int16_t periodsPerYear,
-                  double balloon, float annualRate, const std::vector<AmortizationRow>& rows) {
-  return AprOfLoan(netAmount, payment, paymentCount, periodsPerYear, balloon, annualRate,
-                   PaymentsOf(rows, paymentCount, payment, balloon));
-}
-
-double FinalBalance(const std::vector<AmortizationRow>& rows, int16_t paymentCount) {
-  const auto last = static_cast<size_t>(paymentCount);
-  if (paymentCount >= 0 && last < rows.size()) return rows[last].balance;
-  return rows.empty() ? 0.0 : rows.back().balance;
-}
-
-namespace {
-
-// The equal payments, then the closing one at the last period. The closing payment stays in the
-// list whatever it comes to, so that a schedule without one has no actuarial rate.
-ScheduledPayments PaymentsClosingWith(const ClosingPayment& closing, int16_t paymentCount,
-                                      double payment) {
-  ScheduledPayments payments;
-  payments.runs.reserve(2);
-  if (closing.equalPayments > 0) {
-    payments.runs.push_back({1, static_cast<int16_t>(closing.equalPayments), payment});
-  }
-  payments.runs.push_back({paymentCount, 1, closing.amount});
-  return payments;
-}
-
-LoanSummaryFigures SummaryOf(double netAmount, double amountFinanced, double payment,
-                             int16_t paymentCount, int16_t periodsPerYear, double balloon,
-                             float annualRate, double financeCharges, const ClosingPayment& closing,
+LoanSummaryFigures SummaryOf(const SolvedLoan& loan, const ClosingPayment& closing,
                              const ScheduledPayments& payments) {
   LoanSummaryFigures s;
-  const LoanApr apr =
-      AprOfLoan(netAmount, payment, paymentCount, periodsPerYear, balloon, annualRate, payments);
+  const LoanApr apr = AprOf(loan, payments);
   s.searchRate = apr.searchRate;
   s.aprPercent = apr.aprPercent;
   s.aprOver = apr.over;
-  s.financeCharges = financeCharges;
-  s.totalOfPayments = amountFinanced + s.financeCharges;
+  s.financeCharges = loan.schedule.financeCharges;
+  s.totalOfPayments = loan.amountFinanced + s.financeCharges;
   s.balloon = closing.balloon;
   s.equalPayments = closing.equalPayments;
   s.lastPayment = closing.amount;
@@ -198,36 +220,13 @@ LoanSummaryFigures SummaryOf(double netAmount, double amountFinanced, double pay
 
 }  // namespace
 
-ScheduledPayments PaymentsOf(const std::vector<AmortizationRow>& rows, int16_t paymentCount,
-                             double payment, double balloon) {
-  return PaymentsClosingWith(ClosingPaymentOf(rows, paymentCount, balloon), paymentCount, payment);
+ScheduledPayments PaymentsOf(const SolvedLoan& loan) {
+  return PaymentsClosingWith(ClosingPaymentOf(loan), loan);
 }
 
-LoanSummaryFigures SummarizeLoan(double netAmount, double amountFinanced, double payment,
-                                 int16_t paymentCount, int16_t periodsPerYear, double balloon,
-                                 float annualRate, const AmortizationSchedule& schedule) {
-  return SummarizeLoan(netAmount, amountFinanced, payment, paymentCount, periodsPerYear, balloon,
-                       annualRate, schedule.rows, schedule.financeCharges);
-}
-
-LoanSummaryFigures SummarizeLoan(double netAmount, double amountFinanced, double payment,
-                                 int16_t paymentCount, int16_t periodsPerYear, double balloon,
-                                 float annualRate, const std::vector<AmortizationRow>& rows,
-                                 double financeCharges) {
-  const ClosingPayment closing = ClosingPaymentOf(rows, paymentCount, balloon);
-  return SummaryOf(netAmount, amountFinanced, payment, paymentCount, periodsPerYear, balloon,
-                   annualRate, financeCharges, closing,
-                   PaymentsClosingWith(closing, paymentCount, payment));
-}
-
-ClosingPayment ClosingPaymentOf(const std::vector<AmortizationRow>& rows, int16_t paymentCount,
-                                double balloon) {
-  ClosingPayment closing;
-  const double balance = FinalBalance(rows, paymentCount);
-  closing.balloon = balloon > 0 && balance > 0;
-  closing.equalPayments = closing.balloon ? paymentCount : paymentCount - 1;
-  closing.amount = closing.balloon ? balance : LastPayment(rows, paymentCount);
-  return closing;
+LoanSummaryFigures SummarizeLoan(const SolvedLoan& loan) {
+  const ClosingPayment closing = ClosingPaymentOf(loan);
+  return SummaryOf(loan, closing, PaymentsClosingWith(closing, loan));
 }
 
 LoanUnknowns UnknownsOf(const LoanTerms& terms) {
@@ -376,12 +375,9 @@ Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms) {
   loan.payment = scheduled.payment;
   loan.paymentCount = scheduled.paymentCount;
   loan.schedule = std::move(scheduled.schedule);
-  const ClosingPayment closing =
-      ClosingPaymentOf(loan.schedule.rows, loan.paymentCount, loan.balloonPayment);
-  loan.payments = PaymentsClosingWith(closing, loan.paymentCount, loan.payment);
-  loan.summary = SummaryOf(loan.netAmount, loan.amountFinanced, loan.payment, loan.paymentCount,
-                           perYear, loan.balloonPayment, loan.annualRate,
-                           loan.schedule.financeCharges, closing, loan.payments);
+  const ClosingPayment closing = ClosingPaymentOf(loan);
+  loan.payments = PaymentsClosingWith(closing, loan);
+  loan.summary = SummaryOf(loan, closing, loan.payments);
   return loan;
 }
 

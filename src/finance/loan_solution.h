@@ -28,44 +28,11 @@ struct LoanRefusal {
   std::string message;  // one line: the rule that was broken
 };
 
-// The smallest payments the entry accepts, in whole cents: with the term known, an even share of
-// the amount financed (and of it in single precision, where the rate search starts); with the
-// term solved, the smallest payment (read in single precision)
-// whose count fits the longest term.
-double EvenShareMinimum(double amountFinanced, int16_t paymentCount);
-double TermMinimum(double periodicRate, double amountFinanced, double balloon);
-
-// The rate solved from the typed payment: the searched rate and the annual rate it becomes, as
-// the rate field shows them; the rate per period at which the payment repays the amount
-// financed, to full precision, which the schedule runs at; the principal and count searched.
-struct SolvedRate {
-  double searchRate = 0;
-  float annualRate = 0;
-  double periodicRate = 0;
-  float searchPrincipal = 0;
-  int16_t searchPaymentCount = 0;
-};
-SolvedRate SearchRateFigure(double amountFinanced, int16_t paymentCount, int16_t periodsPerYear,
-                            double payment);
-// Why a searched rate cannot be taken: a negative rate (the payments repay less than the amount:
-// the minimum is an even share of it), or one of kLargestSolvedRate or more.
-std::optional<LoanRefusal> RefusalOfSolvedRate(const SolvedRate& rate, double amountFinanced,
-                                               int16_t paymentCount);
-Result<SolvedRate, LoanRefusal> SolveRateFigure(double amountFinanced, int16_t paymentCount,
-                                                int16_t periodsPerYear, double payment);
-
-// The amount financed that the payments repay, rounded to the cent.
-Result<double, LoanRefusal> SolveAmountFigure(double payment, double periodicRate,
-                                              int16_t paymentCount, double balloon);
-
-// The number of payments that repay the amount financed, at least 1.
-Result<int16_t, LoanRefusal> SolveTermFigure(double payment, double periodicRate,
-                                             double amountFinanced, double balloon);
-
 // What the summary shows of a loan whose schedule is built: the totals, the APR on the net amount
-// (AprOfLoan), the count of equal payments and the last payment (the final payment, absorbing
-// what the rounded schedule leaves owing or repaying what is left; or the balloon due, when the
-// payments leave one).
+// (the searched rate, the nominal rate with a balloon, where it is within 1/8 of a percentage
+// point of the actuarial rate of the loan's payments; otherwise that rate), the count of equal
+// payments and the last payment (the final payment, absorbing what the rounded schedule leaves
+// owing or repaying what is left; or the balloon due, when the payments leave one).
 struct LoanSummaryFigures {
   double financeCharges = 0;
   double totalOfPayments = 0;
@@ -77,45 +44,6 @@ struct LoanSummaryFigures {
   double lastPayment = 0;
   bool operator==(const LoanSummaryFigures&) const = default;
 };
-// The APR of a loan whose schedule is built: the searched rate, and the APR shown: the searched
-// rate (the nominal rate with a balloon) where it is within 1/8 of a percentage point of the
-// actuarial rate of the payments the schedule holds (PaymentsOf); otherwise that rate.
-struct LoanApr {
-  double searchRate = 0;
-  float aprPercent = 0;
-  bool over = false;  // at the limit of 200
-};
-LoanApr AprOfLoan(double netAmount, double payment, int16_t paymentCount, int16_t periodsPerYear,
-                  double balloon, float annualRate, const ScheduledPayments& payments);
-LoanApr AprOfLoan(double netAmount, double payment, int16_t paymentCount, int16_t periodsPerYear,
-                  double balloon, float annualRate, const std::vector<AmortizationRow>& rows);
-// What the last payment of the schedule comes to, the balance it leaves (a balloon) included.
-double LastPayment(const std::vector<AmortizationRow>& rows, int16_t paymentCount);
-// The balance the schedule holds after the last payment.
-double FinalBalance(const AmortizationSchedule& schedule, int16_t paymentCount);
-// How the payments of a built schedule close: a balloon still owing after the last payment, or
-// else a final payment apart from the equal ones. A balloon the payments have repaid leaves a
-// final payment like any other loan.
-struct ClosingPayment {
-  bool balloon = false;
-  int equalPayments = 0;
-  double amount = 0;  // the balloon due, or the final payment
-};
-ClosingPayment ClosingPaymentOf(const std::vector<AmortizationRow>& rows, int16_t paymentCount,
-                                double balloon);
-// The payments of a built schedule by period: the equal payments of payment, then the final
-// payment at the last period, or with the last of them the balloon due (ClosingPaymentOf).
-ScheduledPayments PaymentsOf(const std::vector<AmortizationRow>& rows, int16_t paymentCount,
-                             double payment, double balloon);
-LoanSummaryFigures SummarizeLoan(double netAmount, double amountFinanced, double payment,
-                                 int16_t paymentCount, int16_t periodsPerYear, double balloon,
-                                 float annualRate, const AmortizationSchedule& schedule);
-double FinalBalance(const std::vector<AmortizationRow>& rows, int16_t paymentCount);
-LoanSummaryFigures SummarizeLoan(double netAmount, double amountFinanced, double payment,
-                                 int16_t paymentCount, int16_t periodsPerYear, double balloon,
-                                 float annualRate, const std::vector<AmortizationRow>& rows,
-                                 double financeCharges);
-
 // A loan as the entry screen takes it: each figure as its field reads (nothing for a field left
 // empty). The amount or rate 0 counts as unknown, like an empty field.
 struct LoanTerms {
@@ -166,6 +94,14 @@ struct SolvedLoan {
   LoanSummaryFigures summary;
   bool operator==(const SolvedLoan&) const = default;
 };
+// Solves the one figure left unknown (or the payment), builds the schedule, lists the payments and
+// summarizes the loan; or says which figure is refused and why.
 Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms);
+
+// The payments of a loan whose schedule is built, by period: the equal payments, then the final
+// payment at the last period, or with the last of them the balloon due.
+ScheduledPayments PaymentsOf(const SolvedLoan& loan);
+// The summary of a loan whose figures and schedule are set, as SolveLoan writes it.
+LoanSummaryFigures SummarizeLoan(const SolvedLoan& loan);
 
 }  // namespace qm

@@ -130,8 +130,7 @@ TEST(SolveLoan, ThePaymentsListTheSchedulesPayments) {
     }
     EXPECT_NEAR(TotalOf(loan.payments), loan.summary.totalOfPayments, 1e-6);
     // The screens' list, from the schedule, is the one solved.
-    EXPECT_EQ(PaymentsOf(loan.schedule.rows, loan.paymentCount, loan.payment, loan.balloonPayment),
-              loan.payments);
+    EXPECT_EQ(PaymentsOf(loan), loan.payments);
   }
 }
 

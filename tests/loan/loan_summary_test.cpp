@@ -63,9 +63,7 @@ struct SettledLoan {
       loan.schedule.financeCharges += interest;
     }
     // The summary as the engine writes it for the solved loan.
-    loan.summary =
-        SummarizeLoan(loan.netAmount, loan.amountFinanced, loan.payment, loan.paymentCount, 12,
-                      loan.balloonPayment, loan.annualRate, loan.schedule);
+    loan.summary = SummarizeLoan(loan);
   }
 
   void Type(std::string_view names) {

@@ -71,8 +71,7 @@ struct ScheduleFixture {
     loan.payment = built.payment;
     loan.paymentCount = built.paymentCount;
     loan.schedule = std::move(built.schedule);
-    loan.summary = SummarizeLoan(amount, amount, loan.payment, loan.paymentCount, f.periodsPerYear,
-                                 0, annualRate, loan.schedule);
+    loan.summary = SummarizeLoan(loan);
     app.firstPayment = CalendarDate{startYear, startMonth, day};
     ShowLoanTableBuilt(app);
     app.scheduleView.top = 1;

@@ -254,8 +254,7 @@ TEST(ReportText, PaymentLinesWithAndWithoutBalloon) {
     w.payment = built.payment;
     w.paymentCount = built.paymentCount;
     w.schedule = std::move(built.schedule);
-    w.summary = SummarizeLoan(w.netAmount, w.amountFinanced, w.payment, w.paymentCount, 12,
-                              c.balloon, w.annualRate, w.schedule);
+    w.summary = SummarizeLoan(w);
     f.app.client.reportKind = -1;
     // The last payment absorbs what the rounded rows leave owing; a balloon is that balance.
     const AmortizationRow& last = f.app.loan.schedule.rows.back();

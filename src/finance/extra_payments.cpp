@@ -1,0 +1,111 @@
+#include "finance/extra_payments.h"
+
+#include <algorithm>
+#include <string>
+
+#include "format/cents.h"
+#include "format/number_text.h"
+
+namespace qm {
+
+namespace {
+
+// The extra due with payment number k.
+double ExtraDue(const ExtraPayments& extras, int k) {
+  double extra = k >= extras.recurringFrom ? extras.recurring : 0;
+  for (const ExtraPayments::OneOff& one : extras.oneOffs) {
+    if (one.payment == k) extra += one.amount;
+  }
+  return RoundToCents(extra);
+}
+
+std::string Plain(double amount) {
+  std::string text = NumberText(amount);
+  text.erase(0, text.find_first_not_of(' '));
+  return text;
+}
+
+}  // namespace
+
+bool ExtraPayments::Empty() const {
+  if (recurring != 0) return false;
+  return std::all_of(oneOffs.begin(), oneOffs.end(),
+                     [](const OneOff& one) { return one.amount == 0; });
+}
+
+std::optional<Failure> RefusalOfExtras(const SolvedLoan& loan, const ExtraPayments& extras) {
+  const int count = loan.paymentCount;
+  if (!(extras.recurring >= 0)) return Failure{"an extra payment must not be negative"};
+  if (extras.recurringFrom < 1 || extras.recurringFrom > count) {
+    return Failure{"the loan has no payment " + std::to_string(extras.recurringFrom) +
+                   ": its payments are numbered 1 to " + std::to_string(count)};
+  }
+  for (const ExtraPayments::OneOff& one : extras.oneOffs) {
+    if (!(one.amount >= 0)) {
+      return Failure{"the extra payment " + Plain(one.amount) + " must not be negative"};
+    }
+    if (one.payment < 1 || one.payment > count) {
+      return Failure{"the loan has no payment " + std::to_string(one.payment) +
+                     ": its payments are numbered 1 to " + std::to_string(count)};
+    }
+  }
+  return std::nullopt;
+}
+
+Result<LoanWithExtras> PayWithExtras(const SolvedLoan& loan, const ExtraPayments& extras,
+                                     const LoanCalendar& calendar) {
+  if (std::optional<Failure> refusal = RefusalOfExtras(loan, extras)) return *refusal;
+  const std::vector<AmortizationRow>& own = loan.schedule.rows;
+  const int count = std::min<int>(loan.paymentCount, static_cast<int>(own.size()) - 1);
+  LoanWithExtras paid;
+  paid.rows.reserve(static_cast<size_t>(std::max(count, 0)));
+  double balance = own.empty() ? 0 : own[0].balance;
+  for (int k = 1; k <= count; ++k) {
+    const double extra = ExtraDue(extras, k);
+    ExtraPaymentRow row;
+    if (extra == 0 && balance == own[static_cast<size_t>(k - 1)].balance) {
+      // Nothing paid beyond the loan's own payments so far: its own row, as its schedule has it.
+      const AmortizationRow& same = own[static_cast<size_t>(k)];
+      row.principal = same.principal;
+      row.interest = same.interest;
+      row.balance = same.balance;
+      row.payment = RoundToCents(same.principal + same.interest);
+      if (k == count) {
+        // The final payment, or the balloon due with the last payment, clears what is left.
+        row.payment = RoundToCents(row.payment + same.balance);
+        row.principal = RoundToCents(row.principal + same.balance);
+        row.balance = 0;
+      }
+    } else {
+      row.interest = RoundToCents(balance * loan.periodicRate);
+      const double owed = RoundToCents(balance + row.interest);
+      // The regular part: the loan's payment, or all that is owed at its last period.
+      const double regular = k == count ? owed : loan.payment;
+      row.extra = extra;
+      row.payment = RoundToCents(regular + extra);
+      if (row.payment >= owed) {
+        // This payment clears the loan: what is owed, the extra taking what the payment leaves.
+        row.payment = owed;
+        row.extra = RoundToCents(std::max(0.0, owed - std::min(regular, owed)));
+        row.principal = balance;
+        row.balance = 0;
+      } else {
+        row.principal = RoundToCents(row.payment - row.interest);
+        row.balance = RoundToCents(balance - row.principal);
+      }
+    }
+    balance = row.balance;
+    paid.interestPaid = RoundToCents(paid.interestPaid + row.interest);
+    paid.totalPaid = RoundToCents(paid.totalPaid + row.payment);
+    paid.rows.push_back(row);
+    if (balance <= 0) break;
+  }
+  paid.paymentCount = static_cast<int16_t>(paid.rows.size());
+  paid.interestSaved = RoundToCents(loan.schedule.financeCharges - paid.interestPaid);
+  if (paid.paymentCount > 0) {
+    paid.lastPaymentDate = DateOfPayment(calendar, paid.paymentCount).due;
+  }
+  return paid;
+}
+
+}  // namespace qm

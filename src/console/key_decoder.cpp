@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/cp437.h"
+#include "format/cp437.h"
 #include "console/keys.h"
 
 namespace qm {

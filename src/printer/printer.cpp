@@ -17,7 +17,7 @@
 #include <optional>
 
 #include "base/file_descriptor.h"
-#include "console/cp437.h"
+#include "format/cp437.h"
 
 extern char** environ;
 

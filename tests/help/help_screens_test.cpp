@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "console/cp437.h"
+#include "format/cp437.h"
 #include "console/keys.h"
 #include "support/screen_text.h"
 #include "support/scripted_terminal.h"

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "console/cp437.h"
+#include "format/cp437.h"
 #include "console/keys.h"
 
 namespace qm::test {

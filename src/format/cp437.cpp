@@ -1,4 +1,4 @@
-#include "console/cp437.h"
+#include "format/cp437.h"
 
 #include <algorithm>
 #include <utility>

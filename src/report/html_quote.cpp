@@ -1,0 +1,342 @@
+#include "report/html_quote.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "format/cp437.h"
+#include "format/number_text.h"
+#include "format/picture.h"
+
+namespace qm {
+
+namespace {
+
+constexpr std::string_view kStyle =
+    "@page{size:auto;margin:15mm}"
+    "body{font-family:sans-serif;color:#111;margin:0 auto;max-width:180mm;font-size:10pt}"
+    "header{text-align:center;margin-bottom:6mm}"
+    "header .name{font-size:14pt;font-weight:bold}"
+    "h1{font-size:13pt;margin:4mm 0}"
+    "h2{font-size:11pt;margin:6mm 0 2mm}"
+    "table{border-collapse:collapse}"
+    "table.summary td{padding:1mm 3mm}"
+    "table.summary td.figure,table.schedule td.figure{text-align:right;"
+    "font-variant-numeric:tabular-nums}"
+    "table.schedule{width:100%}"
+    "table.schedule th{text-align:right;border-bottom:1px solid #444;padding:1mm 2mm}"
+    "table.schedule td{padding:0.3mm 2mm}"
+    "table.schedule tr.year td{font-style:italic;border-bottom:1px solid #ccc}"
+    "svg{width:100%;height:auto}"
+    "thead{display:table-header-group}"
+    "tr{break-inside:avoid}";
+
+// Text for the page: markup characters escaped, control characters dropped.
+void AppendEscaped(std::string& out, std::string_view utf8) {
+  for (const char c : utf8) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) out += c;
+    }
+  }
+}
+
+// Valid UTF-8 of a text that may not be: a byte that starts no whole character becomes U+FFFD.
+std::string ValidUtf8(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    size_t length = lead < 0x80                   ? 1
+                    : lead >= 0xF0 && lead < 0xF5 ? 4
+                    : lead >= 0xE0                ? 3
+                    : lead >= 0xC2                ? 2
+                                                  : 0;
+    bool valid = length > 0 && i + length <= text.size();
+    for (size_t k = 1; valid && k < length; ++k) {
+      valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+    }
+    if (!valid) {
+      out += "\xEF\xBF\xBD";
+      ++i;
+      continue;
+    }
+    out.append(text, i, length);
+    i += length;
+  }
+  return out;
+}
+
+std::string Utf8OfCp437(std::string_view text) {
+  std::string out;
+  for (const char c : text) AppendUtf8(out, Cp437ToUnicode(static_cast<uint8_t>(c)));
+  return out;
+}
+
+std::string Trimmed(std::string text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string Money(double value) {
+  return Trimmed(FormatPicture(NumberText(value), "###############,.##"));
+}
+std::string Rate(float value) {
+  return Trimmed(FormatPicture(NumberText(value), "#####.##"));
+}
+std::string Count(int value) {
+  return Trimmed(FormatPicture(NumberText(value), "######,"));
+}
+
+std::string DateText(const CalendarDate& date) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", date.month, date.day, date.year);
+  return text;
+}
+
+void SummaryRow(std::string& out, std::string_view label, const std::string& figure,
+                std::string_view after = {}) {
+  out += "<tr><td>";
+  AppendEscaped(out, label);
+  out += "</td><td class=\"figure\">";
+  AppendEscaped(out, figure);
+  out += "</td><td>";
+  AppendEscaped(out, after);
+  out += "</td></tr>\n";
+}
+
+void Summary(std::string& out, const QuoteDescription& quote) {
+  const SolvedLoan& loan = *quote.loan;
+  const LoanSummaryFigures& s = loan.summary;
+  const std::string frequency(FrequencyInfo(loan.frequency).name);
+  out += "<h2>Summary</h2>\n<table class=\"summary\">\n";
+  SummaryRow(out, "NET TO BORROWER", Money(loan.netAmount));
+  SummaryRow(out, "SUM OF LOAN FEES", Money(loan.loanFees));
+  SummaryRow(out, "TOTAL AMOUNT FINANCED", Money(loan.amountFinanced));
+  SummaryRow(out, "INTEREST RATE", Rate(loan.annualRate), "%");
+  SummaryRow(out, "FINANCE CHARGES", Money(s.financeCharges));
+  SummaryRow(out, "TOTAL OF PAYMENTS", Money(s.totalOfPayments));
+  SummaryRow(out, "ANNUAL PERCENTAGE RATE (APR)", (s.aprOver ? "over " : "") + Rate(s.aprPercent),
+             "%");
+  SummaryRow(out, "NUMBER OF PAYMENTS", Count(loan.paymentCount));
+  SummaryRow(out, Count(s.equalPayments) + " PAYMENTS OF", Money(loan.payment), frequency);
+  SummaryRow(out, s.balloon ? "BALLOON PAYMENT DUE" : "FINAL PAYMENT OF", Money(s.lastPayment));
+  if (quote.withExtras != nullptr) {
+    const LoanWithExtras& extras = *quote.withExtras;
+    SummaryRow(out, "PAYMENTS WITH THE EXTRAS", Count(extras.paymentCount));
+    SummaryRow(out, "INTEREST PAID WITH THEM", Money(extras.interestPaid));
+    SummaryRow(out, "INTEREST SAVED", Money(extras.interestSaved));
+    if (extras.lastPaymentDate) SummaryRow(out, "LAST PAYMENT", DateText(*extras.lastPaymentDate));
+  }
+  out += "</table>\n";
+}
+
+// The balance owed after each payment (0 for the start) and the interest paid until then.
+struct Curve {
+  std::vector<double> balance, interest;
+};
+
+Curve OwnCurve(const SolvedLoan& loan) {
+  Curve curve;
+  const std::vector<AmortizationRow>& rows = loan.schedule.rows;
+  const size_t last = std::min<size_t>(static_cast<size_t>(loan.paymentCount), rows.size() - 1);
+  double interest = 0;
+  for (size_t k = 0; k <= last; ++k) {
+    interest += k > 0 ? rows[k].interest : 0;
+    curve.balance.push_back(k == last && k > 0 ? 0.0 : rows[k].balance);
+    curve.interest.push_back(interest);
+  }
+  return curve;
+}
+
+Curve ExtrasCurve(const SolvedLoan& loan, const LoanWithExtras& extras) {
+  Curve curve;
+  curve.balance.push_back(loan.schedule.rows.empty() ? 0 : loan.schedule.rows[0].balance);
+  curve.interest.push_back(0);
+  double interest = 0;
+  for (const ExtraPaymentRow& row : extras.rows) {
+    interest += row.interest;
+    curve.balance.push_back(row.balance);
+    curve.interest.push_back(interest);
+  }
+  return curve;
+}
+
+void AppendNumber(std::string& out, double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", value);
+  out += text;
+}
+
+// A path through the values at their payment numbers, at most about 500 points.
+void AppendPath(std::string& out, const std::vector<double>& values, int payments, double top,
+                std::string_view style) {
+  constexpr double kLeft = 70, kWidth = 540, kTop = 20, kHeight = 200;
+  const size_t step = std::max<size_t>(1, values.size() / 500);
+  out += "<path fill=\"none\" ";
+  out += style;
+  out += " d=\"";
+  for (size_t k = 0; k < values.size(); k += step) {
+    const size_t i = k + step >= values.size() ? values.size() - 1 : k;
+    out += k == 0 ? 'M' : 'L';
+    AppendNumber(out, kLeft + kWidth * static_cast<double>(i) / std::max(1, payments));
+    out += ',';
+    AppendNumber(out, kTop + kHeight * (1 - (top > 0 ? values[i] / top : 0)));
+    out += ' ';
+    if (i == values.size() - 1) break;
+  }
+  out += "\"/>\n";
+}
+
+void Chart(std::string& out, const QuoteDescription& quote) {
+  const SolvedLoan& loan = *quote.loan;
+  const Curve own = OwnCurve(loan);
+  const int payments = loan.paymentCount;
+  double top = 0;
+  for (const double v : own.balance) top = std::max(top, v);
+  for (const double v : own.interest) top = std::max(top, v);
+  out += "<h2>Balance and interest over the loan</h2>\n";
+  out +=
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 640 270\" role=\"img\" "
+      "aria-label=\"The balance owed and the interest paid, payment by payment\">\n";
+  out +=
+      "<rect x=\"70\" y=\"20\" width=\"540\" height=\"200\" fill=\"#fafafa\" "
+      "stroke=\"#888\"/>\n";
+  // The scale: the top figure and 0, the first and the last payment.
+  out += "<g font-size=\"11\" fill=\"#333\">";
+  out += "<text x=\"64\" y=\"24\" text-anchor=\"end\">" + Money(top) + "</text>";
+  out += "<text x=\"64\" y=\"224\" text-anchor=\"end\">0.00</text>";
+  out += "<text x=\"70\" y=\"238\">0</text>";
+  out += "<text x=\"610\" y=\"238\" text-anchor=\"end\">" + Count(payments) + "</text>";
+  out += "<text x=\"340\" y=\"238\" text-anchor=\"middle\">payment</text></g>\n";
+  AppendPath(out, own.balance, payments, top,
+             "stroke=\"#1f4e9c\" stroke-width=\"2\" id=\"balance\"");
+  AppendPath(out, own.interest, payments, top,
+             "stroke=\"#b5541b\" stroke-width=\"2\" id=\"interest\"");
+  std::string legend =
+      "<g font-size=\"11\"><rect x=\"80\" y=\"250\" width=\"14\" height=\"4\" fill=\"#1f4e9c\"/>"
+      "<text x=\"98\" y=\"256\">balance</text>"
+      "<rect x=\"180\" y=\"250\" width=\"14\" height=\"4\" fill=\"#b5541b\"/>"
+      "<text x=\"198\" y=\"256\">interest paid</text>";
+  if (quote.withExtras != nullptr) {
+    const Curve extras = ExtrasCurve(loan, *quote.withExtras);
+    AppendPath(out, extras.balance, payments, top,
+               "stroke=\"#2a8a3a\" stroke-width=\"2\" stroke-dasharray=\"6 3\" "
+               "id=\"balance-with-extras\"");
+    AppendPath(out, extras.interest, payments, top,
+               "stroke=\"#c9a227\" stroke-width=\"2\" stroke-dasharray=\"6 3\" "
+               "id=\"interest-with-extras\"");
+    legend +=
+        "<rect x=\"310\" y=\"250\" width=\"14\" height=\"4\" fill=\"#2a8a3a\"/>"
+        "<text x=\"328\" y=\"256\">balance with the extras</text>"
+        "<rect x=\"480\" y=\"250\" width=\"14\" height=\"4\" fill=\"#c9a227\"/>"
+        "<text x=\"498\" y=\"256\">interest with the extras</text>";
+  }
+  out += legend + "</g>\n</svg>\n";
+}
+
+struct ScheduleLine {
+  double payment, extra, principal, interest, balance;
+};
+
+void Schedule(std::string& out, const QuoteDescription& quote) {
+  const SolvedLoan& loan = *quote.loan;
+  std::vector<ScheduleLine> lines;
+  if (quote.withExtras != nullptr) {
+    for (const ExtraPaymentRow& r : quote.withExtras->rows) {
+      lines.push_back({r.payment, r.extra, r.principal, r.interest, r.balance});
+    }
+  } else {
+    const std::vector<AmortizationRow>& rows = loan.schedule.rows;
+    const int count = std::min<int>(loan.paymentCount, static_cast<int>(rows.size()) - 1);
+    for (int k = 1; k <= count; ++k) {
+      const AmortizationRow& r = rows[static_cast<size_t>(k)];
+      lines.push_back({loan.payment, 0, r.principal, r.interest, r.balance});
+    }
+  }
+  const bool extras = quote.withExtras != nullptr;
+  const bool monthly = loan.periodsPerYear == 12;
+  const int columns = 4 + (monthly ? 1 : 0) + (extras ? 2 : 0);
+  out += "<h2>Amortization schedule</h2>\n<table class=\"schedule\">\n<thead><tr><th>Payment</th>";
+  if (monthly) out += "<th>Due</th>";
+  if (extras) out += "<th>Paid</th><th>Extra</th>";
+  out += "<th>Principal</th><th>Interest</th><th>Balance</th></tr></thead>\n<tbody>\n";
+  float yearInterest = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const int number = static_cast<int>(i) + 1;
+    const ScheduleLine& line = lines[i];
+    const PaymentDate date = DateOfPayment(quote.calendar, number);
+    out += "<tr><td class=\"figure\">" + std::to_string(number) + "</td>";
+    if (date.due) out += "<td class=\"figure\">" + DateText(*date.due) + "</td>";
+    if (extras) {
+      out += "<td class=\"figure\">" + Money(line.payment) + "</td>";
+      out += "<td class=\"figure\">" + Money(line.extra) + "</td>";
+    }
+    out += "<td class=\"figure\">" + Money(line.principal) + "</td>";
+    out += "<td class=\"figure\">" + Money(line.interest) + "</td>";
+    out += "<td class=\"figure\">" + Money(line.balance) + "</td></tr>\n";
+    yearInterest = static_cast<float>(static_cast<double>(yearInterest) + line.interest);
+    const bool last = i + 1 == lines.size();
+    if (last || (date.due && date.due->month == 12)) {
+      out += "<tr class=\"year\"><td colspan=\"" + std::to_string(columns - 1) +
+             "\">Interest paid during calendar year " + std::to_string(date.calendarYear) +
+             "</td><td class=\"figure\">" +
+             Trimmed(FormatPicture(NumberText(yearInterest), "#######,.##")) + "</td></tr>\n";
+      yearInterest = 0;
+    }
+  }
+  out += "</tbody>\n</table>\n";
+}
+
+}  // namespace
+
+std::string HtmlQuote(const QuoteDescription& quote) {
+  std::string out;
+  out.reserve(4096 + 200 * static_cast<size_t>(std::max<int>(0, quote.loan->paymentCount)));
+  out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
+  out += "<title>Loan quote</title>\n<style>";
+  out += kStyle;
+  out += "</style>\n</head>\n<body>\n";
+  if (quote.company) {
+    out += "<header>";
+    const std::string_view classes[] = {"name", "address", "city", "phone"};
+    const std::string* lines[] = {&quote.company->name, &quote.company->address,
+                                  &quote.company->city, &quote.company->phone};
+    for (size_t i = 0; i < 4; ++i) {
+      out += "<div class=\"";
+      out += classes[i];
+      out += "\">";
+      AppendEscaped(out, Utf8OfCp437(*lines[i]));
+      out += "</div>";
+    }
+    out += "</header>\n";
+  }
+  out += "<h1>Loan quote";
+  if (!quote.clientName.empty()) {
+    out += " for ";
+    AppendEscaped(out, ValidUtf8(quote.clientName));
+  }
+  out += "</h1>\n<p>Prepared ";
+  AppendEscaped(out, quote.todayText);
+  out += "</p>\n";
+  Summary(out, quote);
+  Chart(out, quote);
+  Schedule(out, quote);
+  out += "</body>\n</html>\n";
+  return out;
+}
+
+}  // namespace qm

@@ -1,0 +1,75 @@
+#include "report/html_quote.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "finance/extra_payments.h"
+#include "finance/loan_solution.h"
+
+namespace qm {
+namespace {
+
+SolvedLoan Loan(double amount, double rate, double years) {
+  LoanTerms terms;
+  terms.amount = amount;
+  terms.rate = rate;
+  terms.years = years;
+  return SolveLoan(terms).value();
+}
+
+int Occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+TEST(HtmlQuote, ShowsTheSummaryTheChartAndTheScheduleWithItsYearLines) {
+  const SolvedLoan loan = Loan(10000, 12, 5);
+  QuoteDescription quote;
+  quote.loan = &loan;
+  quote.calendar = LoanCalendar{12, {1992, 1, 15}, {1991, 3, 7}};
+  quote.company = ReportCompany{"QUILL & SONS \x81", "12 HIGH ST", "SPRINGFIELD", "555-0100"};
+  quote.clientName = "Mary <Jones> \xFF";
+  quote.todayText = "03-07-1991";
+  const std::string page = HtmlQuote(quote);
+  // The summary screen's figures and words.
+  for (const char* shown : {"10,000.00", "3,346.76", "13,346.76", "11.99", "222.44", "222.80",
+                            "59 PAYMENTS OF", "FINAL PAYMENT OF", "MONTHLY"}) {
+    EXPECT_NE(page.find(shown), std::string::npos) << shown;
+  }
+  // Markup in the texts is escaped; code page 437 and stray bytes become UTF-8.
+  EXPECT_NE(page.find("QUILL &amp; SONS \xC3\xBC"), std::string::npos);
+  EXPECT_NE(page.find("Mary &lt;Jones&gt; \xEF\xBF\xBD"), std::string::npos);
+  EXPECT_EQ(page.find("<Jones>"), std::string::npos);
+  // Self-contained: no script, nothing fetched.
+  EXPECT_EQ(page.find("<script"), std::string::npos);
+  EXPECT_EQ(page.find("src="), std::string::npos);
+  EXPECT_EQ(page.find("href="), std::string::npos);
+  // The chart's two curves, and 60 rows with a line for each of the five calendar years.
+  EXPECT_NE(page.find("id=\"balance\" d=\"M70.0,20.0 "), std::string::npos);
+  EXPECT_NE(page.find("id=\"interest\" d=\"M70.0,220.0 "), std::string::npos);
+  EXPECT_EQ(page.find("balance-with-extras"), std::string::npos);
+  EXPECT_EQ(Occurrences(page, "<tr><td class=\"figure\">"), 60);
+  EXPECT_EQ(Occurrences(page, "Interest paid during calendar year"), 5);
+  EXPECT_NE(page.find("<td class=\"figure\">12-15-1992</td>"), std::string::npos);
+}
+
+TEST(HtmlQuote, WithExtrasShowsWhatTheyDo) {
+  const SolvedLoan loan = Loan(200000, 6.5, 30);
+  const LoanCalendar calendar{12, {2027, 1, 1}, {}};
+  const LoanWithExtras paid = PayWithExtras(loan, {200, 1, {}}, calendar).value();
+  QuoteDescription quote;
+  quote.loan = &loan;
+  quote.calendar = calendar;
+  quote.withExtras = &paid;
+  const std::string page = HtmlQuote(quote);
+  EXPECT_EQ(page.find("<header>"), std::string::npos) << "no company, no heading";
+  EXPECT_NE(page.find("PAYMENTS WITH THE EXTRAS"), std::string::npos);
+  EXPECT_NE(page.find("10-01-2047"), std::string::npos);
+  EXPECT_NE(page.find("id=\"balance-with-extras\""), std::string::npos);
+  EXPECT_EQ(Occurrences(page, "<tr><td class=\"figure\">"), 250);
+}
+
+}  // namespace
+}  // namespace qm

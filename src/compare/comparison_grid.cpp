@@ -22,18 +22,18 @@ int CellColumn(size_t c) {
 }
 
 // The cells row by row, up to the one too large to show.
-void DrawCells(App& app, const ComparisonGrid& grid) {
+void DrawCells(Display& display, const ComparisonGrid& grid) {
   for (size_t a = 0; a < grid.rates.size(); ++a) {
     for (size_t c = 0; c < grid.amounts.size(); ++c) {
       const auto row = static_cast<int>(a);
       const auto column = static_cast<int>(c);
       if (grid.tooLarge && grid.tooLarge->row == row && grid.tooLarge->column == column) {
-        ShowCentered(app, true, 24, "PAYMENTS TOO LARGE TO DISPLAY", app.Color(4, 15));
+        ShowCentered(display, true, 24, "PAYMENTS TOO LARGE TO DISPLAY", display.Color(4, 15));
         return;
       }
       const bool entered = row == kComparisonEnteredRow && column == kComparisonEnteredColumn;
-      PrintPictureAt(app.console.Screen(), NumberText(grid.payments[a][c]), "#####.##", 255,
-                     app.Color(entered ? 15 : 3), -1, kFirstRow + row, CellColumn(c));
+      PrintPictureAt(display.console.Screen(), NumberText(grid.payments[a][c]), "#####.##", 255,
+                     display.Color(entered ? 15 : 3), -1, kFirstRow + row, CellColumn(c));
     }
   }
 }

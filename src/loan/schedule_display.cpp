@@ -30,8 +30,8 @@ int ScheduleLength(const App& app) {
   return IsDepreciation(app) ? app.depreciation.itemLife : app.loan.paymentCount;
 }
 
-void BlankRow(App& app, int row) {
-  app.console.PrintAt(std::string(72, ' '), row, 4, app.Color(14));
+void BlankRow(Display& display, int row) {
+  display.console.PrintAt(std::string(72, ' '), row, 4, display.Color(14));
 }
 
 void DrawLoanRows(App& app) {

@@ -25,19 +25,21 @@ constexpr char kShade = '\xB1';
 // Only the cells that grow are written, which leaves the same cells as rewriting the whole bar.
 class ProgressBar {
  public:
-  ProgressBar(App& app, int rows) : app_(app), rows_(rows) { ShowProgressFrame(app_); }
+  ProgressBar(Display& display, int rows) : display_(display), rows_(rows) {
+    ShowProgressFrame(display_);
+  }
 
   void Step(int row) {
     const int length = static_cast<int>(
         std::floor(static_cast<double>(row) / static_cast<double>(rows_) * kBarLength));
     if (length <= shown_) return;
-    app_.console.PrintAt(std::string(static_cast<size_t>(length - shown_), kShade), kBarRow,
-                         kBarColumn + shown_, app_.Color(15));
+    display_.console.PrintAt(std::string(static_cast<size_t>(length - shown_), kShade), kBarRow,
+                             kBarColumn + shown_, display_.Color(15));
     shown_ = length;
   }
 
  private:
-  App& app_;
+  Display& display_;
   int rows_;
   int shown_ = 0;
 };

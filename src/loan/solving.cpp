@@ -15,34 +15,35 @@ namespace qm {
 
 namespace {
 
-void WritePicture(App& app, const std::string& number, std::string_view picture, int labelAttribute,
-                  int numberAttribute, int row, int column) {
-  PrintPictureAt(app.console.Screen(), number, picture, labelAttribute, numberAttribute, -1, row,
-                 column);
+void WritePicture(Display& display, const std::string& number, std::string_view picture,
+                  int labelAttribute, int numberAttribute, int row, int column) {
+  PrintPictureAt(display.console.Screen(), number, picture, labelAttribute, numberAttribute, -1,
+                 row, column);
 }
 
 // A refusal's reason on row 24, laid out like the minimum payment message: 56 cells from
 // column 14, the text in colour 15 and its figure blinking in colour 13.
-void ShowRefusal(App& app, const std::string& number, std::string_view picture, bool beepFirst) {
-  if (beepFirst) app.console.Beep();
-  WritePicture(app, number, picture, app.Color(15), app.Color(13) | 128, 24, 14);
-  if (!beepFirst) app.console.Beep();
+void ShowRefusal(Display& display, const std::string& number, std::string_view picture,
+                 bool beepFirst) {
+  if (beepFirst) display.console.Beep();
+  WritePicture(display, number, picture, display.Color(15), display.Color(13) | 128, 24, 14);
+  if (!beepFirst) display.console.Beep();
 }
 
 // The refused figure's message on row 24. A rate that comes out below zero rings the bell
 // before its minimum is shown; a term's minimum is shown first.
-void ShowSolvingRefusal(App& app, const LoanRefusal& refusal, bool beepFirst) {
+void ShowSolvingRefusal(Display& display, const LoanRefusal& refusal, bool beepFirst) {
   switch (refusal.reason) {
     case LoanRefusal::Reason::RateTooLarge:
-      ShowRefusal(app, NumberText(kLargestSolvedRate),
+      ShowRefusal(display, NumberText(kLargestSolvedRate),
                   "       The solved rate would be ##,### % or more        ", true);
       return;
     case LoanRefusal::Reason::AmountTooLarge:
-      ShowRefusal(app, NumberText(kLargestAmount),
+      ShowRefusal(display, NumberText(kLargestAmount),
                   "   The solved amount would be over $$############,.##   ", true);
       return;
     default:
-      ShowMinimumPayment(app, refusal.minimum, beepFirst);
+      ShowMinimumPayment(display, refusal.minimum, beepFirst);
       return;
   }
 }
@@ -86,24 +87,25 @@ EntryStep SolveUnknownFigure(App& app) {
   return EntryStep::ConfirmFigures;
 }
 
-void ShowTooManyUnknowns(App& app) {
-  ShowCentered(app, true, 24, "", app.Color(12));
-  ShowCentered(app, true, 25, "TOO MANY UNKNOWNS!    RE-ENTER THE VALUES", app.Color(4, 15));
-  app.console.Beep();
-  app.console.Delay(1'500'000'000);
-  while (!app.console.ReadKey().empty()) {
+void ShowTooManyUnknowns(Display& display) {
+  ShowCentered(display, true, 24, "", display.Color(12));
+  ShowCentered(display, true, 25, "TOO MANY UNKNOWNS!    RE-ENTER THE VALUES",
+               display.Color(4, 15));
+  display.console.Beep();
+  display.console.Delay(1'500'000'000);
+  while (!display.console.ReadKey().empty()) {
   }
-  ShowCentered(app, true, 24, "? for HELP", app.Color(12));
-  ShowCentered(app, true, 25, "", app.Color(15));
+  ShowCentered(display, true, 24, "? for HELP", display.Color(12));
+  ShowCentered(display, true, 25, "", display.Color(15));
 }
 
-void ShowMinimumPayment(App& app, double amount, bool beepFirst) {
-  ShowRefusal(app, NumberText(amount), "         The minimum payment is $$#########,.##         ",
-              beepFirst);
+void ShowMinimumPayment(Display& display, double amount, bool beepFirst) {
+  ShowRefusal(display, NumberText(amount),
+              "         The minimum payment is $$#########,.##         ", beepFirst);
 }
 
-void ShowLastDueDateTooLate(App& app) {
-  ShowRefusal(app, NumberText(kLastDueYear),
+void ShowLastDueDateTooLate(Display& display) {
+  ShowRefusal(display, NumberText(kLastDueYear),
               "   The last payment would be due after the year ####    ", true);
 }
 

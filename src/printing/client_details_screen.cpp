@@ -88,10 +88,10 @@ int RowOf(const App& app, Step step) {
   return 0;
 }
 
-void ShowText(App& app, int row, const std::string& text) {
+void ShowText(Display& display, int row, const std::string& text) {
   std::string shown = text;
   shown.resize(static_cast<size_t>(kTextWidth), ' ');
-  app.console.PrintAt(shown, row, kFieldColumn, app.Color(15));
+  display.console.PrintAt(shown, row, kFieldColumn, display.Color(15));
 }
 
 void DrawScreen(App& app) {
@@ -156,11 +156,11 @@ FieldExit EditDate(App& app) {
   }
 }
 
-void ShowChoiceHint(App& app) {
-  app.console.HideCursor();
-  ShowCentered(app, true, kPromptRow,
+void ShowChoiceHint(Display& display) {
+  display.console.HideCursor();
+  ShowCentered(display, true, kPromptRow,
                "\x18=Scroll    S=Summary only    T=Table and Summary    <Esc>=Abort",
-               app.Color(15));
+               display.Color(15));
 }
 
 Step Previous(const App& app, Step step) {

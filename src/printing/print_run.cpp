@@ -23,18 +23,18 @@ constexpr size_t kReasonWidth = 74;  // columns 4 to 77
 constexpr size_t kReasonRows = 10;
 
 // Reads keys until one of the given characters comes; every other key is ignored.
-char ReadOneOf(App& app, std::string_view accepted) {
+char ReadOneOf(Display& display, std::string_view accepted) {
   for (;;) {
-    const std::string key = app.console.ReadKeyBlocking();
+    const std::string key = display.console.ReadKeyBlocking();
     if (key.size() == 1 && key[0] != '\0' && accepted.find(key[0]) != std::string_view::npos) {
       return key[0];
     }
   }
 }
 
-void ClearForMessage(App& app) {
-  app.console.ClearScreen();
-  app.clockKey = 0;
+void ClearForMessage(Display& display) {
+  display.console.ClearScreen();
+  display.clockKey = 0;
 }
 
 // Enter goes on to print; false for Esc.

@@ -57,32 +57,32 @@ void PutDetails(App& app, const CompanyDetails& details) {
 }
 
 // Row 25 blanked in the key-help colour.
-void BlankQuestionRow(App& app) {
-  app.console.PrintAt(std::string(74, ' '), kQuestionRow, 4, app.Color(12));
+void BlankQuestionRow(Display& display) {
+  display.console.PrintAt(std::string(74, ' '), kQuestionRow, 4, display.Color(12));
 }
 
 // Asks question on row 25 and returns the one key that answers it.
-std::string Ask(App& app, std::string_view question) {
-  ShowCentered(app, true, kQuestionRow, question, app.Color(4, 15));
+std::string Ask(Display& display, std::string_view question) {
+  ShowCentered(display, true, kQuestionRow, question, display.Color(4, 15));
   std::string key;
-  WaitKey(app, key);
-  BlankQuestionRow(app);
+  WaitKey(display, key);
+  BlankQuestionRow(display);
   return key;
 }
 
-std::string AskAbort(App& app) {
-  return Ask(app, "Abort all changes and return? (Y/N)");
+std::string AskAbort(Display& display) {
+  return Ask(display, "Abort all changes and return? (Y/N)");
 }
-std::string AskSave(App& app) {
-  return Ask(app, "Save all the changes and return? (Y/N)");
+std::string AskSave(Display& display) {
+  return Ask(display, "Save all the changes and return? (Y/N)");
 }
 
 // What went wrong with the configuration file, on row 25 in white on red.
-void ShowConfigProblem(App& app) {
-  if (app.configProblem.empty()) return;
-  BlankQuestionRow(app);
-  ShowCentered(app, false, kQuestionRow, std::string_view(app.configProblem).substr(0, 74),
-               app.Color(4, 15));
+void ShowConfigProblem(Display& display, const std::string& problem) {
+  if (problem.empty()) return;
+  BlankQuestionRow(display);
+  ShowCentered(display, false, kQuestionRow, std::string_view(problem).substr(0, 74),
+               display.Color(4, 15));
 }
 
 FieldExit EditField(App& app, SetupField field) {
@@ -122,7 +122,7 @@ Next RunCompanySetup(App& app) {
   // cannot be read again when the screen is left.
   const CompanyDetails before = DetailsOf(app);
   DrawSetupScreen(app);
-  ShowConfigProblem(app);
+  ShowConfigProblem(app, app.configProblem);
 
   bool saved = false;
   bool keptUnsaved = false;
@@ -155,7 +155,7 @@ Next RunCompanySetup(App& app) {
       ShowCentered(app, true, kPromptRow,
                    "Not saved, but used until the program ends: press any key to return",
                    app.Color(15));
-      ShowConfigProblem(app);
+      ShowConfigProblem(app, app.configProblem);
       std::string any;
       WaitKey(app, any);
       keptUnsaved = true;
@@ -165,7 +165,7 @@ Next RunCompanySetup(App& app) {
     ShowCentered(app, true, kPromptRow,
                  "Not saved: press Enter through the fields to try again, or Esc to abort",
                  app.Color(15));
-    ShowConfigProblem(app);
+    ShowConfigProblem(app, app.configProblem);
     field = SetupField::Name;
   }
 

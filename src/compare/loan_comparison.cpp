@@ -56,7 +56,7 @@ bool EnterComparisonFigures(App& app, ComparisonTerms& terms) {
     ShowCentered(app, true, 25, app.entry.prompts[k], app.Color(15));
     if (field == LoanField::Amount) ShowCentered(app, true, 24, "? for HELP", app.Color(12));
     for (;;) {
-      const FieldExit exit = EditField(app, field, kFieldWidths[k]);
+      const FieldExit exit = EditField(app, app.worksheet, app.entry, field, kFieldWidths[k]);
       if (exit == FieldExit::Escape) return false;
       if (exit == FieldExit::Up) {
         if (k > 0) --k;
@@ -78,9 +78,10 @@ Next RunLoanComparison(App& app) {
   app.worksheet.calculationKind = CalculationKind::Comparison;
   ShowCentered(app, true, 2, app.mainMenuItems[1], app.Color(14));
   ClearWorkArea(app);
-  if (!ChooseFrequency(app)) return Next::ReturningMainMenu;
+  if (!ChooseFrequency(app, app.titleLine, app.frequencyNames, app.worksheet, app.frequencySuffix))
+    return Next::ReturningMainMenu;
   ClearWorkArea(app);
-  DrawEntryScreen(app);
+  DrawEntryScreen(app, app.worksheet, app.frequencySuffix, app.entry);
   app.console.SetNumLock(-1);
   ComparisonTerms terms;
   terms.periodsPerYear = app.worksheet.periodsPerYear;

@@ -36,7 +36,8 @@ Step RunPrice(App& app) {
   ShowCentered(app, true, 24, "? for HELP", app.Color(12));
   for (;;) {
     app.console.ShowCursor();
-    const FieldExit exit = EditTextAt(app, d.priceText, kPriceRow, kValueColumn, kPriceWidth);
+    const FieldExit exit =
+        EditTextAt(app, app.worksheet, d.priceText, kPriceRow, kValueColumn, kPriceWidth);
     if (exit == FieldExit::Up) return Step::Price;
     if (exit == FieldExit::Escape) return Step::Restart;
     d.purchasePrice = NumberValue(d.priceText);
@@ -49,7 +50,8 @@ Step RunLife(App& app) {
   DepreciationFigures& d = app.depreciation;
   ShowPrompt(app, 1);
   for (;;) {
-    const FieldExit exit = EditTextAt(app, d.lifeText, kLifeRow, kValueColumn, kLifeWidth);
+    const FieldExit exit =
+        EditTextAt(app, app.worksheet, d.lifeText, kLifeRow, kValueColumn, kLifeWidth);
     // The field shows the whole number of periods taken from the text.
     const std::optional<int16_t> life = RoundToInt16(NumberValue(d.lifeText));
     d.itemLife = life.value_or(0);
@@ -66,7 +68,8 @@ Step RunLife(App& app) {
 Step RunScrap(App& app) {
   DepreciationFigures& d = app.depreciation;
   ShowPrompt(app, 2);
-  const FieldExit exit = EditTextAt(app, d.scrapText, kScrapRow, kValueColumn, kScrapWidth);
+  const FieldExit exit =
+      EditTextAt(app, app.worksheet, d.scrapText, kScrapRow, kValueColumn, kScrapWidth);
   if (exit == FieldExit::Up) return Step::Life;
   if (exit == FieldExit::Escape) return Step::Restart;
   d.scrapValue = NumberValue(d.scrapText);  // any value; blank is 0
@@ -76,7 +79,7 @@ Step RunScrap(App& app) {
 void DrawDepreciationScreen(App& app) {
   LoanWorksheet& w = app.worksheet;
   app.console.SetNumLock(-1);
-  FillEntryPrompts(app);
+  app.entry.prompts = EntryPrompts(w);
   ShowCentered(app, true, 4, w.frequencyName + app.frequencySuffix, app.Color(15));
   app.console.PrintAt("PURCHASE PRICE OF ITEM", kPriceRow, kLabelColumn, app.Color(11));
   app.console.PrintAt("LIFE OF ITEM IN " + w.periodPlural, kLifeRow, kLabelColumn, app.Color(11));
@@ -93,7 +96,8 @@ Next RunDepreciation(App& app) {
   app.worksheet.calculationKind = CalculationKind::Depreciation;
   ShowCentered(app, true, 2, app.mainMenuItems[2], app.Color(14));
   ClearWorkArea(app);
-  if (!ChooseFrequency(app)) return Next::ReturningMainMenu;
+  if (!ChooseFrequency(app, app.titleLine, app.frequencyNames, app.worksheet, app.frequencySuffix))
+    return Next::ReturningMainMenu;
   ClearWorkArea(app);
   DrawDepreciationScreen(app);
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "app/app.h"
 #include "console/cell_screen.h"
 #include "help/help_screens.h"
+#include "ui/display.h"
 #include "ui/text_field_editor.h"
 
 namespace qm {
@@ -31,20 +31,22 @@ std::string& TextOf(LoanWorksheet& w, LoanField field) {
   return w.amountText;
 }
 
-FieldExit EditTextAt(App& app, std::string& text, int row, int column, int width, int wipeWidth) {
-  app.console.MoveCursor(row, column);
+FieldExit EditTextAt(Display& display, const LoanWorksheet& w, std::string& text, int row,
+                     int column, int width, int wipeWidth) {
+  display.console.MoveCursor(row, column);
   if (wipeWidth > 0)
-    app.console.PrintAt(std::string(static_cast<size_t>(wipeWidth), ' '), row, column, 0);
-  const FieldExit exit = EditTextField(app, text, {width, true, HelpOfCalculation(app)});
+    display.console.PrintAt(std::string(static_cast<size_t>(wipeWidth), ' '), row, column, 0);
+  const FieldExit exit = EditTextField(display, text, {width, true, HelpOfCalculation(display, w)});
   text = std::string(TrimBlanks(text));
   std::string shown = text;
   if (static_cast<int>(shown.size()) < width) shown.resize(static_cast<size_t>(width), ' ');
-  app.console.PrintAt(shown, row, column, app.Color(15));
+  display.console.PrintAt(shown, row, column, display.Color(15));
   return exit;
 }
 
-FieldExit EditField(App& app, LoanField field, int width, int wipeWidth) {
-  return EditTextAt(app, TextOf(app.worksheet, field), FieldRow(app, field), kValueColumn, width,
+FieldExit EditField(Display& display, LoanWorksheet& w, const EntryLayout& layout, LoanField field,
+                    int width, int wipeWidth) {
+  return EditTextAt(display, w, TextOf(w, field), FieldRow(layout, field), kValueColumn, width,
                     wipeWidth);
 }
 

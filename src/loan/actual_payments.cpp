@@ -46,7 +46,7 @@ DateOutcome EditFirstPaymentDate(App& app) {
   bool refused = false;
   for (;;) {
     app.console.MoveCursor(app.entry.dueDateRow, kValueColumn);
-    const FieldExit exit = EditDateField(app, w.dueDateText, HelpOfCalculation(app));
+    const FieldExit exit = EditDateField(app, w.dueDateText, HelpOfCalculation(app, app.worksheet));
     const std::string shown = ShownDate(w.dueDateText);
     app.console.PrintAt(shown, app.entry.dueDateRow, kValueColumn, app.Color(15));
     if (exit != FieldExit::Accepted) {

@@ -25,7 +25,7 @@ const LoanFieldSpec& SpecOf(LoanField field) {
 
 // Steps 1 to 3 of a field: the cleared value, the prompt and, for the amount, the help hint.
 void OpenField(App& app, LoanField field) {
-  const int row = FieldRow(app, field);
+  const int row = FieldRow(app.entry, field);
   app.console.PrintAt(std::string(15, ' '), row, kValueColumn, app.Color(15));
   ShowCentered(app, true, 25, app.entry.prompts[static_cast<size_t>(field)], app.Color(15));
   if (field == LoanField::Amount) ShowCentered(app, true, 24, "? for HELP", app.Color(12));
@@ -33,7 +33,7 @@ void OpenField(App& app, LoanField field) {
 
 // Steps 4 to 6: the edit of the field's text in its own width.
 FieldExit EditOwnField(App& app, LoanField field, int wipeWidth = 0) {
-  return EditField(app, field, SpecOf(field).width, wipeWidth);
+  return EditField(app, app.worksheet, app.entry, field, SpecOf(field).width, wipeWidth);
 }
 
 // Clears the balloon: its text and its cells.

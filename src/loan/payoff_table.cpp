@@ -33,8 +33,8 @@ bool ChoosePeriod(App& app) {
                       app.Color(14));
   for (;;) {
     app.console.MoveCursor(kFieldRow, kFieldColumn);
-    const FieldExit exit =
-        EditTextField(app, app.payoff.startText, {kFieldWidth, true, HelpOfCalculation(app)});
+    const FieldExit exit = EditTextField(
+        app, app.payoff.startText, {kFieldWidth, true, HelpOfCalculation(app, app.worksheet)});
     const double value = std::nearbyint(NumberValue(app.payoff.startText));
     std::string shown = app.payoff.startText;
     shown.resize(kFieldWidth, ' ');

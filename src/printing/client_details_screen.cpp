@@ -139,7 +139,7 @@ FieldExit EditDate(App& app) {
   for (;;) {
     app.console.MoveCursor(row, kFieldColumn);
     app.console.ShowCursor();
-    const FieldExit exit = EditDateField(app, w.dueDateText, HelpOfCalculation(app));
+    const FieldExit exit = EditDateField(app, w.dueDateText, HelpOfCalculation(app, app.worksheet));
     const std::string shown = ShownDate(w.dueDateText);
     app.console.PrintAt(shown, row, kFieldColumn, app.Color(15));
     if (refused) ShowCentered(app, true, kMessageRow, "", app.Color(15));

@@ -18,12 +18,12 @@ Next StartSpecificLoan(App& app) {
   ClearWorkArea(app);
   DrawEntryScreen(app, app.worksheet, app.frequencySuffix, app.entry);
   app.console.SetNumLock(-1);
-  return EnterLoanFigures(app);
+  return EnterLoanFigures(app, app.worksheet, app.entry, app.loan, app.firstPayment);
 }
 
 Next ReenterFigures(App& app) {
   DrawEntryScreen(app, app.worksheet, app.frequencySuffix, app.entry);
-  return EnterLoanFigures(app);
+  return EnterLoanFigures(app, app.worksheet, app.entry, app.loan, app.firstPayment);
 }
 
 }  // namespace qm

@@ -2,12 +2,13 @@
 
 #include <string>
 
-#include "app/app.h"
 #include "entry/entry_screen.h"
+#include "finance/calendar.h"
 #include "finance/loan_solution.h"
 #include "finance/loan_terms.h"
 #include "format/number_text.h"
 #include "loan/typed_loan.h"
+#include "ui/display.h"
 #include "ui/picture_cells.h"
 #include "ui/screen_helpers.h"
 
@@ -50,36 +51,36 @@ void ShowSolvingRefusal(Display& display, const LoanRefusal& refusal, bool beepF
 
 }  // namespace
 
-EntryStep SolveUnknownFigure(App& app) {
-  const LoanWorksheet& w = app.worksheet;
+EntryStep SolveUnknownFigure(Display& display, LoanWorksheet& w, const EntryLayout& layout,
+                             SolvedLoan& loan) {
   auto solved = SolveLoan(TypedLoanTerms(w));
   if (!solved) {
     // A term's minimum is shown before the bell; every other refusal rings first.
     const LoanRefusal& refusal = solved.error();
     const bool termMinimum = w.termUnknown && refusal.reason == LoanRefusal::Reason::BelowMinimum;
-    ShowSolvingRefusal(app, refusal, !termMinimum);
+    ShowSolvingRefusal(display, refusal, !termMinimum);
     return EntryStep::PaymentAgain;
   }
-  app.loan = std::move(*solved);
-  const SolvedLoan& loan = app.loan;
+  loan = std::move(*solved);
   switch (loan.solved) {
     case SolvedFigure::Rate:
-      ShowCentered(app, true, 24, "", app.Color(14));
-      app.console.MoveCursor(app.entry.rateRow, kValueColumn - 1);
-      WritePicture(app, NumberText(loan.annualRate), "##.##%", app.Color(15), app.Color(15),
-                   app.entry.rateRow, kValueColumn);
+      ShowCentered(display, true, 24, "", display.Color(14));
+      display.console.MoveCursor(layout.rateRow, kValueColumn - 1);
+      WritePicture(display, NumberText(loan.annualRate), "##.##%", display.Color(15),
+                   display.Color(15), layout.rateRow, kValueColumn);
       // The field reopens with the rate found.
-      app.worksheet.rateText = NumberText(loan.annualRate);
+      w.rateText = NumberText(loan.annualRate);
       break;
     case SolvedFigure::Amount:
-      app.console.MoveCursor(app.entry.amountRow, kValueColumn);
-      app.console.HideCursor();
-      WritePicture(app, NumberText(loan.amountFinanced), "########.##", 255, app.Color(15),
-                   app.entry.amountRow, kValueColumn);
+      display.console.MoveCursor(layout.amountRow, kValueColumn);
+      display.console.HideCursor();
+      WritePicture(display, NumberText(loan.amountFinanced), "########.##", 255, display.Color(15),
+                   layout.amountRow, kValueColumn);
       break;
     case SolvedFigure::Term:
-      app.console.PrintAt(NumberText(static_cast<int>(loan.paymentCount)) + " " + w.periodPlural,
-                          app.entry.termRow, kValueColumn - 1, app.Color(15));
+      display.console.PrintAt(
+          NumberText(static_cast<int>(loan.paymentCount)) + " " + w.periodPlural, layout.termRow,
+          kValueColumn - 1, display.Color(15));
       break;
     case SolvedFigure::Payment:
       return EntryStep::ComputeActualPayment;

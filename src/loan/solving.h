@@ -1,14 +1,18 @@
 #pragma once
 
+#include "app/screen_states.h"
+#include "app/worksheet.h"
+#include "finance/loan_solution.h"
 #include "loan/entry_steps.h"
 
 namespace qm {
 
-struct App;
 struct Display;
 
-// Solves the figure left unknown from the typed payment and shows it in its field.
-EntryStep SolveUnknownFigure(App& app);
+// Solves the figure w left unknown from the typed payment into loan and shows it in its field
+// at the rows of layout; a rate found becomes the rate field's text.
+EntryStep SolveUnknownFigure(Display& display, LoanWorksheet& w, const EntryLayout& layout,
+                             SolvedLoan& loan);
 // "TOO MANY UNKNOWNS!" on row 25 for a second and a half; keys typed meanwhile are dropped.
 void ShowTooManyUnknowns(Display& display);
 // The minimum payment message on row 24, the amount blinking.

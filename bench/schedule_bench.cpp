@@ -46,7 +46,7 @@ void SolveLargestLoan(qm::App& app) {
   loan.schedule = std::move(built.schedule);
   loan.summary = qm::SummarizeLoan(loan.netAmount, loan.amountFinanced, loan.payment,
                                    loan.paymentCount, 12, 0, loan.annualRate, loan.schedule);
-  qm::ShowLoanTableBuilt(app);
+  qm::ShowLoanTableBuilt(app, app.loan);
 }
 
 void SettleLongestDepreciation(qm::App& app) {
@@ -133,7 +133,7 @@ void BM_BuildDepreciationTable9999(benchmark::State& state) {
   FillTables(app);
   SettleLongestDepreciation(app);
   for (auto _ : state) {
-    qm::BuildDepreciationTable(app);
+    qm::BuildDepreciationTable(app, app.depreciation);
     benchmark::DoNotOptimize(app.depreciation.schedule.sumOfDigitsTable.data());
   }
 }
@@ -145,7 +145,7 @@ void BM_BuildAndDrawDepreciation9999(benchmark::State& state) {
   FillTables(app);
   SettleLongestDepreciation(app);
   for (auto _ : state) {
-    qm::BuildDepreciationTable(app);
+    qm::BuildDepreciationTable(app, app.depreciation);
     DrawFirstScreen(app);
     benchmark::DoNotOptimize(terminal.Frame());
   }

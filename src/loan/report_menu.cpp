@@ -26,9 +26,9 @@ Next BuildTables(App& app) {
   ClearWorkArea(app);
   ShowCentered(app, false, 12, "BUILDING THE TABLES", app.Color(14));
   if (app.worksheet.calculationKind == CalculationKind::Depreciation) {
-    BuildDepreciationTable(app);
+    BuildDepreciationTable(app, app.depreciation);
   } else {
-    ShowLoanTableBuilt(app);
+    ShowLoanTableBuilt(app, app.loan);
   }
   return Next::AfterTables;
 }

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <utility>
 
-#include "app/app.h"
 #include "finance/amortization.h"
 #include "finance/calendar.h"
 #include "finance/depreciation.h"
 #include "format/cents.h"
 #include "format/number_text.h"
+#include "ui/display.h"
 #include "ui/screen_helpers.h"
 
 namespace qm {
@@ -46,27 +46,27 @@ class ProgressBar {
 
 }  // namespace
 
-void ShowLoanTableBuilt(App& app) {
+void ShowLoanTableBuilt(Display& display, const SolvedLoan& loan) {
   // The engine built the schedule with the loan: the bar shows it whole.
-  const int count = std::max<int>(1, app.loan.paymentCount);
-  ProgressBar bar(app, count);
+  const int count = std::max<int>(1, loan.paymentCount);
+  ProgressBar bar(display, count);
   bar.Step(count);
 }
 
-void BuildDepreciationTable(App& app) {
-  DepreciationFigures& d = app.depreciation;
+void BuildDepreciationTable(Display& display, DepreciationFigures& d) {
   // The entry accepts lives of 1 to 9999 only; a life below 1 gives an empty table rather than
   // a division by zero.
   const int life = std::max<int>(0, d.itemLife);
-  ProgressBar bar(app, life);
+  ProgressBar bar(display, life);
   d.schedule = BuildDepreciationSchedule(d.purchasePrice, d.depreciableAmount, life,
                                          [&bar](int row, int) { bar.Step(row); });
 }
 
-std::string DueDateText(const App& app, int payment) {
+std::string DueDateText(const std::array<std::string, 13>& monthNames,
+                        const CalendarDate& firstPayment, int payment) {
   const CalendarDate due =
-      *DateOfPayment(LoanCalendar{12, app.firstPayment, CalendarDate{}}, payment).due;
-  return app.monthNames[static_cast<size_t>(due.month)] + NumberText(due.day) + "," +
+      *DateOfPayment(LoanCalendar{12, firstPayment, CalendarDate{}}, payment).due;
+  return monthNames[static_cast<size_t>(due.month)] + NumberText(due.day) + "," +
          NumberText(due.year);
 }
 

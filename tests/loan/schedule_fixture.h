@@ -74,7 +74,7 @@ struct ScheduleFixture {
     loan.summary = SummarizeLoan(amount, amount, loan.payment, loan.paymentCount, f.periodsPerYear,
                                  0, annualRate, loan.schedule);
     app.firstPayment = CalendarDate{startYear, startMonth, day};
-    ShowLoanTableBuilt(app);
+    ShowLoanTableBuilt(app, app.loan);
     app.scheduleView.top = 1;
   }
 
@@ -87,7 +87,7 @@ struct ScheduleFixture {
     app.depreciation.itemLife = life;
     app.depreciation.scrapValue = scrap;
     app.depreciation.depreciableAmount = static_cast<float>(price - scrap);
-    BuildDepreciationTable(app);
+    BuildDepreciationTable(app, app.depreciation);
   }
 
   void Type(std::string_view names) {

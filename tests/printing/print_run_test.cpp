@@ -171,7 +171,7 @@ TEST(PrintRun, NoticeStandsWhileTheCommandTakesTheReport) {
   w.periodSingular = "MONTH";
   w.periodPlural = "MONTHS";
   app.depreciation = {1500, 5, 0, 1500, "", "", "", {}};
-  BuildDepreciationTable(app);
+  BuildDepreciationTable(app, app.depreciation);
   app.printerSetting = "|cat > piped.prn";
 
   terminal.TypeKey("\r");

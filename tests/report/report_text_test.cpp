@@ -356,7 +356,7 @@ TEST(ReportText, MonthlyDueDatesAgreeWithTheScreenAndKeepTheirColumns) {
   for (const Row& r : rows) {
     const std::string& line = lines[r.line];
     EXPECT_EQ(line.size(), 76u) << line;
-    std::string date = DueDateText(f.app, r.payment) + " ";
+    std::string date = DueDateText(f.app.monthNames, f.app.firstPayment, r.payment) + " ";
     date.resize(13, ' ');
     EXPECT_EQ(line.substr(12, 13), date) << line;
   }

@@ -40,15 +40,15 @@ Next RunScreen(App& app, Next screen) {
     case Next::Depreciation:
       return RunDepreciation(app);
     case Next::BuildTables:
-      return BuildTables(app);
+      return BuildTables(app, app.worksheet.calculationKind, app.loan, app.depreciation);
     case Next::AfterTables:
       return AfterTables(app);
     case Next::LoanSummary:
-      return ShowLoanSummary(app);
+      return ShowLoanSummary(app, app.loan, app.scheduleView);
     case Next::Schedule:
       return ShowSchedule(app);
     case Next::PayoffTable:
-      return ShowPayoffTable(app);
+      return ShowPayoffTable(app, app.worksheet, app.loan, app.payoff, app.mainMenuItems[0]);
     case Next::ClientDetails:
       return RunClientDetails(app);
     case Next::PrintReport:

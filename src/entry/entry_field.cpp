@@ -9,26 +9,38 @@
 
 namespace qm {
 
-std::string& TextOf(LoanWorksheet& w, LoanField field) {
+namespace {
+
+std::string LoanWorksheet::*TextMember(LoanField field) {
   switch (field) {
     case LoanField::Amount:
-      return w.amountText;
+      return &LoanWorksheet::amountText;
     case LoanField::Points:
-      return w.pointsText;
+      return &LoanWorksheet::pointsText;
     case LoanField::Fees:
-      return w.feesText;
+      return &LoanWorksheet::feesText;
     case LoanField::Rate:
-      return w.rateText;
+      return &LoanWorksheet::rateText;
     case LoanField::Term:
-      return w.termText;
+      return &LoanWorksheet::termText;
     case LoanField::Balloon:
-      return w.balloonText;
+      return &LoanWorksheet::balloonText;
     case LoanField::Payment:
-      return w.paymentText;
+      return &LoanWorksheet::paymentText;
     case LoanField::DueDate:
-      return w.dueDateText;
+      return &LoanWorksheet::dueDateText;
   }
-  return w.amountText;
+  return &LoanWorksheet::amountText;
+}
+
+}  // namespace
+
+std::string& TextOf(LoanWorksheet& w, LoanField field) {
+  return w.*TextMember(field);
+}
+
+const std::string& TextOf(const LoanWorksheet& w, LoanField field) {
+  return w.*TextMember(field);
 }
 
 FieldExit EditTextAt(Display& display, const LoanWorksheet& w, std::string& text, int row,

@@ -13,6 +13,7 @@ struct Display;
 
 // The worksheet text a field edits.
 std::string& TextOf(LoanWorksheet& w, LoanField field);
+const std::string& TextOf(const LoanWorksheet& w, LoanField field);
 
 // Edits text in width cells at (row, column), then writes it back trimmed and padded to width in
 // colour 15. wipeWidth blanks in attribute 0 are written over the value first. "?" or "/" opens

@@ -52,7 +52,7 @@ Next RunScreen(App& app, Next screen) {
     case Next::ClientDetails:
       return RunClientDetails(app);
     case Next::PrintReport:
-      return RunPrintReport(app);
+      return RunPrintReport(app, app);
     case Next::CompanySetup:
       return RunCompanySetup(app);
   }

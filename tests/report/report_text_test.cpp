@@ -49,7 +49,7 @@ struct ReportFixture : ScheduleFixture {
 
   // The report as the printing run describes it, dated by the scripted terminal's clock.
   ReportDescription Description() {
-    return DescribeReport(app, app.console.LocalNow(), app.console.TodayText());
+    return DescribeReport(app, app, app.console.LocalNow(), app.console.TodayText());
   }
   Lines Report() { return ReportLines(Description()); }
 };

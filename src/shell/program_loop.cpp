@@ -24,11 +24,11 @@ Next RunScreen(App& app, Next screen) {
     case Next::TitleScreen:
       return RunTitleScreen(app);
     case Next::FreshMainMenu:
-      return RunFreshMainMenu(app);
+      return RunFreshMainMenu(app, app.worksheet, app.titleLine);
     case Next::ReturningMainMenu:
       return RunReturningMainMenu(app);
     case Next::Dispatch:
-      return RunDispatch(app);
+      return RunDispatch(app, app.menuChoice, app.entry);
     case Next::Exit:
       return Next::Exit;
     case Next::StartSpecificLoan:

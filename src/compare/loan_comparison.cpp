@@ -55,8 +55,9 @@ bool EnterComparisonFigures(Display& display, LoanWorksheet& w, const EntryLayou
   while (k < kFieldWidths.size()) {
     const auto field = static_cast<LoanField>(k);
     ShowCentered(display, true, 25, layout.prompts[k], display.Color(15));
-    if (field == LoanField::Amount)
+    if (field == LoanField::Amount) {
       ShowCentered(display, true, 24, "? for HELP", display.Color(12));
+    }
     for (;;) {
       const FieldExit exit = EditField(display, w, layout, field, kFieldWidths[k]);
       if (exit == FieldExit::Escape) return false;
@@ -80,8 +81,10 @@ Next RunLoanComparison(App& app) {
   app.worksheet.calculationKind = CalculationKind::Comparison;
   ShowCentered(app, true, 2, app.mainMenuItems[1], app.Color(14));
   ClearWorkArea(app);
-  if (!ChooseFrequency(app, app.titleLine, app.frequencyNames, app.worksheet, app.frequencySuffix))
+  if (!ChooseFrequency(app, app.titleLine, app.frequencyNames, app.worksheet,
+                       app.frequencySuffix)) {
     return Next::ReturningMainMenu;
+  }
   ClearWorkArea(app);
   DrawEntryScreen(app, app.worksheet, app.frequencySuffix, app.entry);
   app.console.SetNumLock(-1);

@@ -96,8 +96,10 @@ Next RunDepreciation(App& app) {
   app.worksheet.calculationKind = CalculationKind::Depreciation;
   ShowCentered(app, true, 2, app.mainMenuItems[2], app.Color(14));
   ClearWorkArea(app);
-  if (!ChooseFrequency(app, app.titleLine, app.frequencyNames, app.worksheet, app.frequencySuffix))
+  if (!ChooseFrequency(app, app.titleLine, app.frequencyNames, app.worksheet,
+                       app.frequencySuffix)) {
     return Next::ReturningMainMenu;
+  }
   ClearWorkArea(app);
   DrawDepreciationScreen(app, app.worksheet, app.frequencySuffix, app.entry);
 

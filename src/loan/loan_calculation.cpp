@@ -12,8 +12,10 @@ Next StartSpecificLoan(App& app) {
   app.worksheet.calculationKind = CalculationKind::SpecificLoan;
   ShowCentered(app, true, 2, app.mainMenuItems[0], app.Color(14));
   ClearWorkArea(app);
-  if (!ChooseFrequency(app, app.titleLine, app.frequencyNames, app.worksheet, app.frequencySuffix))
+  if (!ChooseFrequency(app, app.titleLine, app.frequencyNames, app.worksheet,
+                       app.frequencySuffix)) {
     return Next::ReturningMainMenu;
+  }
   app.console.SetNumLock(-1);
   ClearWorkArea(app);
   DrawEntryScreen(app, app.worksheet, app.frequencySuffix, app.entry);

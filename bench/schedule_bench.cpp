@@ -45,7 +45,7 @@ void SolveLargestLoan(qm::App& app) {
   loan.paymentCount = built.paymentCount;
   loan.schedule = std::move(built.schedule);
   loan.summary = qm::SummarizeLoan(loan);
-  qm::ShowLoanTableBuilt(app);
+  qm::ShowLoanTableBuilt(app, app.loan);
 }
 
 void SettleLongestDepreciation(qm::App& app) {
@@ -132,7 +132,7 @@ void BM_BuildDepreciationTable9999(benchmark::State& state) {
   FillTables(app);
   SettleLongestDepreciation(app);
   for (auto _ : state) {
-    qm::BuildDepreciationTable(app);
+    qm::BuildDepreciationTable(app, app.depreciation);
     benchmark::DoNotOptimize(app.depreciation.schedule.sumOfDigitsTable.data());
   }
 }
@@ -144,7 +144,7 @@ void BM_BuildAndDrawDepreciation9999(benchmark::State& state) {
   FillTables(app);
   SettleLongestDepreciation(app);
   for (auto _ : state) {
-    qm::BuildDepreciationTable(app);
+    qm::BuildDepreciationTable(app, app.depreciation);
     DrawFirstScreen(app);
     benchmark::DoNotOptimize(terminal.Frame());
   }

@@ -1,16 +1,19 @@
 #pragma once
 
+#include <string>
+
 #include "app/next.h"
 #include "finance/comparison.h"
 
 namespace qm {
 
-struct App;
+struct Display;
 
-// Draws the grid of payments for 16 rates down and 7 amounts across, the entered loan in the
-// highlighted cell, and waits for Enter; then the fresh main menu. Where the grid stops at a
-// payment too large to show, the message replaces the rest of it. The worksheet is left with
-// the figures of the last cell worked out.
-Next ShowComparisonGrid(App& app, const ComparisonGrid& grid);
+// Draws the grid of payments for 16 rates down and 7 amounts across, under headings that name
+// the payment frequency, the entered loan in the highlighted cell, and waits for Enter; then the
+// fresh main menu. Where the grid stops at a payment too large to show, the message replaces the
+// rest of it.
+Next ShowComparisonGrid(Display& display, const std::string& frequencyName,
+                        const ComparisonGrid& grid);
 
 }  // namespace qm

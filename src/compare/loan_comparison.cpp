@@ -20,8 +20,8 @@ namespace {
 constexpr std::array<int, 6> kFieldWidths = {7, 6, 6, 6, 5, 7};
 
 // Takes an accepted field's text into the terms; false when the field's rule refuses it.
-bool TakeField(App& app, LoanField field, ComparisonTerms& terms) {
-  const double value = NumberValue(TextOf(app.worksheet, field));
+bool TakeField(const LoanWorksheet& w, LoanField field, ComparisonTerms& terms) {
+  const double value = NumberValue(TextOf(w, field));
   switch (field) {
     case LoanField::Amount:
       terms.amount = value;
@@ -49,24 +49,27 @@ bool TakeField(App& app, LoanField field, ComparisonTerms& terms) {
 }
 
 // The six fields in order; false when one was left with Esc.
-bool EnterComparisonFigures(App& app, ComparisonTerms& terms) {
+bool EnterComparisonFigures(Display& display, LoanWorksheet& w, const EntryLayout& layout,
+                            ComparisonTerms& terms) {
   size_t k = 0;
   while (k < kFieldWidths.size()) {
     const auto field = static_cast<LoanField>(k);
-    ShowCentered(app, true, 25, app.entry.prompts[k], app.Color(15));
-    if (field == LoanField::Amount) ShowCentered(app, true, 24, "? for HELP", app.Color(12));
+    ShowCentered(display, true, 25, layout.prompts[k], display.Color(15));
+    if (field == LoanField::Amount) {
+      ShowCentered(display, true, 24, "? for HELP", display.Color(12));
+    }
     for (;;) {
-      const FieldExit exit = EditField(app, field, kFieldWidths[k]);
+      const FieldExit exit = EditField(display, w, layout, field, kFieldWidths[k]);
       if (exit == FieldExit::Escape) return false;
       if (exit == FieldExit::Up) {
         if (k > 0) --k;
         break;
       }
-      if (TakeField(app, field, terms)) {
+      if (TakeField(w, field, terms)) {
         ++k;
         break;
       }
-      app.console.Beep();
+      display.console.Beep();
     }
   }
   return true;
@@ -78,17 +81,20 @@ Next RunLoanComparison(App& app) {
   app.worksheet.calculationKind = CalculationKind::Comparison;
   ShowCentered(app, true, 2, app.mainMenuItems[1], app.Color(14));
   ClearWorkArea(app);
-  if (!ChooseFrequency(app)) return Next::ReturningMainMenu;
+  if (!ChooseFrequency(app, app.titleLine, app.frequencyNames, app.worksheet,
+                       app.frequencySuffix)) {
+    return Next::ReturningMainMenu;
+  }
   ClearWorkArea(app);
-  DrawEntryScreen(app);
+  DrawEntryScreen(app, app.worksheet, app.frequencySuffix, app.entry);
   app.console.SetNumLock(-1);
   ComparisonTerms terms;
   terms.periodsPerYear = app.worksheet.periodsPerYear;
-  if (!EnterComparisonFigures(app, terms)) return Next::LoanComparison;
+  if (!EnterComparisonFigures(app, app.worksheet, app.entry, terms)) return Next::LoanComparison;
   // Each field has passed its rule as it was taken, so the terms are not refused here.
   const Result<ComparisonGrid, ComparisonRefusal> grid = CompareLoans(terms);
   if (!grid) return Next::LoanComparison;
-  return ShowComparisonGrid(app, *grid);
+  return ShowComparisonGrid(app, app.worksheet.frequencyName, *grid);
 }
 
 }  // namespace qm

@@ -26,65 +26,68 @@ constexpr int kScrapWidth = 10;
 // The field being entered, or how the entry ended.
 enum class Step { Price, Life, Scrap, Settled, Restart };
 
-void ShowPrompt(App& app, int index) {
-  ShowCentered(app, true, 25, app.entry.prompts[static_cast<size_t>(index)], app.Color(15));
+void ShowPrompt(Display& display, const std::string& prompt) {
+  ShowCentered(display, true, 25, prompt, display.Color(15));
 }
 
-Step RunPrice(App& app) {
-  DepreciationFigures& d = app.depreciation;
-  ShowPrompt(app, 0);
-  ShowCentered(app, true, 24, "? for HELP", app.Color(12));
+Step RunPrice(Display& display, const LoanWorksheet& w, const EntryLayout& layout,
+              DepreciationFigures& d) {
+  ShowPrompt(display, layout.prompts[0]);
+  ShowCentered(display, true, 24, "? for HELP", display.Color(12));
   for (;;) {
-    app.console.ShowCursor();
-    const FieldExit exit = EditTextAt(app, d.priceText, kPriceRow, kValueColumn, kPriceWidth);
+    display.console.ShowCursor();
+    const FieldExit exit =
+        EditTextAt(display, w, d.priceText, kPriceRow, kValueColumn, kPriceWidth);
     if (exit == FieldExit::Up) return Step::Price;
     if (exit == FieldExit::Escape) return Step::Restart;
     d.purchasePrice = NumberValue(d.priceText);
     if (d.purchasePrice > 0) return Step::Life;
-    app.console.Beep();
+    display.console.Beep();
   }
 }
 
-Step RunLife(App& app) {
-  DepreciationFigures& d = app.depreciation;
-  ShowPrompt(app, 1);
+Step RunLife(Display& display, const LoanWorksheet& w, const EntryLayout& layout,
+             DepreciationFigures& d) {
+  ShowPrompt(display, layout.prompts[1]);
   for (;;) {
-    const FieldExit exit = EditTextAt(app, d.lifeText, kLifeRow, kValueColumn, kLifeWidth);
+    const FieldExit exit = EditTextAt(display, w, d.lifeText, kLifeRow, kValueColumn, kLifeWidth);
     // The field shows the whole number of periods taken from the text.
     const std::optional<int16_t> life = RoundToInt16(NumberValue(d.lifeText));
     d.itemLife = life.value_or(0);
     std::string shown(TrimBlanks(NumberText(static_cast<int>(d.itemLife))));
     shown.resize(kLifeWidth, ' ');
-    app.console.PrintAt(shown, kLifeRow, kValueColumn, app.Color(15));
+    display.console.PrintAt(shown, kLifeRow, kValueColumn, display.Color(15));
     if (exit == FieldExit::Up) return Step::Price;
     if (exit == FieldExit::Escape) return Step::Restart;
     if (d.itemLife >= 1) return Step::Scrap;
-    app.console.Beep();
+    display.console.Beep();
   }
 }
 
-Step RunScrap(App& app) {
-  DepreciationFigures& d = app.depreciation;
-  ShowPrompt(app, 2);
-  const FieldExit exit = EditTextAt(app, d.scrapText, kScrapRow, kValueColumn, kScrapWidth);
+Step RunScrap(Display& display, const LoanWorksheet& w, const EntryLayout& layout,
+              DepreciationFigures& d) {
+  ShowPrompt(display, layout.prompts[2]);
+  const FieldExit exit = EditTextAt(display, w, d.scrapText, kScrapRow, kValueColumn, kScrapWidth);
   if (exit == FieldExit::Up) return Step::Life;
   if (exit == FieldExit::Escape) return Step::Restart;
   d.scrapValue = NumberValue(d.scrapText);  // any value; blank is 0
   return Step::Settled;
 }
 
-void DrawDepreciationScreen(App& app) {
-  LoanWorksheet& w = app.worksheet;
-  app.console.SetNumLock(-1);
-  FillEntryPrompts(app);
-  ShowCentered(app, true, 4, w.frequencyName + app.frequencySuffix, app.Color(15));
-  app.console.PrintAt("PURCHASE PRICE OF ITEM", kPriceRow, kLabelColumn, app.Color(11));
-  app.console.PrintAt("LIFE OF ITEM IN " + w.periodPlural, kLifeRow, kLabelColumn, app.Color(11));
-  app.console.PrintAt("VALUE AT END OF LIFE", kScrapRow, kLabelColumn, app.Color(11));
+// The labels of the item's fields under the frequency heading; sets the fields' prompts.
+void DrawDepreciationScreen(Display& display, const LoanWorksheet& w,
+                            const std::string& frequencySuffix, EntryLayout& layout) {
+  display.console.SetNumLock(-1);
+  layout.prompts = EntryPrompts(w);
+  ShowCentered(display, true, 4, w.frequencyName + frequencySuffix, display.Color(15));
+  display.console.PrintAt("PURCHASE PRICE OF ITEM", kPriceRow, kLabelColumn, display.Color(11));
+  display.console.PrintAt("LIFE OF ITEM IN " + w.periodPlural, kLifeRow, kLabelColumn,
+                          display.Color(11));
+  display.console.PrintAt("VALUE AT END OF LIFE", kScrapRow, kLabelColumn, display.Color(11));
 }
 
-void ClearPrompts(App& app) {
-  for (auto& prompt : app.entry.prompts) prompt.clear();
+void ClearPrompts(EntryLayout& layout) {
+  for (auto& prompt : layout.prompts) prompt.clear();
 }
 
 }  // namespace
@@ -93,30 +96,33 @@ Next RunDepreciation(App& app) {
   app.worksheet.calculationKind = CalculationKind::Depreciation;
   ShowCentered(app, true, 2, app.mainMenuItems[2], app.Color(14));
   ClearWorkArea(app);
-  if (!ChooseFrequency(app)) return Next::ReturningMainMenu;
+  if (!ChooseFrequency(app, app.titleLine, app.frequencyNames, app.worksheet,
+                       app.frequencySuffix)) {
+    return Next::ReturningMainMenu;
+  }
   ClearWorkArea(app);
-  DrawDepreciationScreen(app);
+  DrawDepreciationScreen(app, app.worksheet, app.frequencySuffix, app.entry);
 
   Step step = Step::Price;
   for (;;) {
     switch (step) {
       case Step::Price:
-        step = RunPrice(app);
+        step = RunPrice(app, app.worksheet, app.entry, app.depreciation);
         break;
       case Step::Life:
-        step = RunLife(app);
+        step = RunLife(app, app.worksheet, app.entry, app.depreciation);
         break;
       case Step::Scrap:
-        step = RunScrap(app);
+        step = RunScrap(app, app.worksheet, app.entry, app.depreciation);
         break;
       case Step::Restart:
-        ClearPrompts(app);
+        ClearPrompts(app.entry);
         return Next::Depreciation;
       case Step::Settled: {
         DepreciationFigures& d = app.depreciation;
         d.depreciableAmount = static_cast<float>(d.purchasePrice - d.scrapValue);
         ShowCentered(app, true, 24, "", app.Color(12));
-        ClearPrompts(app);
+        ClearPrompts(app.entry);
         return Next::BuildTables;
       }
     }

@@ -2,49 +2,63 @@
 
 #include <cmath>
 
-#include "app/app.h"
 #include "console/cell_screen.h"
 #include "help/help_screens.h"
+#include "ui/display.h"
 #include "ui/text_field_editor.h"
 
 namespace qm {
 
-std::string& TextOf(LoanWorksheet& w, LoanField field) {
+namespace {
+
+std::string LoanWorksheet::*TextMember(LoanField field) {
   switch (field) {
     case LoanField::Amount:
-      return w.amountText;
+      return &LoanWorksheet::amountText;
     case LoanField::Points:
-      return w.pointsText;
+      return &LoanWorksheet::pointsText;
     case LoanField::Fees:
-      return w.feesText;
+      return &LoanWorksheet::feesText;
     case LoanField::Rate:
-      return w.rateText;
+      return &LoanWorksheet::rateText;
     case LoanField::Term:
-      return w.termText;
+      return &LoanWorksheet::termText;
     case LoanField::Balloon:
-      return w.balloonText;
+      return &LoanWorksheet::balloonText;
     case LoanField::Payment:
-      return w.paymentText;
+      return &LoanWorksheet::paymentText;
     case LoanField::DueDate:
-      return w.dueDateText;
+      return &LoanWorksheet::dueDateText;
   }
-  return w.amountText;
+  return &LoanWorksheet::amountText;
 }
 
-FieldExit EditTextAt(App& app, std::string& text, int row, int column, int width, int wipeWidth) {
-  app.console.MoveCursor(row, column);
+}  // namespace
+
+std::string& TextOf(LoanWorksheet& w, LoanField field) {
+  return w.*TextMember(field);
+}
+
+const std::string& TextOf(const LoanWorksheet& w, LoanField field) {
+  return w.*TextMember(field);
+}
+
+FieldExit EditTextAt(Display& display, const LoanWorksheet& w, std::string& text, int row,
+                     int column, int width, int wipeWidth) {
+  display.console.MoveCursor(row, column);
   if (wipeWidth > 0)
-    app.console.PrintAt(std::string(static_cast<size_t>(wipeWidth), ' '), row, column, 0);
-  const FieldExit exit = EditTextField(app, text, {width, true, HelpOfCalculation(app)});
+    display.console.PrintAt(std::string(static_cast<size_t>(wipeWidth), ' '), row, column, 0);
+  const FieldExit exit = EditTextField(display, text, {width, true, HelpOfCalculation(display, w)});
   text = std::string(TrimBlanks(text));
   std::string shown = text;
   if (static_cast<int>(shown.size()) < width) shown.resize(static_cast<size_t>(width), ' ');
-  app.console.PrintAt(shown, row, column, app.Color(15));
+  display.console.PrintAt(shown, row, column, display.Color(15));
   return exit;
 }
 
-FieldExit EditField(App& app, LoanField field, int width, int wipeWidth) {
-  return EditTextAt(app, TextOf(app.worksheet, field), FieldRow(app, field), kValueColumn, width,
+FieldExit EditField(Display& display, LoanWorksheet& w, const EntryLayout& layout, LoanField field,
+                    int width, int wipeWidth) {
+  return EditTextAt(display, w, TextOf(w, field), FieldRow(layout, field), kValueColumn, width,
                     wipeWidth);
 }
 

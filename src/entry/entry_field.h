@@ -9,21 +9,22 @@
 
 namespace qm {
 
-struct App;
-struct LoanWorksheet;
+struct Display;
 
 // The worksheet text a field edits.
 std::string& TextOf(LoanWorksheet& w, LoanField field);
+const std::string& TextOf(const LoanWorksheet& w, LoanField field);
 
 // Edits text in width cells at (row, column), then writes it back trimmed and padded to width in
-// colour 15. wipeWidth blanks in attribute 0 are written over the value first. Returns
-// how it was left.
-FieldExit EditTextAt(App& app, std::string& text, int row, int column, int width,
-                     int wipeWidth = 0);
+// colour 15. wipeWidth blanks in attribute 0 are written over the value first. "?" or "/" opens
+// the help of calculation w. Returns how it was left.
+FieldExit EditTextAt(Display& display, const LoanWorksheet& w, std::string& text, int row,
+                     int column, int width, int wipeWidth = 0);
 
-// Edits a field's text in width cells at the value column of its row, then writes it back
-// trimmed and padded to width in colour 15. wipeWidth blanks in attribute 0 are written over the
-// value first (the old figures shown there). Returns how it was left.
-FieldExit EditField(App& app, LoanField field, int width, int wipeWidth = 0);
+// Edits a field's text of w in width cells at the value column of its row in layout, then writes
+// it back trimmed and padded to width in colour 15. wipeWidth blanks in attribute 0 are written
+// over the value first (the old figures shown there). Returns how it was left.
+FieldExit EditField(Display& display, LoanWorksheet& w, const EntryLayout& layout, LoanField field,
+                    int width, int wipeWidth = 0);
 
 }  // namespace qm

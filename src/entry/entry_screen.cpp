@@ -1,71 +1,85 @@
 #include "entry/entry_screen.h"
 
-#include "app/app.h"
+#include "ui/display.h"
 #include "ui/screen_helpers.h"
 
 namespace qm {
 
-int16_t& FieldRow(App& app, LoanField field) {
+namespace {
+
+int16_t EntryLayout::*RowOf(LoanField field) {
   switch (field) {
     case LoanField::Amount:
-      return app.entry.amountRow;
+      return &EntryLayout::amountRow;
     case LoanField::Points:
-      return app.entry.pointsRow;
+      return &EntryLayout::pointsRow;
     case LoanField::Fees:
-      return app.entry.feesRow;
+      return &EntryLayout::feesRow;
     case LoanField::Rate:
-      return app.entry.rateRow;
+      return &EntryLayout::rateRow;
     case LoanField::Term:
-      return app.entry.termRow;
+      return &EntryLayout::termRow;
     case LoanField::Balloon:
-      return app.entry.balloonRow;
+      return &EntryLayout::balloonRow;
     case LoanField::Payment:
-      return app.entry.paymentRow;
+      return &EntryLayout::paymentRow;
     case LoanField::DueDate:
-      return app.entry.dueDateRow;
+      return &EntryLayout::dueDateRow;
   }
-  return app.entry.amountRow;
+  return &EntryLayout::amountRow;
 }
 
-void FillEntryPrompts(App& app) {
-  LoanWorksheet& w = app.worksheet;
-  for (auto& prompt : app.entry.prompts) prompt.clear();
+}  // namespace
+
+int16_t& FieldRow(EntryLayout& layout, LoanField field) {
+  return layout.*RowOf(field);
+}
+
+int16_t FieldRow(const EntryLayout& layout, LoanField field) {
+  return layout.*RowOf(field);
+}
+
+std::array<std::string, 8> EntryPrompts(const LoanWorksheet& w) {
+  std::array<std::string, 8> prompts;
   if (w.calculationKind == CalculationKind::Depreciation) {
-    app.entry.prompts[0] = "Enter the PURCHASE PRICE of the item being depreciated";
-    app.entry.prompts[1] = "Enter the EXPECTED LIFE of the item in " + w.periodPlural;
-    app.entry.prompts[2] = "Enter the SCRAP VALUE for the item or [ENTER] for 0";
-    return;
+    prompts[0] = "Enter the PURCHASE PRICE of the item being depreciated";
+    prompts[1] = "Enter the EXPECTED LIFE of the item in " + w.periodPlural;
+    prompts[2] = "Enter the SCRAP VALUE for the item or [ENTER] for 0";
+    return prompts;
   }
   for (std::size_t k = 0; k < kLoanFields.size(); ++k) {
-    app.entry.prompts[k] = std::string(kLoanFields[k].prompt);
+    prompts[k] = std::string(kLoanFields[k].prompt);
   }
+  return prompts;
 }
 
-void DrawEntryScreen(App& app) {
-  LoanWorksheet& w = app.worksheet;
-  ShowCentered(app, true, 4, w.frequencyName + app.frequencySuffix, app.Color(15));
+void DrawEntryScreen(Display& display, const LoanWorksheet& w, const std::string& frequencySuffix,
+                     EntryLayout& layout) {
+  ShowCentered(display, true, 4, w.frequencyName + frequencySuffix, display.Color(15));
   const bool monthly = w.calculationKind == CalculationKind::SpecificLoan && w.periodsPerYear == 12;
   static constexpr int16_t kMonthlyRows[] = {7, 9, 11, 13, 15, 17, 19, 21};
   static constexpr int16_t kOtherRows[] = {8, 10, 12, 14, 16, 18, 20};
   static constexpr int16_t kComparisonRows[] = {9, 11, 13, 15, 17, 19, 20};
   for (int k = 0; k < 7; ++k) {
-    FieldRow(app, static_cast<LoanField>(k)) = monthly ? kMonthlyRows[k] : kOtherRows[k];
+    FieldRow(layout, static_cast<LoanField>(k)) = monthly ? kMonthlyRows[k] : kOtherRows[k];
   }
-  if (monthly) app.entry.dueDateRow = kMonthlyRows[7];
+  if (monthly) layout.dueDateRow = kMonthlyRows[7];
   if (w.calculationKind == CalculationKind::Comparison) {
-    for (int k = 0; k < 6; ++k) FieldRow(app, static_cast<LoanField>(k)) = kComparisonRows[k];
+    for (int k = 0; k < 6; ++k) FieldRow(layout, static_cast<LoanField>(k)) = kComparisonRows[k];
   }
   for (int k = 0; k < 6; ++k) {
-    app.console.PrintAt(kLoanFields[static_cast<size_t>(k)].label,
-                        FieldRow(app, static_cast<LoanField>(k)), kLabelColumn, app.Color(11));
+    display.console.PrintAt(kLoanFields[static_cast<size_t>(k)].label,
+                            FieldRow(layout, static_cast<LoanField>(k)), kLabelColumn,
+                            display.Color(11));
   }
   if (w.calculationKind == CalculationKind::SpecificLoan) {
-    app.console.PrintAt(w.frequencyName + " payment", app.entry.paymentRow, kLabelColumn,
-                        app.Color(11));
+    display.console.PrintAt(w.frequencyName + " payment", layout.paymentRow, kLabelColumn,
+                            display.Color(11));
   }
-  FillEntryPrompts(app);
+  layout.prompts = EntryPrompts(w);
   if (monthly) {
-    app.console.PrintAt(kLoanFields[7].label, app.entry.dueDateRow, kLabelColumn, app.Color(11));
+    display.console.PrintAt(kLoanFields[7].label, layout.dueDateRow, kLabelColumn,
+                            display.Color(11));
   }
 }
 

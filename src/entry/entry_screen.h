@@ -2,13 +2,16 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "app/screen_states.h"
+#include "app/worksheet.h"
 #include "finance/loan_terms.h"
 
 namespace qm {
 
-struct App;
+struct Display;
 
 struct LoanFieldSpec {
   std::string_view label;  // the payment's label is the frequency name and " payment"
@@ -31,11 +34,14 @@ inline constexpr std::array<LoanFieldSpec, 8> kLoanFields = {{
 inline constexpr int kLabelColumn = 15;
 inline constexpr int kValueColumn = 45;
 
-// The header, the field rows and labels of the running calculation, and its prompts.
-void DrawEntryScreen(App& app);
-// The prompt lines of the running calculation's fields.
-void FillEntryPrompts(App& app);
+// The header (the frequency name and frequencySuffix) and the field labels of calculation w; sets
+// the layout's field rows and prompts.
+void DrawEntryScreen(Display& display, const LoanWorksheet& w, const std::string& frequencySuffix,
+                     EntryLayout& layout);
+// The prompt lines of calculation w's fields, unused lines empty.
+std::array<std::string, 8> EntryPrompts(const LoanWorksheet& w);
 // The screen row of a field, as DrawEntryScreen set it.
-int16_t& FieldRow(App& app, LoanField field);
+int16_t& FieldRow(EntryLayout& layout, LoanField field);
+int16_t FieldRow(const EntryLayout& layout, LoanField field);
 
 }  // namespace qm

@@ -1,20 +1,26 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
 
+#include "app/worksheet.h"
 #include "finance/frequency.h"
 #include "ui/selection_list.h"
 
 namespace qm {
 
-struct App;
+struct Display;
 
-// Sets the worksheet's frequency name, periods per year and period words from row index.
-void ApplyFrequency(App& app, int16_t index);
-// The frequency list of the running calculation: its layout, the word after each line and the
-// status line under it. Sets frequencySuffix.
-ListLayout FrequencyList(App& app);
-// The frequency choice screen; false when it was left with Esc.
-bool ChooseFrequency(App& app);
+// Sets w's frequency name, periods per year and period words from row index.
+void ApplyFrequency(LoanWorksheet& w, int16_t index);
+// The frequency list of a calculation of the kind: its layout, the word after each line and the
+// status line under it, which draws on display. Sets frequencySuffix to that word.
+ListLayout FrequencyList(Display& display, CalculationKind kind, std::string& frequencySuffix);
+// The frequency choice screen under titleLine, from w's frequency line on; sets w's frequency
+// and frequencySuffix. False when it was left with Esc.
+bool ChooseFrequency(Display& display, const std::string& titleLine,
+                     std::span<const std::string> frequencyNames, LoanWorksheet& w,
+                     std::string& frequencySuffix);
 
 }  // namespace qm

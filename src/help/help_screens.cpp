@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/app.h"
+#include "ui/display.h"
 #include "ui/screen_helpers.h"
 
 namespace qm {
@@ -171,10 +171,9 @@ void ShowHelp(Display& app, CalculationKind calculationKind, const std::string& 
   }
 }
 
-std::function<void()> HelpOfCalculation(App& app) {
-  return [&app] {
-    ShowHelp(app, app.worksheet.calculationKind, app.worksheet.frequencyName, app.Color(14),
-             app.Color(11));
+std::function<void()> HelpOfCalculation(Display& display, const LoanWorksheet& w) {
+  return [&display, &w] {
+    ShowHelp(display, w.calculationKind, w.frequencyName, display.Color(14), display.Color(11));
   };
 }
 

@@ -8,7 +8,6 @@
 
 namespace qm {
 
-struct App;
 struct Display;
 
 // Covers the screen with the help of a calculation (the loan comparison, the depreciation, or
@@ -18,7 +17,8 @@ struct Display;
 void ShowHelp(Display& display, CalculationKind calculationKind, const std::string& frequencyName,
               int headingColour, int textColour);
 
-// The help a figure or date field of the running calculation opens on "?" or "/".
-std::function<void()> HelpOfCalculation(App& app);
+// The help a figure or date field of the calculation w opens on "?" or "/"; it reads w when it
+// opens, so both must outlive it.
+std::function<void()> HelpOfCalculation(Display& display, const LoanWorksheet& w);
 
 }  // namespace qm

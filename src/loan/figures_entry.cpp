@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "app/app.h"
 #include "console/cell_screen.h"
 #include "entry/entry_field.h"
 #include "entry/entry_screen.h"
@@ -13,6 +12,7 @@
 #include "loan/actual_payments.h"
 #include "loan/solving.h"
 #include "loan/typed_loan.h"
+#include "ui/display.h"
 #include "ui/screen_helpers.h"
 
 namespace qm {
@@ -24,111 +24,107 @@ const LoanFieldSpec& SpecOf(LoanField field) {
 }
 
 // Steps 1 to 3 of a field: the cleared value, the prompt and, for the amount, the help hint.
-void OpenField(App& app, LoanField field) {
-  const int row = FieldRow(app, field);
-  app.console.PrintAt(std::string(15, ' '), row, kValueColumn, app.Color(15));
-  ShowCentered(app, true, 25, app.entry.prompts[static_cast<size_t>(field)], app.Color(15));
-  if (field == LoanField::Amount) ShowCentered(app, true, 24, "? for HELP", app.Color(12));
+void OpenField(Display& display, const EntryLayout& layout, LoanField field) {
+  const int row = FieldRow(layout, field);
+  display.console.PrintAt(std::string(15, ' '), row, kValueColumn, display.Color(15));
+  ShowCentered(display, true, 25, layout.prompts[static_cast<size_t>(field)], display.Color(15));
+  if (field == LoanField::Amount) ShowCentered(display, true, 24, "? for HELP", display.Color(12));
 }
 
 // Steps 4 to 6: the edit of the field's text in its own width.
-FieldExit EditOwnField(App& app, LoanField field, int wipeWidth = 0) {
-  return EditField(app, field, SpecOf(field).width, wipeWidth);
+FieldExit EditOwnField(Display& display, LoanWorksheet& w, const EntryLayout& layout,
+                       LoanField field, int wipeWidth = 0) {
+  return EditField(display, w, layout, field, SpecOf(field).width, wipeWidth);
 }
 
 // Clears the balloon: its text and its cells.
-void ClearBalloon(App& app) {
-  app.worksheet.balloonText.clear();
-  app.console.PrintAt(std::string(7, ' '), app.entry.balloonRow, kValueColumn, app.Color(15));
+void ClearBalloon(Display& display, LoanWorksheet& w, const EntryLayout& layout) {
+  w.balloonText.clear();
+  display.console.PrintAt(std::string(7, ' '), layout.balloonRow, kValueColumn, display.Color(15));
 }
 
 // The engine's refusal of the figures up to a field, as the field shows it: too many unknowns on
 // row 25, anything else a beep. True when the field must be edited again.
-bool RefusedUpTo(App& app, LoanField field) {
-  const std::optional<LoanRefusal> refusal =
-      RefusalOfFiguresUpTo(TypedLoanTerms(app.worksheet), field);
+bool RefusedUpTo(Display& display, const LoanWorksheet& w, LoanField field) {
+  const std::optional<LoanRefusal> refusal = RefusalOfFiguresUpTo(TypedLoanTerms(w), field);
   if (!refusal) return false;
   if (refusal->reason == LoanRefusal::Reason::TooManyUnknowns) {
-    ShowTooManyUnknowns(app);
+    ShowTooManyUnknowns(display);
   } else {
-    app.console.Beep();
+    display.console.Beep();
   }
   return true;
 }
 
-EntryStep RunAmount(App& app) {
-  LoanWorksheet& w = app.worksheet;
-  OpenField(app, LoanField::Amount);
+EntryStep RunAmount(Display& display, LoanWorksheet& w, const EntryLayout& layout) {
+  OpenField(display, layout, LoanField::Amount);
   for (;;) {
     w.amountUnknown = false;
-    app.console.ShowCursor();
-    const FieldExit exit = EditOwnField(app, LoanField::Amount);
+    display.console.ShowCursor();
+    const FieldExit exit = EditOwnField(display, w, layout, LoanField::Amount);
     if (exit == FieldExit::Up) return EntryStep::Amount;
     if (exit == FieldExit::Escape) return EntryStep::Abandon;
     w.amountUnknown = UnknownsOf(TypedLoanTerms(w)).amount;
     if (w.amountUnknown) return EntryStep::Rate;
-    if (RefusedUpTo(app, LoanField::Amount)) continue;
+    if (RefusedUpTo(display, w, LoanField::Amount)) continue;
     return EntryStep::Points;
   }
 }
 
-EntryStep RunPoints(App& app) {
-  OpenField(app, LoanField::Points);
+EntryStep RunPoints(Display& display, LoanWorksheet& w, const EntryLayout& layout) {
+  OpenField(display, layout, LoanField::Points);
   for (;;) {
-    const FieldExit exit = EditOwnField(app, LoanField::Points);
+    const FieldExit exit = EditOwnField(display, w, layout, LoanField::Points);
     if (exit == FieldExit::Up) return EntryStep::Amount;
     if (exit == FieldExit::Escape) return EntryStep::Abandon;
-    if (RefusedUpTo(app, LoanField::Points)) continue;
+    if (RefusedUpTo(display, w, LoanField::Points)) continue;
     return EntryStep::Fees;
   }
 }
 
-EntryStep RunFees(App& app) {
-  OpenField(app, LoanField::Fees);
-  const FieldExit exit = EditOwnField(app, LoanField::Fees);
+EntryStep RunFees(Display& display, LoanWorksheet& w, const EntryLayout& layout) {
+  OpenField(display, layout, LoanField::Fees);
+  const FieldExit exit = EditOwnField(display, w, layout, LoanField::Fees);
   if (exit == FieldExit::Up) return EntryStep::Points;
   if (exit == FieldExit::Escape) return EntryStep::Abandon;
   return EntryStep::Rate;
 }
 
-EntryStep RunRate(App& app) {
-  LoanWorksheet& w = app.worksheet;
-  OpenField(app, LoanField::Rate);
+EntryStep RunRate(Display& display, LoanWorksheet& w, const EntryLayout& layout) {
+  OpenField(display, layout, LoanField::Rate);
   for (;;) {
     w.rateUnknown = false;
-    const FieldExit exit = EditOwnField(app, LoanField::Rate);
+    const FieldExit exit = EditOwnField(display, w, layout, LoanField::Rate);
     if (exit == FieldExit::Up) return w.amountUnknown ? EntryStep::Amount : EntryStep::Fees;
     if (exit == FieldExit::Escape) return EntryStep::Abandon;
     w.rateUnknown = UnknownsOf(TypedLoanTerms(w)).rate;
-    if (RefusedUpTo(app, LoanField::Rate)) continue;
+    if (RefusedUpTo(display, w, LoanField::Rate)) continue;
     return EntryStep::Term;
   }
 }
 
-EntryStep RunTerm(App& app) {
-  LoanWorksheet& w = app.worksheet;
-  OpenField(app, LoanField::Term);
+EntryStep RunTerm(Display& display, LoanWorksheet& w, const EntryLayout& layout) {
+  OpenField(display, layout, LoanField::Term);
   for (;;) {
     w.termUnknown = false;
-    ClearBalloon(app);
-    const FieldExit exit = EditOwnField(app, LoanField::Term, 15);
+    ClearBalloon(display, w, layout);
+    const FieldExit exit = EditOwnField(display, w, layout, LoanField::Term, 15);
     if (!w.termText.empty()) {
       const auto years = static_cast<float>(NumberValue(w.termText));
       if (const std::optional<int16_t> count = PaymentCountOfTerm(w.periodsPerYear, years)) {
-        app.console.PrintAt(std::to_string(*count) + " " + w.periodPlural, app.entry.termRow,
-                            kValueColumn, app.Color(15));
+        display.console.PrintAt(std::to_string(*count) + " " + w.periodPlural, layout.termRow,
+                                kValueColumn, display.Color(15));
       }
     }
     if (exit == FieldExit::Up) return EntryStep::Rate;
     if (exit == FieldExit::Escape) return EntryStep::Abandon;
     w.termUnknown = UnknownsOf(TypedLoanTerms(w)).term;
-    if (RefusedUpTo(app, LoanField::Term)) continue;
+    if (RefusedUpTo(display, w, LoanField::Term)) continue;
     return EntryStep::BalloonStep;
   }
 }
 
-EntryStep RunBalloonStep(App& app) {
-  LoanWorksheet& w = app.worksheet;
+EntryStep RunBalloonStep(LoanWorksheet& w) {
   const int unknowns =
       (w.amountUnknown ? 1 : 0) + (w.rateUnknown ? 1 : 0) + (w.termUnknown ? 1 : 0);
   const bool returning = w.returningFromDueDate;
@@ -137,24 +133,23 @@ EntryStep RunBalloonStep(App& app) {
   return returning ? EntryStep::Term : EntryStep::Payment;
 }
 
-EntryStep RunBalloon(App& app) {
-  OpenField(app, LoanField::Balloon);
+EntryStep RunBalloon(Display& display, LoanWorksheet& w, const EntryLayout& layout) {
+  OpenField(display, layout, LoanField::Balloon);
   for (;;) {
-    const FieldExit exit = EditOwnField(app, LoanField::Balloon);
+    const FieldExit exit = EditOwnField(display, w, layout, LoanField::Balloon);
     if (exit == FieldExit::Up) return EntryStep::Term;
     if (exit == FieldExit::Escape) return EntryStep::Abandon;
-    if (RefusedUpTo(app, LoanField::Balloon)) continue;
+    if (RefusedUpTo(display, w, LoanField::Balloon)) continue;
     return EntryStep::ComputeActualPayment;
   }
 }
 
-EntryStep RunPayment(App& app, bool open) {
-  LoanWorksheet& w = app.worksheet;
-  if (open) OpenField(app, LoanField::Payment);
+EntryStep RunPayment(Display& display, LoanWorksheet& w, const EntryLayout& layout, bool open) {
+  if (open) OpenField(display, layout, LoanField::Payment);
   for (;;) {
     w.paymentBlank = false;
-    ClearBalloon(app);
-    const FieldExit exit = EditOwnField(app, LoanField::Payment, 15);
+    ClearBalloon(display, w, layout);
+    const FieldExit exit = EditOwnField(display, w, layout, LoanField::Payment, 15);
     if (exit == FieldExit::Up) return EntryStep::Term;
     if (exit == FieldExit::Escape) return EntryStep::Abandon;
     w.paymentBlank = w.paymentText.empty();
@@ -164,10 +159,10 @@ EntryStep RunPayment(App& app, bool open) {
       const auto solved = SolveLoan(TypedLoanTerms(w));
       if (solved) return EntryStep::SolveUnknown;
       if (solved.error().reason == LoanRefusal::Reason::TooManyUnknowns) {
-        ShowTooManyUnknowns(app);
+        ShowTooManyUnknowns(display);
         return w.amountUnknown ? EntryStep::Amount : EntryStep::Term;
       }
-      ShowMinimumPayment(app, solved.error().minimum, true);
+      ShowMinimumPayment(display, solved.error().minimum, true);
       continue;
     }
     w.paymentEntered = true;
@@ -176,46 +171,45 @@ EntryStep RunPayment(App& app, bool open) {
   }
 }
 
-}  // namespace
-
-Next RunEntrySteps(App& app, EntryStep step) {
+Next RunEntrySteps(Display& display, LoanWorksheet& w, const EntryLayout& layout, SolvedLoan& loan,
+                   CalendarDate& firstPayment, EntryStep step) {
   for (;;) {
     switch (step) {
       case EntryStep::Amount:
-        step = RunAmount(app);
+        step = RunAmount(display, w, layout);
         break;
       case EntryStep::Points:
-        step = RunPoints(app);
+        step = RunPoints(display, w, layout);
         break;
       case EntryStep::Fees:
-        step = RunFees(app);
+        step = RunFees(display, w, layout);
         break;
       case EntryStep::Rate:
-        step = RunRate(app);
+        step = RunRate(display, w, layout);
         break;
       case EntryStep::Term:
-        step = RunTerm(app);
+        step = RunTerm(display, w, layout);
         break;
       case EntryStep::BalloonStep:
-        step = RunBalloonStep(app);
+        step = RunBalloonStep(w);
         break;
       case EntryStep::Balloon:
-        step = RunBalloon(app);
+        step = RunBalloon(display, w, layout);
         break;
       case EntryStep::Payment:
-        step = RunPayment(app, true);
+        step = RunPayment(display, w, layout, true);
         break;
       case EntryStep::PaymentAgain:
-        step = RunPayment(app, false);
+        step = RunPayment(display, w, layout, false);
         break;
       case EntryStep::SolveUnknown:
-        step = SolveUnknownFigure(app);
+        step = SolveUnknownFigure(display, w, layout, loan);
         break;
       case EntryStep::ComputeActualPayment:
-        step = ComputeActualPayment(app);
+        step = ComputeActualPayment(display, w, layout, loan);
         break;
       case EntryStep::ConfirmFigures:
-        step = ConfirmFigures(app);
+        step = ConfirmFigures(display, w, layout, loan, firstPayment);
         break;
       case EntryStep::BuildTables:
         return Next::BuildTables;
@@ -225,10 +219,13 @@ Next RunEntrySteps(App& app, EntryStep step) {
   }
 }
 
-Next EnterLoanFigures(App& app) {
-  app.worksheet.paymentEntered = false;
-  app.loan = SolvedLoan{};
-  return RunEntrySteps(app, EntryStep::Amount);
+}  // namespace
+
+Next EnterLoanFigures(Display& display, LoanWorksheet& w, const EntryLayout& layout,
+                      SolvedLoan& loan, CalendarDate& firstPayment) {
+  w.paymentEntered = false;
+  loan = SolvedLoan{};
+  return RunEntrySteps(display, w, layout, loan, firstPayment, EntryStep::Amount);
 }
 
 }  // namespace qm

@@ -1,16 +1,19 @@
 #pragma once
 
 #include "app/next.h"
-#include "loan/entry_steps.h"
+#include "app/screen_states.h"
+#include "app/worksheet.h"
+#include "finance/calendar.h"
+#include "finance/loan_solution.h"
 
 namespace qm {
 
-struct App;
+struct Display;
 
-// Resets the worksheet figures and runs the entry from the amount field to the settled figures
-// (Next::BuildTables) or to Esc (Next::StartSpecificLoan).
-Next EnterLoanFigures(App& app);
-// Runs the entry from step on.
-Next RunEntrySteps(App& app, EntryStep step);
+// Resets w's figures and the loan, and runs the entry of w's fields at the rows of layout from
+// the amount field to the settled figures (Next::BuildTables), the loan solved and, for a monthly
+// loan, its first payment date taken; or to Esc (Next::StartSpecificLoan).
+Next EnterLoanFigures(Display& display, LoanWorksheet& w, const EntryLayout& layout,
+                      SolvedLoan& loan, CalendarDate& firstPayment);
 
 }  // namespace qm

@@ -12,17 +12,20 @@ Next StartSpecificLoan(App& app) {
   app.worksheet.calculationKind = CalculationKind::SpecificLoan;
   ShowCentered(app, true, 2, app.mainMenuItems[0], app.Color(14));
   ClearWorkArea(app);
-  if (!ChooseFrequency(app)) return Next::ReturningMainMenu;
+  if (!ChooseFrequency(app, app.titleLine, app.frequencyNames, app.worksheet,
+                       app.frequencySuffix)) {
+    return Next::ReturningMainMenu;
+  }
   app.console.SetNumLock(-1);
   ClearWorkArea(app);
-  DrawEntryScreen(app);
+  DrawEntryScreen(app, app.worksheet, app.frequencySuffix, app.entry);
   app.console.SetNumLock(-1);
-  return EnterLoanFigures(app);
+  return EnterLoanFigures(app, app.worksheet, app.entry, app.loan, app.firstPayment);
 }
 
 Next ReenterFigures(App& app) {
-  DrawEntryScreen(app);
-  return EnterLoanFigures(app);
+  DrawEntryScreen(app, app.worksheet, app.frequencySuffix, app.entry);
+  return EnterLoanFigures(app, app.worksheet, app.entry, app.loan, app.firstPayment);
 }
 
 }  // namespace qm

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/app.h"
 #include "console/keys.h"
 #include "finance/loan_solution.h"
 #include "format/number_text.h"
+#include "ui/display.h"
 #include "ui/picture_cells.h"
 #include "ui/screen_helpers.h"
 
@@ -30,17 +30,16 @@ std::string PaymentRowPicture(int count, const std::string& frequencyName) {
 
 }  // namespace
 
-Next ShowLoanSummary(App& app) {
-  const SolvedLoan& loan = app.loan;
+Next ShowLoanSummary(Display& display, const SolvedLoan& loan, ScheduleView& scheduleView) {
   const LoanSummaryFigures& summary = loan.summary;
 
-  ShowCentered(app, true, 2, "Display the report", app.Color(14));
-  ClearWorkArea(app);
+  ShowCentered(display, true, 2, "Display the report", display.Color(14));
+  ClearWorkArea(display);
 
-  const int label = app.Color(11);
-  const int number = app.Color(15);
+  const int label = display.Color(11);
+  const int number = display.Color(15);
   auto line = [&](int row, std::string_view picture, const std::string& text) {
-    PrintPictureAt(app.console.Screen(), text, picture, label, number, -1, row, kColumn);
+    PrintPictureAt(display.console.Screen(), text, picture, label, number, -1, row, kColumn);
   };
   line(9, "NET TO BORROWER               =     #########,.##", NumberText(loan.netAmount));
   line(10, "SUM OF LOAN FEES              =     #########,.##", NumberText(loan.loanFees));
@@ -64,15 +63,15 @@ Next ShowLoanSummary(App& app) {
     line(18, "FINAL PAYMENT OF              =     #########,.##", NumberText(summary.lastPayment));
   }
 
-  if (summary.aprOver) app.console.PrintAt("over", 15, 49, app.Color(15) | kBlink);
-  ShowCentered(app, true, 25, "[ENTER] to Continue", app.Color(15));
+  if (summary.aprOver) display.console.PrintAt("over", 15, 49, display.Color(15) | kBlink);
+  ShowCentered(display, true, 25, "[ENTER] to Continue", display.Color(15));
 
   for (;;) {
     std::string key;
-    WaitKey(app, key);
+    WaitKey(display, key);
     if (key == keys::kEnter) {
-      ClearWorkArea(app);
-      app.scheduleView.top = 1;
+      ClearWorkArea(display);
+      scheduleView.top = 1;
       return Next::Schedule;
     }
     if (key == keys::kEsc) return Next::AfterTables;

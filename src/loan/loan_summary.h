@@ -1,13 +1,15 @@
 #pragma once
 
 #include "app/next.h"
+#include "app/screen_states.h"
+#include "finance/loan_solution.h"
 
 namespace qm {
 
-struct App;
+struct Display;
 
 // The loan's totals and its annual percentage rate, searched again on the net amount. Enter
 // goes on to the schedule from its first row, Esc back to the report menu.
-Next ShowLoanSummary(App& app);
+Next ShowLoanSummary(Display& display, const SolvedLoan& loan, ScheduleView& scheduleView);
 
 }  // namespace qm

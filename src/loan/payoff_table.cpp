@@ -4,11 +4,11 @@
 #include <string>
 #include <utility>
 
-#include "app/app.h"
 #include "console/keys.h"
 #include "finance/payoff.h"
 #include "format/number_text.h"
 #include "help/help_screens.h"
+#include "ui/display.h"
 #include "ui/picture_cells.h"
 #include "ui/screen_helpers.h"
 #include "ui/text_field_editor.h"
@@ -21,63 +21,60 @@ constexpr int kFieldRow = 4;
 constexpr int kFieldColumn = 40;
 constexpr int kFieldWidth = 4;
 
-// Lets the operator type the starting payment number, 1 to paymentCount. False when the
-// screen is to be left without a table: Esc, or the number 0.
-bool ChoosePeriod(App& app) {
-  const LoanWorksheet& ws = app.worksheet;
-  const int paymentCount = app.loan.paymentCount;
+// Lets the operator type the starting payment number, 1 to paymentCount, into payoff's start. False
+// when the screen is to be left without a table: Esc, or the number 0.
+bool ChoosePeriod(Display& display, const LoanWorksheet& ws, int paymentCount, PayoffView& payoff) {
   const std::string count = NumberText(paymentCount);
-  app.console.PrintAt("Enter the starting " + ws.periodSingular + " # from 1 to " + count, 24, 18,
-                      app.Color(15));
-  app.console.PrintAt("Starting number             ( 1 to " + count + ")", kFieldRow, 20,
-                      app.Color(14));
+  display.console.PrintAt("Enter the starting " + ws.periodSingular + " # from 1 to " + count, 24,
+                          18, display.Color(15));
+  display.console.PrintAt("Starting number             ( 1 to " + count + ")", kFieldRow, 20,
+                          display.Color(14));
   for (;;) {
-    app.console.MoveCursor(kFieldRow, kFieldColumn);
-    const FieldExit exit =
-        EditTextField(app, app.payoff.startText, {kFieldWidth, true, HelpOfCalculation(app)});
-    const double value = std::nearbyint(NumberValue(app.payoff.startText));
-    std::string shown = app.payoff.startText;
+    display.console.MoveCursor(kFieldRow, kFieldColumn);
+    const FieldExit exit = EditTextField(display, payoff.startText,
+                                         {kFieldWidth, true, HelpOfCalculation(display, ws)});
+    const double value = std::nearbyint(NumberValue(payoff.startText));
+    std::string shown = payoff.startText;
     shown.resize(kFieldWidth, ' ');
-    app.console.PrintAt(shown, kFieldRow, kFieldColumn, app.Color(15));
+    display.console.PrintAt(shown, kFieldRow, kFieldColumn, display.Color(15));
 
     if (exit == FieldExit::Escape) return false;
     // There is no earlier field to go back to: Up edits the number again.
     if (exit == FieldExit::Up) continue;
     if (value > paymentCount || value < 0) {
-      app.console.Beep();
+      display.console.Beep();
       continue;
     }
-    app.payoff.start = static_cast<int16_t>(value);
-    return app.payoff.start != 0;
+    payoff.start = static_cast<int16_t>(value);
+    return payoff.start != 0;
   }
 }
 
-void ComputePayoffAmounts(App& app) {
-  const SolvedLoan& loan = app.loan;
-  const int row = PayoffBalanceRow(loan.periodsPerYear, app.payoff.start);
+void ComputePayoffAmounts(const SolvedLoan& loan, PayoffView& payoff) {
+  const int row = PayoffBalanceRow(loan.periodsPerYear, payoff.start);
   PayoffTable table =
-      BuildPayoffTable(BalanceAfter(loan.schedule.rows, row), loan.annualRate, app.payoff.days);
-  app.payoff.dailyRate = table.dailyRate;
-  app.payoff.amounts = std::move(table.amounts);
+      BuildPayoffTable(BalanceAfter(loan.schedule.rows, row), loan.annualRate, payoff.days);
+  payoff.dailyRate = table.dailyRate;
+  payoff.amounts = std::move(table.amounts);
 }
 
-void DrawSingleColumn(App& app) {
-  CellScreen& screen = app.console.Screen();
-  const int number = app.Color(14);
-  app.console.PrintAt("DAY #                      PAYOFF AMOUNT", 8, 20, app.Color(11));
-  for (int d = 1; d <= app.payoff.days; ++d) {
+void DrawSingleColumn(Display& display, const PayoffView& payoff) {
+  CellScreen& screen = display.console.Screen();
+  const int number = display.Color(14);
+  display.console.PrintAt("DAY #                      PAYOFF AMOUNT", 8, 20, display.Color(11));
+  for (int d = 1; d <= payoff.days; ++d) {
     PrintPictureAt(screen, NumberText(d), "#", kKeepAttribute, number, -1, d + 9, 22);
-    PrintPictureAt(screen, NumberText(app.payoff.amounts[static_cast<size_t>(d - 1)]),
-                   "########.##", kKeepAttribute, number, -1, d + 9, 46);
+    PrintPictureAt(screen, NumberText(payoff.amounts[static_cast<size_t>(d - 1)]), "########.##",
+                   kKeepAttribute, number, -1, d + 9, 46);
   }
 }
 
-void DrawThreeColumns(App& app) {
-  CellScreen& screen = app.console.Screen();
-  const int number = app.Color(14);
-  app.console.PrintAt("DAY# - PAYOFF AMOUNT    DAY# - PAYOFF AMOUNT    DAY# - PAYOFF AMOUNT", 6, 7,
-                      app.Color(11));
-  for (int d = 1; d <= app.payoff.days; ++d) {
+void DrawThreeColumns(Display& display, const PayoffView& payoff) {
+  CellScreen& screen = display.console.Screen();
+  const int number = display.Color(14);
+  display.console.PrintAt("DAY# - PAYOFF AMOUNT    DAY# - PAYOFF AMOUNT    DAY# - PAYOFF AMOUNT", 6,
+                          7, display.Color(11));
+  for (int d = 1; d <= payoff.days; ++d) {
     int row = 19;
     int column = 32;  // day 31 stands alone under the middle column
     if (d <= 10) {
@@ -91,44 +88,45 @@ void DrawThreeColumns(App& app) {
       column = 56;
     }
     PrintPictureAt(screen, NumberText(d), "##", kKeepAttribute, number, -1, row, column);
-    PrintPictureAt(screen, NumberText(app.payoff.amounts[static_cast<size_t>(d - 1)]),
+    PrintPictureAt(screen, NumberText(payoff.amounts[static_cast<size_t>(d - 1)]),
                    "    ########.##", kKeepAttribute, number, -1, row, column + 3);
   }
 }
 
 }  // namespace
 
-Next ShowPayoffTable(App& app) {
-  if (!ChoosePeriod(app)) {
-    ShowCentered(app, true, kFieldRow, "", 0);
+Next ShowPayoffTable(Display& display, const LoanWorksheet& ws, const SolvedLoan& loan,
+                     PayoffView& payoff, const std::string& heading) {
+  if (!ChoosePeriod(display, ws, loan.paymentCount, payoff)) {
+    ShowCentered(display, true, kFieldRow, "", 0);
     return Next::AfterTables;
   }
 
-  app.payoff.days = PayoffDays(app.worksheet.periodsPerYear);
-  if (app.payoff.days == 0) {
-    app.payoff.days = 364;
-    app.payoff.amounts.clear();
-    app.console.PrintAt("The Yearly Payoff computations have not been configured yet!", 13, 11,
-                        app.Color(13));
+  payoff.days = PayoffDays(ws.periodsPerYear);
+  if (payoff.days == 0) {
+    payoff.days = 364;
+    payoff.amounts.clear();
+    display.console.PrintAt("The Yearly Payoff computations have not been configured yet!", 13, 11,
+                            display.Color(13));
   } else {
-    ComputePayoffAmounts(app);
-    if (app.payoff.days == 7) {
-      DrawSingleColumn(app);
+    ComputePayoffAmounts(loan, payoff);
+    if (payoff.days == 7) {
+      DrawSingleColumn(display, payoff);
     } else {
-      DrawThreeColumns(app);
+      DrawThreeColumns(display, payoff);
     }
   }
 
-  app.console.HideCursor();
-  ShowCentered(app, true, 24, "", 0);
-  ShowCentered(app, true, 25, "[ENTER] to continue", app.Color(15));
+  display.console.HideCursor();
+  ShowCentered(display, true, 24, "", 0);
+  ShowCentered(display, true, 25, "[ENTER] to continue", display.Color(15));
   std::string key;
   do {
-    WaitKey(app, key);
+    WaitKey(display, key);
   } while (key != keys::kEnter);
-  ShowCentered(app, true, 2, app.mainMenuItems[0], app.Color(14));
-  ClearWorkArea(app);
-  ShowCentered(app, true, kFieldRow, "", 0);
+  ShowCentered(display, true, 2, heading, display.Color(14));
+  ClearWorkArea(display);
+  ShowCentered(display, true, kFieldRow, "", 0);
   return Next::AfterTables;
 }
 

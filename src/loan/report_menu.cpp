@@ -22,13 +22,14 @@ enum ReportChoice : int16_t {
 
 }  // namespace
 
-Next BuildTables(App& app) {
-  ClearWorkArea(app);
-  ShowCentered(app, false, 12, "BUILDING THE TABLES", app.Color(14));
-  if (app.worksheet.calculationKind == CalculationKind::Depreciation) {
-    BuildDepreciationTable(app);
+Next BuildTables(Display& display, CalculationKind kind, const SolvedLoan& loan,
+                 DepreciationFigures& depreciation) {
+  ClearWorkArea(display);
+  ShowCentered(display, false, 12, "BUILDING THE TABLES", display.Color(14));
+  if (kind == CalculationKind::Depreciation) {
+    BuildDepreciationTable(display, depreciation);
   } else {
-    ShowLoanTableBuilt(app);
+    ShowLoanTableBuilt(display, loan);
   }
   return Next::AfterTables;
 }
@@ -39,20 +40,22 @@ Next AfterTables(App& app) {
     app.scheduleView.top = 1;
     return Next::Schedule;
   }
-  return ShowReportMenu(app);
+  return ShowReportMenu(app, app.mainMenuItems[0], app.titleLine, app.reportMenuItems);
 }
 
-Next ShowReportMenu(App& app) {
+Next ShowReportMenu(Display& display, const std::string& heading, const std::string& titleLine,
+                    std::span<const std::string> items) {
   // Rows 2 and 4 are blanked first: the payoff table may leave its own texts there.
-  ShowCentered(app, true, 2, app.mainMenuItems[0], app.Color(14));
-  ShowCentered(app, true, 4, app.titleLine, app.Color(15));
-  ShowCentered(app, true, 24, "\x18\x19=Scroll    [ENTER]=Select    Line #=Select    <Esc>=Abort",
-               app.Color(15));
-  app.console.SetNumLock(0);
+  ShowCentered(display, true, 2, heading, display.Color(14));
+  ShowCentered(display, true, 4, titleLine, display.Color(15));
+  ShowCentered(display, true, 24,
+               "\x18\x19=Scroll    [ENTER]=Select    Line #=Select    <Esc>=Abort",
+               display.Color(15));
+  display.console.SetNumLock(0);
 
   int16_t choice = kDisplay;
   const ListLayout layout{8, 28, 22, {}, false, {}};
-  if (SelectFromList(app, layout, app.reportMenuItems, choice) == FieldExit::Escape) {
+  if (SelectFromList(display, layout, items, choice) == FieldExit::Escape) {
     return Next::FreshMainMenu;
   }
 
@@ -60,16 +63,16 @@ Next ShowReportMenu(App& app) {
     case kDisplay:
       return Next::LoanSummary;
     case kPrint:
-      app.console.SetNumLock(-1);
+      display.console.SetNumLock(-1);
       return Next::ClientDetails;
     case kReenter:
-      app.console.SetNumLock(-1);
-      ClearWorkArea(app);
+      display.console.SetNumLock(-1);
+      ClearWorkArea(display);
       return Next::ReenterFigures;
     case kPayoff:
-      app.console.SetNumLock(-1);
-      ShowCentered(app, true, 2, "Calculate the payoff", app.Color(14));
-      ClearWorkArea(app);
+      display.console.SetNumLock(-1);
+      ShowCentered(display, true, 2, "Calculate the payoff", display.Color(14));
+      ClearWorkArea(display);
       return Next::PayoffTable;
     case kExit:
       return Next::Exit;

@@ -1,6 +1,8 @@
 #include "loan/schedule_display.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,44 +23,37 @@ constexpr int kLoanLowestTop = -10;  // payment 1 on the last window row
 constexpr int kDateColumn = 6;
 constexpr size_t kDateCells = 16;  // up to the principal at column 22
 
-bool IsDepreciation(const App& app) {
-  return app.worksheet.calculationKind == CalculationKind::Depreciation;
+void BlankRow(Display& display, int row) {
+  display.console.PrintAt(std::string(72, ' '), row, 4, display.Color(14));
 }
 
-// The rows of the schedule shown: the loan's payments, or the item's periods.
-int ScheduleLength(const App& app) {
-  return IsDepreciation(app) ? app.depreciation.itemLife : app.loan.paymentCount;
-}
-
-void BlankRow(App& app, int row) {
-  app.console.PrintAt(std::string(72, ' '), row, 4, app.Color(14));
-}
-
-void DrawLoanRows(App& app) {
-  const LoanWorksheet& ws = app.worksheet;
-  const std::vector<AmortizationRow>& table = app.loan.schedule.rows;
-  CellScreen& screen = app.console.Screen();
-  const int number = app.Color(14);
+// The window from view.top on; view takes the interest of the payments drawn and their count.
+void DrawLoanRows(Display& display, const LoanWorksheet& ws, const SolvedLoan& loan,
+                  const std::array<std::string, 13>& monthNames, const CalendarDate& firstPayment,
+                  ScheduleView& view) {
+  const std::vector<AmortizationRow>& table = loan.schedule.rows;
+  CellScreen& screen = display.console.Screen();
+  const int number = display.Color(14);
   // Rows the table holds, in case the count and the table ever disagree.
-  const int last = std::min<int>(app.loan.paymentCount, static_cast<int>(table.size()) - 1);
+  const int last = std::min<int>(loan.paymentCount, static_cast<int>(table.size()) - 1);
 
-  app.console.PrintAt("Payment           Principal            Interest             Balance", 6, 8,
-                      app.Color(11));
-  app.scheduleView.periodInterest = 0;
-  app.scheduleView.rowsShown = 0;
+  display.console.PrintAt("Payment           Principal            Interest             Balance", 6,
+                          8, display.Color(11));
+  view.periodInterest = 0;
+  view.rowsShown = 0;
   for (int k = 0; k < kWindowRows; ++k) {
     const int row = kFirstRow + k;
-    const int r = app.scheduleView.top + k;
+    const int r = view.top + k;
     if (r < 1 || r > last) {
-      BlankRow(app, row);
+      BlankRow(display, row);
       continue;
     }
     if (ws.periodsPerYear == 12) {
       // Blanks up to the principal's column: a shorter date (a year of fewer digits) leaves
       // nothing of a longer one drawn there before.
-      std::string date = DueDateText(app, r);
+      std::string date = DueDateText(monthNames, firstPayment, r);
       if (date.size() < kDateCells) date.resize(kDateCells, ' ');
-      app.console.PrintAt(date, row, kDateColumn, number);
+      display.console.PrintAt(date, row, kDateColumn, number);
     } else {
       PrintPictureAt(screen, NumberText(r), "####", kKeepAttribute, number, -1, row, 8);
     }
@@ -69,23 +64,23 @@ void DrawLoanRows(App& app) {
                    row, 42);
     PrintPictureAt(screen, NumberText(values.balance), "##########.##", kKeepAttribute, number, -1,
                    row, 62);
-    app.scheduleView.periodInterest =
-        static_cast<float>(static_cast<double>(app.scheduleView.periodInterest) + values.interest);
-    ++app.scheduleView.rowsShown;
+    view.periodInterest =
+        static_cast<float>(static_cast<double>(view.periodInterest) + values.interest);
+    ++view.rowsShown;
   }
-  const std::string line = "The interest for this" + NumberText(int{app.scheduleView.rowsShown}) +
-                           " " + ws.periodSingular + " period is ##########,.##   ";
-  PrintPictureAt(screen, NumberText(app.scheduleView.periodInterest), line, app.Color(7),
-                 app.Color(13), -1, 21, 12);
+  const std::string line = "The interest for this" + NumberText(int{view.rowsShown}) + " " +
+                           ws.periodSingular + " period is ##########,.##   ";
+  PrintPictureAt(screen, NumberText(view.periodInterest), line, display.Color(7), display.Color(13),
+                 -1, 21, 12);
 }
 
-void DrawDepreciationRows(App& app) {
-  const LoanWorksheet& ws = app.worksheet;
-  const DepreciationSchedule& s = app.depreciation.schedule;
-  CellScreen& screen = app.console.Screen();
-  const int number = app.Color(14);
-  const int last =
-      std::min<int>(app.depreciation.itemLife, static_cast<int>(s.sumOfDigitsTable.size()) - 1);
+// The window from top on.
+void DrawDepreciationRows(Display& display, const LoanWorksheet& ws, const DepreciationFigures& d,
+                          int top) {
+  const DepreciationSchedule& s = d.schedule;
+  CellScreen& screen = display.console.Screen();
+  const int number = display.Color(14);
+  const int last = std::min<int>(d.itemLife, static_cast<int>(s.sumOfDigitsTable.size()) - 1);
 
   // The header's column keeps the titles over their columns whatever the period word's length.
   int column = 8;
@@ -94,14 +89,14 @@ void DrawDepreciationRows(App& app) {
     column = ws.periodsPerYear == 24 ? 4 : 6;
     titles = " #                Straight line                Sum of digits";
   }
-  app.console.PrintAt(ws.periodSingular + titles, 6, column, app.Color(11));
+  display.console.PrintAt(ws.periodSingular + titles, 6, column, display.Color(11));
 
   const std::string straightLine = NumberText(s.straightLinePerPeriod);
   for (int k = 0; k < kWindowRows; ++k) {
     const int row = kFirstRow + k;
-    const int r = app.scheduleView.top + k;
+    const int r = top + k;
     if (r < 1 || r > last) {
-      BlankRow(app, row);
+      BlankRow(display, row);
       continue;
     }
     PrintPictureAt(screen, NumberText(r), "####", kKeepAttribute, number, -1, row, 7);
@@ -111,49 +106,46 @@ void DrawDepreciationRows(App& app) {
   }
 }
 
-// Keeps the first window row within what the display allows: a loan may scroll until its first
+// The first window row within what the display allows: a loan may scroll until its first
 // payment stands on the last row, a depreciation keeps its first period at the top at least.
-void ClampTop(App& app, int top) {
-  const int lowest = IsDepreciation(app) ? 1 : kLoanLowestTop;
+int16_t ClampedTop(int top, bool depreciation, int length) {
+  const int lowest = depreciation ? 1 : kLoanLowestTop;
   top = std::max(top, lowest);
-  top = std::min(top, ScheduleLength(app));
-  app.scheduleView.top = static_cast<int16_t>(top);
+  top = std::min(top, length);
+  return static_cast<int16_t>(top);
 }
 
-// The first window row after a scroll key, or nothing for any other key.
-bool ScrolledTop(const App& app, const std::string& key, int& top) {
-  if (!keys::IsExtended(key)) return false;
-  const int current = app.scheduleView.top;
+// The first window row after a scroll key from current in a schedule of length rows, or nothing
+// for any other key.
+std::optional<int> ScrolledTop(const std::string& key, int current, int length) {
+  if (!keys::IsExtended(key)) return std::nullopt;
   switch (static_cast<uint8_t>(key[1])) {
     case keys::kScanDown:
-      top = current + 1;
-      return true;
+      return current + 1;
     case keys::kScanUp:
-      top = current - 1;
-      return true;
+      return current - 1;
     case keys::kScanPageDown:
-      top = current + kWindowRows;
-      return true;
+      return current + kWindowRows;
     case keys::kScanPageUp:
-      top = current - kWindowRows;
-      return true;
+      return current - kWindowRows;
     case keys::kScanHome:
-      top = 1;
-      return true;
+      return 1;
     case keys::kScanEnd:
-      top = ScheduleLength(app) - (kWindowRows - 1);
-      return true;
+      return length - (kWindowRows - 1);
     default:
-      return false;
+      return std::nullopt;
   }
 }
 
 }  // namespace
 
 Next ShowSchedule(App& app) {
-  const bool depreciation = IsDepreciation(app);
-  if (depreciation) app.scheduleView.top = 1;
-  ClampTop(app, app.scheduleView.top);
+  const bool depreciation = app.worksheet.calculationKind == CalculationKind::Depreciation;
+  // The rows of the schedule shown: the loan's payments, or the item's periods.
+  const int length = depreciation ? app.depreciation.itemLife : app.loan.paymentCount;
+  ScheduleView& view = app.scheduleView;
+  if (depreciation) view.top = 1;
+  view.top = ClampedTop(view.top, depreciation, length);
 
   app.console.SetNumLock(0);
   ShowCentered(app, true, 25,
@@ -161,22 +153,21 @@ Next ShowSchedule(App& app) {
                             : "\x18\x19 PgUp/PgDn Home/End=Scroll    <Esc>=Abort",
                app.Color(15));
   ShowCentered(app, true, 4,
-               NumberText(ScheduleLength(app)) + " " + app.worksheet.frequencyName +
+               NumberText(length) + " " + app.worksheet.frequencyName +
                    (depreciation ? " Depreciation Figures" : " Payments"),
                app.Color(15));
 
   std::string key;
   for (;;) {
     if (depreciation) {
-      DrawDepreciationRows(app);
+      DrawDepreciationRows(app, app.worksheet, app.depreciation, view.top);
     } else {
-      DrawLoanRows(app);
+      DrawLoanRows(app, app.worksheet, app.loan, app.monthNames, app.firstPayment, view);
     }
     for (;;) {
       WaitKey(app, key);
-      int top = 0;
-      if (ScrolledTop(app, key, top)) {
-        ClampTop(app, top);
+      if (const std::optional<int> top = ScrolledTop(key, view.top, length)) {
+        view.top = ClampedTop(*top, depreciation, length);
         break;
       }
       if (key == keys::kEsc) {

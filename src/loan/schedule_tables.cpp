@@ -4,12 +4,12 @@
 #include <cmath>
 #include <utility>
 
-#include "app/app.h"
 #include "finance/amortization.h"
 #include "finance/calendar.h"
 #include "finance/depreciation.h"
 #include "format/cents.h"
 #include "format/number_text.h"
+#include "ui/display.h"
 #include "ui/screen_helpers.h"
 
 namespace qm {
@@ -25,46 +25,48 @@ constexpr char kShade = '\xB1';
 // Only the cells that grow are written, which leaves the same cells as rewriting the whole bar.
 class ProgressBar {
  public:
-  ProgressBar(App& app, int rows) : app_(app), rows_(rows) { ShowProgressFrame(app_); }
+  ProgressBar(Display& display, int rows) : display_(display), rows_(rows) {
+    ShowProgressFrame(display_);
+  }
 
   void Step(int row) {
     const int length = static_cast<int>(
         std::floor(static_cast<double>(row) / static_cast<double>(rows_) * kBarLength));
     if (length <= shown_) return;
-    app_.console.PrintAt(std::string(static_cast<size_t>(length - shown_), kShade), kBarRow,
-                         kBarColumn + shown_, app_.Color(15));
+    display_.console.PrintAt(std::string(static_cast<size_t>(length - shown_), kShade), kBarRow,
+                             kBarColumn + shown_, display_.Color(15));
     shown_ = length;
   }
 
  private:
-  App& app_;
+  Display& display_;
   int rows_;
   int shown_ = 0;
 };
 
 }  // namespace
 
-void ShowLoanTableBuilt(App& app) {
+void ShowLoanTableBuilt(Display& display, const SolvedLoan& loan) {
   // The engine built the schedule with the loan: the bar shows it whole.
-  const int count = std::max<int>(1, app.loan.paymentCount);
-  ProgressBar bar(app, count);
+  const int count = std::max<int>(1, loan.paymentCount);
+  ProgressBar bar(display, count);
   bar.Step(count);
 }
 
-void BuildDepreciationTable(App& app) {
-  DepreciationFigures& d = app.depreciation;
+void BuildDepreciationTable(Display& display, DepreciationFigures& d) {
   // The entry accepts lives of 1 to 9999 only; a life below 1 gives an empty table rather than
   // a division by zero.
   const int life = std::max<int>(0, d.itemLife);
-  ProgressBar bar(app, life);
+  ProgressBar bar(display, life);
   d.schedule = BuildDepreciationSchedule(d.purchasePrice, d.depreciableAmount, life,
                                          [&bar](int row, int) { bar.Step(row); });
 }
 
-std::string DueDateText(const App& app, int payment) {
+std::string DueDateText(const std::array<std::string, 13>& monthNames,
+                        const CalendarDate& firstPayment, int payment) {
   const CalendarDate due =
-      *DateOfPayment(LoanCalendar{12, app.firstPayment, CalendarDate{}}, payment).due;
-  return app.monthNames[static_cast<size_t>(due.month)] + NumberText(due.day) + "," +
+      *DateOfPayment(LoanCalendar{12, firstPayment, CalendarDate{}}, payment).due;
+  return monthNames[static_cast<size_t>(due.month)] + NumberText(due.day) + "," +
          NumberText(due.year);
 }
 

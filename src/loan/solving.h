@@ -1,19 +1,24 @@
 #pragma once
 
+#include "app/screen_states.h"
+#include "app/worksheet.h"
+#include "finance/loan_solution.h"
 #include "loan/entry_steps.h"
 
 namespace qm {
 
-struct App;
+struct Display;
 
-// Solves the figure left unknown from the typed payment and shows it in its field.
-EntryStep SolveUnknownFigure(App& app);
+// Solves the figure w left unknown from the typed payment into loan and shows it in its field
+// at the rows of layout; a rate found becomes the rate field's text.
+EntryStep SolveUnknownFigure(Display& display, LoanWorksheet& w, const EntryLayout& layout,
+                             SolvedLoan& loan);
 // "TOO MANY UNKNOWNS!" on row 25 for a second and a half; keys typed meanwhile are dropped.
-void ShowTooManyUnknowns(App& app);
+void ShowTooManyUnknowns(Display& display);
 // The minimum payment message on row 24, the amount blinking.
-void ShowMinimumPayment(App& app, double amount, bool beepFirst);
+void ShowMinimumPayment(Display& display, double amount, bool beepFirst);
 // The message, in the same place and manner, that refuses a first payment date from which the
 // last payment would fall past the last year a date can hold.
-void ShowLastDueDateTooLate(App& app);
+void ShowLastDueDateTooLate(Display& display);
 
 }  // namespace qm

@@ -1,27 +1,29 @@
 #include "printing/calculation_report.h"
 
-#include "app/app.h"
+#include "app/calculation.h"
+#include "app/session.h"
 #include "ui/date_field_editor.h"
 
 namespace qm {
 
-ReportDescription DescribeReport(const App& app, const LocalTime& now,
-                                 const std::string& todayText) {
+ReportDescription DescribeReport(const Session& session, const Calculation& calculation,
+                                 const LocalTime& now, const std::string& todayText) {
   const CalendarDate today{now.year, now.month, now.day};
+  const LoanWorksheet& w = calculation.worksheet;
   ReportDescription report;
-  if (app.worksheet.calculationKind == CalculationKind::Depreciation) {
-    const DepreciationFigures& d = app.depreciation;
+  if (w.calculationKind == CalculationKind::Depreciation) {
+    const DepreciationFigures& d = calculation.depreciation;
     report = DescribeDepreciation(d.purchasePrice, d.itemLife, d.scrapValue, d.schedule,
-                                  ShownDate(app.worksheet.dueDateText), app.worksheet.periodPlural,
-                                  today, todayText);
+                                  ShownDate(w.dueDateText), w.periodPlural, today, todayText);
   } else {
-    report = DescribeSolvedLoan(app.loan, app.firstPayment, today, todayText);
+    report = DescribeSolvedLoan(calculation.loan, calculation.firstPayment, today, todayText);
   }
-  report.kind = app.client.reportKind != 0 ? ReportKind::SummaryOnly : ReportKind::TableAndSummary;
-  report.company = {app.companyName, app.companyAddress, app.companyCity, app.companyPhone};
-  const ClientDetails& c = app.client;
+  const ClientDetails& c = calculation.client;
+  report.kind = c.reportKind != 0 ? ReportKind::SummaryOnly : ReportKind::TableAndSummary;
+  report.company = {session.companyName, session.companyAddress, session.companyCity,
+                    session.companyPhone};
   report.client = {c.clientName, c.clientStreet, c.clientCityLine, c.equipmentName, c.serialNumber};
-  report.monthNames = app.monthNames;
+  report.monthNames = session.monthNames;
   return report;
 }
 

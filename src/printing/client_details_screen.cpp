@@ -49,26 +49,26 @@ const TextField& FieldOf(Step step) {
   return kFields[static_cast<int>(step)];
 }
 
-bool IsDepreciation(const App& app) {
-  return app.worksheet.calculationKind == CalculationKind::Depreciation;
+bool IsDepreciation(const LoanWorksheet& w) {
+  return w.calculationKind == CalculationKind::Depreciation;
 }
 
-bool AsksDate(const App& app) {
-  return IsDepreciation(app) || app.worksheet.periodsPerYear == 12;
+bool AsksDate(const LoanWorksheet& w) {
+  return IsDepreciation(w) || w.periodsPerYear == 12;
 }
 
 // The screen row of a step's field in the layout of the current calculation; 0 when the
 // calculation does not ask it.
-int RowOf(const App& app, Step step) {
+int RowOf(const LoanWorksheet& w, Step step) {
   struct Rows {
     int name, street, city, equipment, serial, date;
   };
   static constexpr Rows kMonthlyLoan{10, 12, 14, 0, 0, 16};
   static constexpr Rows kOtherLoan{12, 14, 16, 0, 0, 0};
   static constexpr Rows kDepreciation{9, 11, 13, 15, 17, 19};
-  const Rows& rows = IsDepreciation(app)                  ? kDepreciation
-                     : app.worksheet.periodsPerYear == 12 ? kMonthlyLoan
-                                                          : kOtherLoan;
+  const Rows& rows = IsDepreciation(w)        ? kDepreciation
+                     : w.periodsPerYear == 12 ? kMonthlyLoan
+                                              : kOtherLoan;
   switch (step) {
     case Step::Name:
       return rows.name;
@@ -88,82 +88,83 @@ int RowOf(const App& app, Step step) {
   return 0;
 }
 
-void ShowText(App& app, int row, const std::string& text) {
+void ShowText(Display& display, int row, const std::string& text) {
   std::string shown = text;
   shown.resize(static_cast<size_t>(kTextWidth), ' ');
-  app.console.PrintAt(shown, row, kFieldColumn, app.Color(15));
+  display.console.PrintAt(shown, row, kFieldColumn, display.Color(15));
 }
 
-void DrawScreen(App& app) {
-  ClearWorkArea(app);
-  app.clockKey = 0;
-  ShowCentered(app, true, 2, app.reportMenuItems[1], app.Color(14));
+void DrawScreen(Display& display, const std::string& heading, const LoanWorksheet& w,
+                const ClientDetails& client) {
+  ClearWorkArea(display);
+  display.clockKey = 0;
+  ShowCentered(display, true, 2, heading, display.Color(14));
   for (Step step : {Step::Name, Step::Street, Step::City, Step::Equipment, Step::Serial}) {
-    const int row = RowOf(app, step);
+    const int row = RowOf(w, step);
     if (row == 0) continue;
     const TextField& field = FieldOf(step);
-    app.console.PrintAt(field.label, row, kLabelColumn, app.Color(15));
-    ShowText(app, row, app.client.*field.text);
+    display.console.PrintAt(field.label, row, kLabelColumn, display.Color(15));
+    ShowText(display, row, client.*field.text);
   }
-  if (const int row = RowOf(app, Step::Date); row != 0) {
-    app.console.PrintAt(IsDepreciation(app) ? "DATE PURCHASED" : "FIRST PAYMENT DUE", row,
-                        kLabelColumn, app.Color(15));
-    app.console.PrintAt(ShownDate(app.worksheet.dueDateText), row, kFieldColumn, app.Color(15));
+  if (const int row = RowOf(w, Step::Date); row != 0) {
+    display.console.PrintAt(IsDepreciation(w) ? "DATE PURCHASED" : "FIRST PAYMENT DUE", row,
+                            kLabelColumn, display.Color(15));
+    display.console.PrintAt(ShownDate(w.dueDateText), row, kFieldColumn, display.Color(15));
   }
 }
 
-FieldExit EditText(App& app, Step step) {
+FieldExit EditText(Display& display, const LoanWorksheet& w, ClientDetails& client, Step step) {
   const TextField& field = FieldOf(step);
-  const int row = RowOf(app, step);
-  std::string& text = app.client.*field.text;
-  ShowCentered(app, true, kPromptRow, field.prompt, app.Color(15));
-  app.console.MoveCursor(row, kFieldColumn);
-  app.console.ShowCursor();
-  const FieldExit exit = EditTextField(app, text, {kTextWidth, false, {}});
+  const int row = RowOf(w, step);
+  std::string& text = client.*field.text;
+  ShowCentered(display, true, kPromptRow, field.prompt, display.Color(15));
+  display.console.MoveCursor(row, kFieldColumn);
+  display.console.ShowCursor();
+  const FieldExit exit = EditTextField(display, text, {kTextWidth, false, {}});
   text = std::string(TrimBlanks(text));
-  ShowText(app, row, text);
+  ShowText(display, row, text);
   return exit;
 }
 
 // The first payment or purchase date. A loan's confirmed date becomes its first payment's, which
 // the displayed and the printed schedule read. A loan's date from which the last payment would
 // fall past the last year a date holds is refused with its message and edited again.
-FieldExit EditDate(App& app) {
-  LoanWorksheet& w = app.worksheet;
-  const int row = RowOf(app, Step::Date);
-  ShowCentered(app, true, kPromptRow,
-               IsDepreciation(app) ? "Enter the DATE when the equipment was purchased"
-                                   : "Enter the DATE when the first payment is due",
-               app.Color(15));
+FieldExit EditDate(Display& display, LoanWorksheet& w, int paymentCount,
+                   CalendarDate& firstPayment) {
+  const int row = RowOf(w, Step::Date);
+  ShowCentered(display, true, kPromptRow,
+               IsDepreciation(w) ? "Enter the DATE when the equipment was purchased"
+                                 : "Enter the DATE when the first payment is due",
+               display.Color(15));
   bool refused = false;
   for (;;) {
-    app.console.MoveCursor(row, kFieldColumn);
-    app.console.ShowCursor();
-    const FieldExit exit = EditDateField(app, w.dueDateText, HelpOfCalculation(app));
+    display.console.MoveCursor(row, kFieldColumn);
+    display.console.ShowCursor();
+    const FieldExit exit = EditDateField(display, w.dueDateText, HelpOfCalculation(display, w));
     const std::string shown = ShownDate(w.dueDateText);
-    app.console.PrintAt(shown, row, kFieldColumn, app.Color(15));
-    if (refused) ShowCentered(app, true, kMessageRow, "", app.Color(15));
+    display.console.PrintAt(shown, row, kFieldColumn, display.Color(15));
+    if (refused) ShowCentered(display, true, kMessageRow, "", display.Color(15));
     if (exit != FieldExit::Accepted || shown.size() != 10) return exit;
     const CalendarDate date = *ReadDisplayDate(shown);
-    if (IsDepreciation(app)) return exit;
-    if (!DueDatesFit(date.month, date.year, app.loan.paymentCount)) {
-      ShowLastDueDateTooLate(app);
+    if (IsDepreciation(w)) return exit;
+    if (!DueDatesFit(date.month, date.year, paymentCount)) {
+      ShowLastDueDateTooLate(display);
       refused = true;
       continue;
     }
-    app.firstPayment = date;
+    firstPayment = date;
     return exit;
   }
 }
 
-void ShowChoiceHint(App& app) {
-  app.console.HideCursor();
-  ShowCentered(app, true, kPromptRow,
+void ShowChoiceHint(Display& display) {
+  display.console.HideCursor();
+  ShowCentered(display, true, kPromptRow,
                "\x18=Scroll    S=Summary only    T=Table and Summary    <Esc>=Abort",
-               app.Color(15));
+               display.Color(15));
 }
 
-Step Previous(const App& app, Step step) {
+Step Previous(const LoanWorksheet& w, Step step) {
   switch (step) {
     case Step::Name:
     case Step::Street:
@@ -175,22 +176,22 @@ Step Previous(const App& app, Step step) {
     case Step::Serial:
       return Step::Equipment;
     case Step::Date:
-      return IsDepreciation(app) ? Step::Serial : Step::City;
+      return IsDepreciation(w) ? Step::Serial : Step::City;
     case Step::Choice:
-      return AsksDate(app) ? Step::Date : Step::Choice;
+      return AsksDate(w) ? Step::Date : Step::Choice;
   }
   return Step::Name;
 }
 
-Step Following(const App& app, Step step) {
+Step Following(const LoanWorksheet& w, Step step) {
   switch (step) {
     case Step::Name:
       return Step::Street;
     case Step::Street:
       return Step::City;
     case Step::City:
-      if (IsDepreciation(app)) return Step::Equipment;
-      return AsksDate(app) ? Step::Date : Step::Choice;
+      if (IsDepreciation(w)) return Step::Equipment;
+      return AsksDate(w) ? Step::Date : Step::Choice;
     case Step::Equipment:
       return Step::Serial;
     case Step::Serial:
@@ -205,7 +206,8 @@ Step Following(const App& app, Step step) {
 }  // namespace
 
 Next RunClientDetails(App& app) {
-  DrawScreen(app);
+  LoanWorksheet& w = app.worksheet;
+  DrawScreen(app, app.reportMenuItems[1], w, app.client);
   Step step = Step::Name;
   for (;;) {
     if (step == Step::Choice) {
@@ -213,9 +215,9 @@ Next RunClientDetails(App& app) {
       std::string key;
       WaitKey(app, key);
       if (key == keys::kUp) {
-        step = Previous(app, step);
+        step = Previous(w, step);
       } else if (key == keys::kEsc) {
-        return ReturnToTables(app);
+        return ReturnToTables(app, w.calculationKind, app.mainMenuItems[2]);
       } else if (key == "T" || key == "t" || key == "S" || key == "s") {
         app.client.reportKind = (key == "T" || key == "t") ? 0.0f : -1.0f;
         return Next::PrintReport;
@@ -223,13 +225,15 @@ Next RunClientDetails(App& app) {
       continue;
     }
 
-    const FieldExit exit = step == Step::Date ? EditDate(app) : EditText(app, step);
+    const FieldExit exit = step == Step::Date
+                               ? EditDate(app, w, app.loan.paymentCount, app.firstPayment)
+                               : EditText(app, w, app.client, step);
     if (exit == FieldExit::Up) {
-      step = Previous(app, step);
+      step = Previous(w, step);
     } else if (exit == FieldExit::Escape) {
-      return ReturnToTables(app);
+      return ReturnToTables(app, w.calculationKind, app.mainMenuItems[2]);
     } else {
-      step = Following(app, step);
+      step = Following(w, step);
     }
   }
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/app.h"
+#include "app/session.h"
 #include "console/cell_screen.h"
 #include "shell/configuration.h"
 #include "ui/screen_helpers.h"
@@ -18,7 +18,7 @@ namespace {
 enum class SetupField { Name, Address, City, Phone };
 
 struct FieldLayout {
-  std::string App::*text;
+  std::string Session::*text;
   int row;  // the label stands on the row below
   int16_t editWidth;
   int redrawWidth;
@@ -31,10 +31,10 @@ constexpr int kPromptRow = 24;
 constexpr int kQuestionRow = 25;
 
 const std::array<FieldLayout, 4> kFields = {{
-    {&App::companyName, 8, 56, 60, "Company Name"},
-    {&App::companyAddress, 11, 60, 60, "Address"},
-    {&App::companyCity, 14, 60, 60, "City, State Zip"},
-    {&App::companyPhone, 17, 24, 24, "Phone"},
+    {&Session::companyName, 8, 56, 60, "Company Name"},
+    {&Session::companyAddress, 11, 60, 60, "Address"},
+    {&Session::companyCity, 14, 60, 60, "City, State Zip"},
+    {&Session::companyPhone, 17, 24, 24, "Phone"},
 }};
 
 const FieldLayout& Layout(SetupField field) {
@@ -45,65 +45,65 @@ struct CompanyDetails {
   std::string name, address, city, phone;
 };
 
-CompanyDetails DetailsOf(const App& app) {
-  return {app.companyName, app.companyAddress, app.companyCity, app.companyPhone};
+CompanyDetails DetailsOf(const Session& session) {
+  return {session.companyName, session.companyAddress, session.companyCity, session.companyPhone};
 }
 
-void PutDetails(App& app, const CompanyDetails& details) {
-  app.companyName = details.name;
-  app.companyAddress = details.address;
-  app.companyCity = details.city;
-  app.companyPhone = details.phone;
+void PutDetails(Session& session, const CompanyDetails& details) {
+  session.companyName = details.name;
+  session.companyAddress = details.address;
+  session.companyCity = details.city;
+  session.companyPhone = details.phone;
 }
 
 // Row 25 blanked in the key-help colour.
-void BlankQuestionRow(App& app) {
-  app.console.PrintAt(std::string(74, ' '), kQuestionRow, 4, app.Color(12));
+void BlankQuestionRow(Display& display) {
+  display.console.PrintAt(std::string(74, ' '), kQuestionRow, 4, display.Color(12));
 }
 
 // Asks question on row 25 and returns the one key that answers it.
-std::string Ask(App& app, std::string_view question) {
-  ShowCentered(app, true, kQuestionRow, question, app.Color(4, 15));
+std::string Ask(Display& display, std::string_view question) {
+  ShowCentered(display, true, kQuestionRow, question, display.Color(4, 15));
   std::string key;
-  WaitKey(app, key);
-  BlankQuestionRow(app);
+  WaitKey(display, key);
+  BlankQuestionRow(display);
   return key;
 }
 
-std::string AskAbort(App& app) {
-  return Ask(app, "Abort all changes and return? (Y/N)");
+std::string AskAbort(Display& display) {
+  return Ask(display, "Abort all changes and return? (Y/N)");
 }
-std::string AskSave(App& app) {
-  return Ask(app, "Save all the changes and return? (Y/N)");
+std::string AskSave(Display& display) {
+  return Ask(display, "Save all the changes and return? (Y/N)");
 }
 
 // What went wrong with the configuration file, on row 25 in white on red.
-void ShowConfigProblem(App& app) {
-  if (app.configProblem.empty()) return;
-  BlankQuestionRow(app);
-  ShowCentered(app, false, kQuestionRow, std::string_view(app.configProblem).substr(0, 74),
-               app.Color(4, 15));
+void ShowConfigProblem(Display& display, const std::string& problem) {
+  if (problem.empty()) return;
+  BlankQuestionRow(display);
+  ShowCentered(display, false, kQuestionRow, std::string_view(problem).substr(0, 74),
+               display.Color(4, 15));
 }
 
-FieldExit EditField(App& app, SetupField field) {
+// Edits text in the field's place and width, then shows it trimmed over the field's redraw width.
+FieldExit EditField(Display& display, SetupField field, std::string& text) {
   const FieldLayout& layout = Layout(field);
-  std::string& text = app.*layout.text;
-  app.console.MoveCursor(layout.row, kValueColumn);
-  app.console.ShowCursor();
-  const FieldExit exit = EditTextField(app, text, {layout.editWidth, false, {}});
+  display.console.MoveCursor(layout.row, kValueColumn);
+  display.console.ShowCursor();
+  const FieldExit exit = EditTextField(display, text, {layout.editWidth, false, {}});
   text = std::string(TrimBlanks(text));
   std::string shown = text;
   shown.resize(static_cast<std::size_t>(layout.redrawWidth), ' ');
-  app.console.PrintAt(shown, layout.row, kValueColumn, app.Color(15));
+  display.console.PrintAt(shown, layout.row, kValueColumn, display.Color(15));
   return exit;
 }
 
-void DrawSetupScreen(App& app) {
+void DrawSetupScreen(Session& session) {
   for (const FieldLayout& layout : kFields) {
-    app.console.PrintAt(app.*layout.text, layout.row, kValueColumn, app.Color(15));
-    app.console.PrintAt(layout.label, layout.row + 1, kValueColumn, app.Color(11));
+    session.console.PrintAt(session.*layout.text, layout.row, kValueColumn, session.Color(15));
+    session.console.PrintAt(layout.label, layout.row + 1, kValueColumn, session.Color(11));
   }
-  ShowCentered(app, true, kClearHintRow, "Alt+C clears the entry field", app.Color(14));
+  ShowCentered(session, true, kClearHintRow, "Alt+C clears the entry field", session.Color(14));
 }
 
 bool IsYes(const std::string& key) {
@@ -115,26 +115,26 @@ bool IsNo(const std::string& key) {
 
 }  // namespace
 
-Next RunCompanySetup(App& app) {
-  ClearWorkArea(app);
-  ReadConfiguration(app);
+Next RunCompanySetup(Session& session) {
+  ClearWorkArea(session);
+  ReadConfiguration(session);
   // What the program had when the screen opened: put back unless saved, in case the file
   // cannot be read again when the screen is left.
-  const CompanyDetails before = DetailsOf(app);
-  DrawSetupScreen(app);
-  ShowConfigProblem(app);
+  const CompanyDetails before = DetailsOf(session);
+  DrawSetupScreen(session);
+  ShowConfigProblem(session, session.configProblem);
 
   bool saved = false;
   bool keptUnsaved = false;
   SetupField field = SetupField::Name;
   for (;;) {
-    const FieldExit exit = EditField(app, field);
+    const FieldExit exit = EditField(session, field, session.*Layout(field).text);
     if (exit == FieldExit::Up) {
       if (field != SetupField::Name) field = static_cast<SetupField>(static_cast<int>(field) - 1);
       continue;
     }
     if (exit == FieldExit::Escape) {
-      if (IsYes(AskAbort(app))) break;
+      if (IsYes(AskAbort(session))) break;
       continue;
     }
     if (field != SetupField::Phone) {
@@ -143,42 +143,42 @@ Next RunCompanySetup(App& app) {
     }
     std::string key;
     do {
-      key = AskSave(app);
+      key = AskSave(session);
     } while (!IsYes(key) && !IsNo(key));
     if (IsNo(key)) break;
-    if (WriteConfiguration(app)) {
+    if (WriteConfiguration(session)) {
       saved = true;
       break;
     }
-    if (app.configFile.notRegular) {
+    if (session.configFile.notRegular) {
       // No save can ever write there: the details typed are what the program goes on with.
-      ShowCentered(app, true, kPromptRow,
+      ShowCentered(session, true, kPromptRow,
                    "Not saved, but used until the program ends: press any key to return",
-                   app.Color(15));
-      ShowConfigProblem(app);
+                   session.Color(15));
+      ShowConfigProblem(session, session.configProblem);
       std::string any;
-      WaitKey(app, any);
+      WaitKey(session, any);
       keptUnsaved = true;
       break;
     }
     // Nothing was saved: say why and open the fields again with what was typed.
-    ShowCentered(app, true, kPromptRow,
+    ShowCentered(session, true, kPromptRow,
                  "Not saved: press Enter through the fields to try again, or Esc to abort",
-                 app.Color(15));
-    ShowConfigProblem(app);
+                 session.Color(15));
+    ShowConfigProblem(session, session.configProblem);
     field = SetupField::Name;
   }
 
   if (keptUnsaved) {
-    const CompanyDetails typed = DetailsOf(app);
-    ReadConfiguration(app);
-    PutDetails(app, typed);
+    const CompanyDetails typed = DetailsOf(session);
+    ReadConfiguration(session);
+    PutDetails(session, typed);
   } else {
-    if (!saved) PutDetails(app, before);
-    ReadConfiguration(app);
+    if (!saved) PutDetails(session, before);
+    ReadConfiguration(session);
   }
-  ClearWorkArea(app);
-  ShowCentered(app, true, 2, app.companyName, app.Color(14));
+  ClearWorkArea(session);
+  ShowCentered(session, true, 2, session.companyName, session.Color(14));
   return Next::ReturningMainMenu;
 }
 

@@ -24,11 +24,11 @@ Next RunScreen(App& app, Next screen) {
     case Next::TitleScreen:
       return RunTitleScreen(app);
     case Next::FreshMainMenu:
-      return RunFreshMainMenu(app);
+      return RunFreshMainMenu(app, app.worksheet, app.titleLine);
     case Next::ReturningMainMenu:
       return RunReturningMainMenu(app);
     case Next::Dispatch:
-      return RunDispatch(app);
+      return RunDispatch(app, app.menuChoice, app.entry);
     case Next::Exit:
       return Next::Exit;
     case Next::StartSpecificLoan:
@@ -40,19 +40,19 @@ Next RunScreen(App& app, Next screen) {
     case Next::Depreciation:
       return RunDepreciation(app);
     case Next::BuildTables:
-      return BuildTables(app);
+      return BuildTables(app, app.worksheet.calculationKind, app.loan, app.depreciation);
     case Next::AfterTables:
       return AfterTables(app);
     case Next::LoanSummary:
-      return ShowLoanSummary(app);
+      return ShowLoanSummary(app, app.loan, app.scheduleView);
     case Next::Schedule:
       return ShowSchedule(app);
     case Next::PayoffTable:
-      return ShowPayoffTable(app);
+      return ShowPayoffTable(app, app.worksheet, app.loan, app.payoff, app.mainMenuItems[0]);
     case Next::ClientDetails:
       return RunClientDetails(app);
     case Next::PrintReport:
-      return RunPrintReport(app);
+      return RunPrintReport(app, app);
     case Next::CompanySetup:
       return RunCompanySetup(app);
   }

@@ -50,7 +50,9 @@ TEST(FrequencyList, StatusLineAndLayoutByCalculation) {
     List l;
     l.app.worksheet.calculationKind = static_cast<CalculationKind>(c.kind);
     l.current = c.line;
-    EXPECT_FALSE(l.Select(FrequencyList(l.app), kFrequencies));
+    EXPECT_FALSE(
+        l.Select(FrequencyList(l.app, l.app.worksheet.calculationKind, l.app.frequencySuffix),
+                 kFrequencies));
     const int column = CenteredColumn(c.status);
     EXPECT_EQ(Cells(l.cells(), 21, column, column + static_cast<int>(c.status.size()) - 1),
               c.status);

@@ -72,7 +72,7 @@ struct SettledLoan {
   // The summary's result, or nothing when it was still waiting for a key.
   std::optional<Next> Show() {
     try {
-      return ShowLoanSummary(app);
+      return ShowLoanSummary(app, app.loan, app.scheduleView);
     } catch (const EndOfScript&) {
       return std::nullopt;
     }

@@ -19,7 +19,7 @@ Next OpenPayoff(App& app) {
   ShowCentered(app, true, 2, "Calculate the payoff", app.Color(14));
   ShowCentered(app, true, 4, "QUILLMASTER (tm)   Release 6.00", app.Color(15));
   ClearWorkArea(app);
-  return ShowPayoffTable(app);
+  return ShowPayoffTable(app, app.worksheet, app.loan, app.payoff, app.mainMenuItems[0]);
 }
 
 std::string Amount(float value) {

@@ -20,6 +20,14 @@ using test::KeysNamed;
 
 const std::string kBlankSpan(76, ' ');  // columns 3 to 78
 
+// The screens as the program loop calls them.
+Next ReportMenu(App& app) {
+  return ShowReportMenu(app, app.mainMenuItems[0], app.titleLine, app.reportMenuItems);
+}
+Next BuildTheTables(App& app) {
+  return BuildTables(app, app.worksheet.calculationKind, app.loan, app.depreciation);
+}
+
 // A program after start-up, in the middle of a monthly loan of 10000 at 12 % over 60 payments.
 struct Program {
   test::TempDirectory directory;
@@ -118,7 +126,7 @@ TEST(ReportMenu, EachLineLeadsToItsScreen) {
     SCOPED_TRACE(c.keys);
     Program p;
     p.Type(c.keys);
-    EXPECT_EQ(p.Run(ShowReportMenu), c.next);
+    EXPECT_EQ(p.Run(ReportMenu), c.next);
     EXPECT_TRUE(p.terminal.ScriptEmpty());
     EXPECT_EQ(p.NumLock(), c.numLock);
     const std::string row2 = Cells(p.Screen(), 2, 12, 69);
@@ -132,9 +140,9 @@ TEST(ReportMenu, EachLineLeadsToItsScreen) {
 TEST(ReportMenu, StartsOnTheFirstLineEveryTime) {
   Program p;
   p.Type("5");
-  EXPECT_EQ(p.Run(ShowReportMenu), Next::PayoffTable);
+  EXPECT_EQ(p.Run(ReportMenu), Next::PayoffTable);
   p.Type("Enter");
-  EXPECT_EQ(p.Run(ShowReportMenu), Next::LoanSummary);
+  EXPECT_EQ(p.Run(ReportMenu), Next::LoanSummary);
 }
 
 TEST(ReportMenu, AfterTablesClearsTheWorkAreaBeforeTheMenu) {
@@ -164,7 +172,7 @@ TEST(ReportMenu, AfterTablesOfADepreciationOpensItsScheduleAtOnce) {
 TEST(ReportMenu, BuildTablesBuildsTheTableOfTheCalculation) {
   Program p;
   p.LeaveOtherScreensTexts();
-  EXPECT_EQ(p.Run(BuildTables), Next::AfterTables);
+  EXPECT_EQ(p.Run(BuildTheTables), Next::AfterTables);
   EXPECT_EQ(Cells(p.Screen(), 12, 3, 78),
             std::string(28, ' ') + "BUILDING THE TABLES" + std::string(29, ' '));
   EXPECT_EQ(p.Screen().At(12, 31).attribute, 14);
@@ -184,7 +192,7 @@ TEST(ReportMenu, BuildTablesBuildsTheTableOfTheCalculation) {
   d.app.depreciation.scrapValue = 300;
   d.app.depreciation.depreciableAmount = 900;
   d.app.depreciation.itemLife = 5;
-  EXPECT_EQ(d.Run(BuildTables), Next::AfterTables);
+  EXPECT_EQ(d.Run(BuildTheTables), Next::AfterTables);
   EXPECT_EQ(Cells(d.Screen(), 12, 31, 49), "BUILDING THE TABLES");
   ASSERT_EQ(d.app.depreciation.schedule.sumOfDigitsTable.size(), 6u);
   EXPECT_DOUBLE_EQ(d.app.depreciation.schedule.sumOfDigitsTable[0], 1200);

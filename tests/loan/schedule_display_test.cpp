@@ -46,7 +46,7 @@ void ExpectLoanWindow(const ScheduleFixture& f, int top) {
       EXPECT_EQ(f.Attribute(8 + k, 4), 14);
       EXPECT_EQ(f.Attribute(8 + k, 75), 14);
     } else {
-      EXPECT_EQ(f.Text(8 + k, 6, 17), DueDateText(f.app, r));
+      EXPECT_EQ(f.Text(8 + k, 6, 17), DueDateText(f.app.monthNames, f.app.firstPayment, r));
       EXPECT_EQ(f.Text(8 + k, 62, 74),
                 FormatPicture(NumberText(table[static_cast<size_t>(r)].balance), "##########.##"));
     }
@@ -132,7 +132,7 @@ TEST(ScheduleDisplay, DatesOfAnotherWidthLeaveNoDigitBehind) {
     f.Run(ShowCleared);
     EXPECT_EQ(f.Text(8, 6, 21), c.top);
     for (int k = 0; k < 12; ++k) {
-      std::string date = DueDateText(f.app, 1 + k);
+      std::string date = DueDateText(f.app.monthNames, f.app.firstPayment, 1 + k);
       date.resize(16, ' ');
       EXPECT_EQ(f.Text(8 + k, 6, 21), date) << k;
       EXPECT_EQ(f.Attribute(8 + k, 21), 14) << k;

@@ -73,7 +73,7 @@ struct ScheduleFixture {
     loan.schedule = std::move(built.schedule);
     loan.summary = SummarizeLoan(loan);
     app.firstPayment = CalendarDate{startYear, startMonth, day};
-    ShowLoanTableBuilt(app);
+    ShowLoanTableBuilt(app, app.loan);
     app.scheduleView.top = 1;
   }
 
@@ -86,7 +86,7 @@ struct ScheduleFixture {
     app.depreciation.itemLife = life;
     app.depreciation.scrapValue = scrap;
     app.depreciation.depreciableAmount = static_cast<float>(price - scrap);
-    BuildDepreciationTable(app);
+    BuildDepreciationTable(app, app.depreciation);
   }
 
   void Type(std::string_view names) {

@@ -87,20 +87,21 @@ TEST(ScheduleTables, DueDatesLowerTheDayToTheMonthsEnd) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.month << "/" << c.year << " day " << c.day);
     f.app.firstPayment = CalendarDate{c.year, c.month, c.day};
-    EXPECT_EQ(DueDateText(f.app, 1), c.name + std::string(c.shown < 10 ? " " : " ") +
-                                         std::to_string(c.shown) + ", " + std::to_string(c.year));
+    EXPECT_EQ(DueDateText(f.app.monthNames, f.app.firstPayment, 1),
+              c.name + std::string(c.shown < 10 ? " " : " ") + std::to_string(c.shown) + ", " +
+                  std::to_string(c.year));
   }
 }
 
 TEST(ScheduleTables, DueDatesAsTheScheduleShowsThem) {
   ScheduleFixture f;
   f.app.firstPayment = CalendarDate{1991, 12, 31};
-  EXPECT_EQ(DueDateText(f.app, 1), "Dec 31, 1991");
-  EXPECT_EQ(DueDateText(f.app, 3), "Feb 29, 1992");
-  EXPECT_EQ(DueDateText(f.app, 5), "Apr 30, 1992");
-  EXPECT_EQ(DueDateText(f.app, 6), "May 31, 1992");
+  EXPECT_EQ(DueDateText(f.app.monthNames, f.app.firstPayment, 1), "Dec 31, 1991");
+  EXPECT_EQ(DueDateText(f.app.monthNames, f.app.firstPayment, 3), "Feb 29, 1992");
+  EXPECT_EQ(DueDateText(f.app.monthNames, f.app.firstPayment, 5), "Apr 30, 1992");
+  EXPECT_EQ(DueDateText(f.app.monthNames, f.app.firstPayment, 6), "May 31, 1992");
   f.app.firstPayment.day = 5;
-  EXPECT_EQ(DueDateText(f.app, 15), "Feb 5, 1993");
+  EXPECT_EQ(DueDateText(f.app.monthNames, f.app.firstPayment, 15), "Feb 5, 1993");
 }
 
 }  // namespace

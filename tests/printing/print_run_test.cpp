@@ -60,11 +60,13 @@ struct PrintFixture : ScheduleFixture {
   // The bytes of one copy of the report as it stands: its lines and the final form feed.
   std::string OneCopy() {
     std::vector<std::string> lines =
-        ReportLines(DescribeReport(app, app.console.LocalNow(), app.console.TodayText()));
+        ReportLines(DescribeReport(app, app, app.console.LocalNow(), app.console.TodayText()));
     lines.emplace_back("\f");
     return EncodeReport(lines);
   }
-  std::optional<Next> Print() { return Run(RunPrintReport); }
+  std::optional<Next> Print() {
+    return Run([](App& a) { return RunPrintReport(a, a); });
+  }
   std::string Row(int row) const { return Trimmed(Text(row, 1, 80)); }
   // The rows that show a failure's reason.
   std::vector<std::string> ReasonRows() const {
@@ -171,12 +173,12 @@ TEST(PrintRun, NoticeStandsWhileTheCommandTakesTheReport) {
   w.periodSingular = "MONTH";
   w.periodPlural = "MONTHS";
   app.depreciation = {1500, 5, 0, 1500, "", "", "", {}};
-  BuildDepreciationTable(app);
+  BuildDepreciationTable(app, app.depreciation);
   app.printerSetting = "|cat > piped.prn";
 
   terminal.TypeKey("\r");
   try {
-    RunPrintReport(app);
+    RunPrintReport(app, app);
     FAIL() << "the run should wait at its question";
   } catch (const EndOfScript&) {
   }
@@ -188,7 +190,7 @@ TEST(PrintRun, NoticeStandsWhileTheCommandTakesTheReport) {
   }
   EXPECT_TRUE(noticeShown);
   std::vector<std::string> lines =
-      ReportLines(DescribeReport(app, app.console.LocalNow(), app.console.TodayText()));
+      ReportLines(DescribeReport(app, app, app.console.LocalNow(), app.console.TodayText()));
   lines.emplace_back("\f");
   EXPECT_EQ(test::FileBytes(directory.Path() / "piped.prn"), EncodeReport(lines));
   EXPECT_EQ(test::Cells(terminal.Frame(), 12, 25, 53), kQuestion);

@@ -49,7 +49,7 @@ struct ReportFixture : ScheduleFixture {
 
   // The report as the printing run describes it, dated by the scripted terminal's clock.
   ReportDescription Description() {
-    return DescribeReport(app, app.console.LocalNow(), app.console.TodayText());
+    return DescribeReport(app, app, app.console.LocalNow(), app.console.TodayText());
   }
   Lines Report() { return ReportLines(Description()); }
 };
@@ -355,7 +355,7 @@ TEST(ReportText, MonthlyDueDatesAgreeWithTheScreenAndKeepTheirColumns) {
   for (const Row& r : rows) {
     const std::string& line = lines[r.line];
     EXPECT_EQ(line.size(), 76u) << line;
-    std::string date = DueDateText(f.app, r.payment) + " ";
+    std::string date = DueDateText(f.app.monthNames, f.app.firstPayment, r.payment) + " ";
     date.resize(13, ' ');
     EXPECT_EQ(line.substr(12, 13), date) << line;
   }

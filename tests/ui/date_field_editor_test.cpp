@@ -26,7 +26,7 @@ struct DateField {
   // True when the editor returned; false when it was still waiting for a key.
   bool Edit() {
     try {
-      exit = static_cast<int>(EditDateField(app, value, HelpOfCalculation(app)));
+      exit = static_cast<int>(EditDateField(app, value, HelpOfCalculation(app, app.worksheet)));
       return true;
     } catch (const EndOfScript&) {
       return false;

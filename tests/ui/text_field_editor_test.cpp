@@ -20,7 +20,8 @@ constexpr int kColumn = 20;
 
 struct Field {
   explicit Field(int16_t width, std::string start = "", int16_t numeric = 0)
-      : value(std::move(start)), options{width, numeric != 0, HelpOfCalculation(app)} {
+      : value(std::move(start)),
+        options{width, numeric != 0, HelpOfCalculation(app, app.worksheet)} {
     app.todayShort = "03-07-91";
     app.console.MoveCursor(kRow, kColumn);
   }

@@ -33,7 +33,7 @@ bool ExtraPayments::Empty() const {
                      [](const OneOff& one) { return one.amount == 0; });
 }
 
-std::optional<Failure> RefusalOfExtras(const SolvedLoan& loan, const ExtraPayments& extras) {
+Status CheckExtras(const SolvedLoan& loan, const ExtraPayments& extras) {
   const int count = loan.paymentCount;
   if (!(extras.recurring >= 0)) return Failure{"an extra payment must not be negative"};
   if (extras.recurringFrom < 1 || extras.recurringFrom > count) {
@@ -49,12 +49,12 @@ std::optional<Failure> RefusalOfExtras(const SolvedLoan& loan, const ExtraPaymen
                      ": its payments are numbered 1 to " + std::to_string(count)};
     }
   }
-  return std::nullopt;
+  return Succeeded();
 }
 
 Result<LoanWithExtras> PayWithExtras(const SolvedLoan& loan, const ExtraPayments& extras,
                                      const LoanCalendar& calendar) {
-  if (std::optional<Failure> refusal = RefusalOfExtras(loan, extras)) return *refusal;
+  if (Status checked = CheckExtras(loan, extras); !checked) return checked.error();
   const std::vector<AmortizationRow>& own = loan.schedule.rows;
   const int count = std::min<int>(loan.paymentCount, static_cast<int>(own.size()) - 1);
   LoanWithExtras paid;

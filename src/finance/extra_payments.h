@@ -50,7 +50,7 @@ struct LoanWithExtras {
 
 // Why extras cannot be paid on a loan: a negative amount, or a payment number the loan does not
 // have (from 1 to its payment count).
-std::optional<Failure> RefusalOfExtras(const SolvedLoan& loan, const ExtraPayments& extras);
+Status CheckExtras(const SolvedLoan& loan, const ExtraPayments& extras);
 
 // The loan's schedule with the extras paid: each period's interest on the balance owed, the
 // regular payment (the loan's final payment, or its payment and the balloon due, at its last

@@ -15,7 +15,6 @@
 #include <ctime>
 
 #include "base/file_descriptor.h"
-#include "console/cell_screen.h"
 
 namespace qm {
 

@@ -1,9 +1,10 @@
-// A batch of 100,000 loans of 60 to 360 monthly payments, summary only, through the batch
-// command: from CSV text in memory to CSV text out. Reports loans per second, beside the same
-// loans worked by a hand-written integer-cents loop: the figure the batch is held to.
+// A batch of 100,000 loans of 60 to 360 monthly payments through the batch command, from CSV
+// text in memory to text out, on one thread and on 15: loans per second, beside the same loans
+// worked by a hand-written integer-cents loop, the figure one thread is held to (within 2x).
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -11,7 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/command_line.h"
+#include "cli/batch.h"
+#include "cli/csv_input.h"
 
 namespace {
 
@@ -52,17 +54,59 @@ void CountLoans(benchmark::State& state, size_t bytes) {
   state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
 
-void BM_LoanBatch(benchmark::State& state) {
+// The output only counted, as a pipe to a fast reader would take it.
+class CountingSink : public qm::ByteSink {
+ public:
+  bool Write(std::string_view bytes) override {
+    bytes_ += bytes.size();
+    return true;
+  }
+  size_t bytes_ = 0;
+};
+
+// The batch on state.range(0) threads (1: the caller's thread alone), in CSV or JSON, of
+// summaries or schedules.
+void RunLoanBatch(benchmark::State& state, qm::OutputFormat format, bool schedule) {
   const std::string input = BatchOf(kLoans);
+  qm::BatchSettings settings;
+  settings.format = format;
+  settings.schedule = schedule;
+  settings.jobs = static_cast<int>(state.range(0));
+  const std::atomic<bool> never{false};
   size_t bytes = 0;
   for (auto _ : state) {
-    const qm::CommandOutcome outcome = qm::RunLoanBatch(input, qm::OutputFormat::Csv);
-    bytes += outcome.out.size();
-    benchmark::DoNotOptimize(outcome.out.data());
+    qm::TextSource source(input);
+    CountingSink sink;
+    const qm::BatchResult result = qm::RunBatch(source, sink, settings, never);
+    if (result.end != qm::BatchResult::End::Finished || result.answered != kLoans) {
+      state.SkipWithError("the batch did not answer every loan");
+      return;
+    }
+    bytes += sink.bytes_;
   }
   CountLoans(state, bytes);
 }
-BENCHMARK(BM_LoanBatch)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_LoanBatch(benchmark::State& state) {
+  RunLoanBatch(state, qm::OutputFormat::Csv, false);
+}
+BENCHMARK(BM_LoanBatch)
+    ->Arg(1)
+    ->Arg(15)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_LoanBatchJson(benchmark::State& state) {
+  RunLoanBatch(state, qm::OutputFormat::Json, false);
+}
+BENCHMARK(BM_LoanBatchJson)->Arg(1)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LoanBatchSchedules(benchmark::State& state) {
+  RunLoanBatch(state, qm::OutputFormat::Csv, true);
+}
+BENCHMARK(BM_LoanBatchSchedules)->Arg(1)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The hand-written loop: each row read with from_chars, the payment, the rate or the amount from
 // the closed forms (Newton's method for a rate), the schedule in integer cents with the interest

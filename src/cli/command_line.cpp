@@ -1,112 +1,112 @@
 #include "cli/command_line.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <new>
+#include <thread>
 
 #include "cli/command_output.h"
-#include "cli/loan_command.h"
-#include "cli/output_record.h"
+#include "cli/help_text.h"
 
 namespace qm {
 
 namespace {
 
-// A batch row may be no longer than this; a longer one is refused, not read.
-constexpr size_t kLongestBatchRow = 4096;
+// The signal that asked a batch to stop, and a pipe that the handler writes a byte to, so that a
+// wait for input ends however the signal falls.
+std::atomic<bool> stopRequested{false};
+std::atomic<int> stopSignal{0};
+std::atomic<int> stopPipeWriter{-1};
 
-struct BatchColumn {
-  std::string_view name;
-  std::optional<GivenFigure> CommandOptions::*figure;  // nothing for the frequency
-};
-
-constexpr BatchColumn kBatchColumns[] = {
-    {"frequency", nullptr},
-    {"amount", &CommandOptions::amount},
-    {"points", &CommandOptions::points},
-    {"fees", &CommandOptions::fees},
-    {"rate", &CommandOptions::rate},
-    {"years", &CommandOptions::years},
-    {"balloon", &CommandOptions::balloon},
-    {"payment", &CommandOptions::payment},
-};
-
-CommandOutcome Refused(const std::string& message) {
-  return CommandOutcome{2, {}, "quillmaster: " + message + "\n"};
+extern "C" void OnStopSignal(int signal) {
+  const int saved = errno;
+  stopSignal.store(signal);
+  stopRequested.store(true);
+  const int pipe = stopPipeWriter.load();
+  if (pipe >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(pipe, &byte, 1);
+  }
+  errno = saved;
 }
 
-// One batch row's loan, or the reason it cannot be read.
-Result<CommandOptions> BatchLoan(const std::vector<const BatchColumn*>& columns,
-                                 const std::vector<std::string>& fields) {
-  if (fields.size() != columns.size()) {
-    return Failure{"the row has " + std::to_string(fields.size()) + " fields and the header " +
-                   std::to_string(columns.size())};
+// SIGINT and SIGTERM stop a batch at a whole row: the handlers are set (unless the signal was
+// ignored when the program started, as for a job in the background), then the default is put
+// back so that the program can end by the signal.
+class StopSignals {
+ public:
+  StopSignals() {
+    if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) pipe_[0] = pipe_[1] = -1;
+    stopPipeWriter.store(pipe_[1]);
+    for (const int signal : {SIGINT, SIGTERM}) {
+      struct sigaction previous {};
+      sigaction(signal, nullptr, &previous);
+      if (previous.sa_handler == SIG_IGN) continue;
+      struct sigaction action {};
+      action.sa_handler = OnStopSignal;
+      sigemptyset(&action.sa_mask);
+      action.sa_flags = 0;  // no SA_RESTART: a blocking read returns
+      sigaction(signal, &action, nullptr);
+    }
   }
-  CommandOptions loan;
-  for (size_t i = 0; i < columns.size(); ++i) {
-    const std::string& text = fields[i];
-    if (text.empty()) continue;
-    const BatchColumn& column = *columns[i];
-    if (column.figure == nullptr) {
-      const std::optional<Frequency> frequency = FrequencyNamed(text);
-      if (!frequency) {
-        return Failure{
-            OptionError(column.name, text,
-                        "the frequency is monthly, weekly, bi-weekly, semi-monthly or yearly")};
+  ~StopSignals() {
+    for (const int signal : {SIGINT, SIGTERM}) {
+      struct sigaction current {};
+      sigaction(signal, nullptr, &current);
+      if (current.sa_handler == OnStopSignal) std::signal(signal, SIG_DFL);
+    }
+    stopPipeWriter.store(-1);
+    for (const int end : pipe_) {
+      if (end >= 0) close(end);
+    }
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+  int reader() const { return pipe_[0]; }
+
+ private:
+  int pipe_[2] = {-1, -1};
+};
+
+// A descriptor's input, a wait for it ending when a stop is asked.
+class DescriptorSource : public ByteSource {
+ public:
+  DescriptorSource(int descriptor, int stopPipe) : descriptor_(descriptor), stopPipe_(stopPipe) {}
+  ssize_t Read(char* buffer, size_t size) override {
+    for (;;) {
+      if (stopRequested.load()) {
+        errno = EINTR;
+        return -1;
       }
-      loan.frequency = *frequency;
-      continue;
-    }
-    loan.*column.figure = ReadFigure(text);
-    if (!(loan.*column.figure)) return Failure{OptionError(column.name, text, "not a number")};
-  }
-  return loan;
-}
-
-// A batch row's error column, after the summary's.
-constexpr std::string_view kErrorColumn = "error";
-
-// A row that gives no loan: in CSV every summary column empty, then the error.
-void AppendBatchError(std::string& out, OutputFormat format,
-                      std::span<const OutputField> summaryColumns, const std::string& error) {
-  const OutputField errorField[] = {{kErrorColumn, FieldValue::Text(error)}};
-  if (format == OutputFormat::Json) {
-    AppendJsonObject(out, errorField);
-    return;
-  }
-  AppendCsvEmptyRow(out, summaryColumns);
-  out += ',';
-  AppendCsvRow(out, errorField);
-}
-
-CalendarDate Today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-}
-
-// Standard input to its end; false with the reason when it cannot be read.
-bool ReadStandardInput(std::string& input, std::string& error) {
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
-    if (got > 0) {
-      input.append(buffer, static_cast<size_t>(got));
-    } else if (got == 0) {
-      return true;
-    } else if (errno != EINTR) {
-      error = std::strerror(errno);
-      return false;
+      pollfd waits[2] = {{descriptor_, POLLIN, 0}, {stopPipe_, POLLIN, 0}};
+      const int ready = poll(waits, stopPipe_ >= 0 ? 2 : 1, -1);
+      if (ready < 0) {
+        if (errno == EINTR) continue;
+        return -1;
+      }
+      if (stopRequested.load()) continue;
+      const ssize_t got = read(descriptor_, buffer, size);
+      if (got >= 0 || (errno != EINTR && errno != EAGAIN)) return got;
     }
   }
-}
 
-// Writes all of text to a descriptor; false with errno set when it cannot.
+ private:
+  int descriptor_;
+  int stopPipe_;
+};
+
+// Writes all of text to a descriptor; false with errno set when it cannot. A write cut short by
+// a signal goes on, so that the output ends on a whole row.
 bool WriteAll(int descriptor, std::string_view text) {
   while (!text.empty()) {
     const ssize_t put = write(descriptor, text.data(), text.size());
@@ -119,113 +119,301 @@ bool WriteAll(int descriptor, std::string_view text) {
   return true;
 }
 
+class DescriptorSink : public ByteSink {
+ public:
+  explicit DescriptorSink(int descriptor) : descriptor_(descriptor) {}
+  bool Write(std::string_view bytes) override { return WriteAll(descriptor_, bytes); }
+
+ private:
+  int descriptor_;
+};
+
+// A closed pipe ends the program quietly, by the signal a shell expects of it.
+[[noreturn]] void EndByClosedPipe() {
+  std::signal(SIGPIPE, SIG_DFL);
+  raise(SIGPIPE);
+  _exit(128 + SIGPIPE);
+}
+
+// Standard output's text and its status: 0, or 1 with the reason on standard error.
+int PrintOut(std::string_view text) {
+  if (WriteAll(STDOUT_FILENO, text)) return 0;
+  if (errno == EPIPE) EndByClosedPipe();
+  const std::string message =
+      std::string("quillmaster: cannot write to standard output: ") + std::strerror(errno) + "\n";
+  WriteAll(STDERR_FILENO, message);
+  return 1;
+}
+
+void PrintErr(std::string_view text) {
+  WriteAll(STDERR_FILENO, text);
+}
+
+int Refuse(const std::string& message, std::optional<CommandKind> kind) {
+  PrintErr("quillmaster: " + message + "\n" + HelpHint(kind));
+  return 2;
+}
+
+CalendarDate Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return CalendarDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+int CoreCount() {
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0) return std::max(1, CPU_COUNT(&cores));
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+bool CarriesDisplaySwitch(std::string_view argument) {
+  for (size_t i = 0; i + 1 < argument.size(); ++i) {
+    const char letter =
+        static_cast<char>(std::toupper(static_cast<unsigned char>(argument[i + 1])));
+    if (argument[i] == '/' && (letter == 'M' || letter == 'B')) return true;
+  }
+  return false;
+}
+
+bool IsHelp(std::string_view argument) {
+  return argument == "-h" || argument == "--help";
+}
+
+bool IsVersion(std::string_view argument) {
+  return argument == "-V" || argument == "--version";
+}
+
+std::string Counts(const BatchResult& result) {
+  return std::to_string(result.answered) + (result.answered == 1 ? " row" : " rows") +
+         " answered, " + std::to_string(result.refused) + " refused";
+}
+
+// The status of a batch that ended as result says, its messages on standard error.
+int BatchStatus(const BatchResult& result, const std::string& inputName) {
+  switch (result.end) {
+    case BatchResult::End::Finished:
+      PrintErr("quillmaster: --batch: " + Counts(result) + "\n");
+      return result.refused > 0 ? 3 : 0;
+    case BatchResult::End::Stopped:
+      PrintErr("quillmaster: --batch: stopped by a signal after " + Counts(result) + "\n");
+      return 128 + std::max(1, stopSignal.load());
+    case BatchResult::End::BadInput:
+      return Refuse("--batch: " + result.message, CommandKind::Loan);
+    case BatchResult::End::ReadFailed:
+      PrintErr("quillmaster: --batch: cannot read " + inputName + ": " +
+               std::strerror(result.error) + "\n");
+      return 1;
+    case BatchResult::End::WriteFailed:
+      if (result.error == EPIPE) EndByClosedPipe();
+      PrintErr(std::string("quillmaster: cannot write to standard output: ") +
+               std::strerror(result.error) + "\n");
+      return 1;
+    case BatchResult::End::OutOfMemory:
+      PrintErr("quillmaster: --batch: out of memory\n");
+      return 1;
+  }
+  return 1;
+}
+
+int RunBatchCommand(const CommandOptions& options) {
+  const bool fromStandardInput = options.batchFile.empty() || options.batchFile == "-";
+  if (options.batchFile.empty() && isatty(STDIN_FILENO)) {
+    PrintErr(BatchUsage());
+    return 2;
+  }
+  int descriptor = STDIN_FILENO;
+  if (!fromStandardInput) {
+    descriptor = open(options.batchFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (descriptor < 0) {
+      return Refuse(OptionError("--batch", options.batchFile,
+                                std::string("cannot open it: ") + std::strerror(errno)),
+                    CommandKind::Loan);
+    }
+  }
+  BatchSettings settings;
+  settings.format = options.format;
+  settings.schedule = options.schedule;
+  settings.jobs = options.jobs > 0 ? options.jobs : CoreCount();
+  settings.today = Today();
+  BatchResult result;
+  {
+    const StopSignals signals;
+    DescriptorSource source(descriptor, signals.reader());
+    DescriptorSink sink(STDOUT_FILENO);
+    result = RunBatch(source, sink, settings, stopRequested);
+  }
+  if (!fromStandardInput) close(descriptor);
+  const int status =
+      BatchStatus(result, fromStandardInput ? "standard input" : PrintableText(options.batchFile));
+  if (result.end == BatchResult::End::Stopped) {
+    // Ends as the signal would have ended it.
+    raise(stopSignal.load());
+  }
+  return status;
+}
+
+int RunCommandWords(CommandKind kind, const std::vector<std::string>& arguments) {
+  const Result<CommandOptions> parsed = ParseCommandOptions(kind, arguments);
+  if (!parsed) return Refuse(parsed.error().reason, kind);
+  if (parsed->help) return PrintOut(CommandHelp(kind));
+  if (parsed->none) return Refuse(CommandWithoutOptions(kind), kind);
+  if (parsed->batch) return RunBatchCommand(*parsed);
+  const CommandOutcome outcome = RunCommand(kind, arguments, "", Today());
+  if (outcome.status == 2) {
+    PrintErr(outcome.err + HelpHint(kind));
+    return 2;
+  }
+  const int written = PrintOut(outcome.out);
+  PrintErr(outcome.err);
+  return written != 0 ? written : outcome.status;
+}
+
 }  // namespace
 
-CommandOutcome RunLoanBatch(std::string_view input, OutputFormat format) {
-  CsvReader reader(input, kLongestBatchRow);
-  std::vector<std::string> fields;
-  std::string error;
-  if (!reader.Next(fields, error)) return Refused("--batch: no loans on standard input");
-  if (!error.empty()) return Refused("--batch: the header: " + error);
-  std::vector<const BatchColumn*> columns;
-  for (const std::string& name : fields) {
-    const BatchColumn* found = nullptr;
-    for (const BatchColumn& column : kBatchColumns) {
-      if (column.name == name) found = &column;
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  // -h and -V anywhere before the command are all that is asked.
+  for (const std::string& argument : arguments) {
+    if (argument == "--" || argument == "help" || CommandNamed(argument)) break;
+    if (IsHelp(argument)) {
+      line.action = CommandLine::Action::Help;
+      return line;
     }
-    if (found == nullptr) {
-      return Refused("--batch: unknown column \"" + name +
-                     "\": the columns are frequency, amount, points, fees, rate, years, balloon "
-                     "and payment");
+    if (IsVersion(argument)) {
+      line.action = CommandLine::Action::Version;
+      return line;
     }
-    for (const BatchColumn* seen : columns) {
-      if (seen == found) return Refused("--batch: the column " + name + " is given twice");
-    }
-    columns.push_back(found);
   }
+  auto refuse = [&](std::string message) {
+    line.action = CommandLine::Action::Refuse;
+    line.refusal = std::move(message);
+    return line;
+  };
+  bool afterDashes = false;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "--" && !afterDashes) {
+      afterDashes = true;
+      continue;
+    }
+    if (const std::optional<CommandKind> kind = CommandNamed(argument)) {
+      line.action = CommandLine::Action::Command;
+      line.kind = kind;
+      line.options.assign(arguments.begin() + static_cast<ptrdiff_t>(i) + 1, arguments.end());
+      return line;
+    }
+    if (argument == "help") {
+      line.action = CommandLine::Action::Help;
+      if (i + 1 < arguments.size()) {
+        const std::string& topic = arguments[i + 1];
+        line.kind = CommandNamed(topic);
+        if (!line.kind && topic != "help") {
+          std::string message = PrintableText(topic) + ": no such command";
+          if (const auto nearest = NearestCommand(topic)) {
+            message += " (did you mean " + std::string(*nearest) + "?)";
+          }
+          return refuse(message + ": the commands are loan, depreciation and compare");
+        }
+        if (i + 2 < arguments.size()) {
+          return refuse(PrintableText(arguments[i + 2]) + ": unexpected argument");
+        }
+      }
+      return line;
+    }
+    if (!afterDashes && CarriesDisplaySwitch(argument)) continue;
+    if (!afterDashes && argument.starts_with("-")) {
+      std::string message = PrintableText(argument) + ": unknown option";
+      if (argument.starts_with("--")) {
+        for (const char* known : {"--help", "--version"}) {
+          if (EditDistance(argument, known) <= 2) {
+            message += std::string(" (did you mean ") + known + "?)";
+          }
+        }
+      }
+      return refuse(message + ": the options are /M, /B, -h, --help, -V and --version");
+    }
+    std::string message = PrintableText(argument) + ": no such command";
+    if (const auto nearest = NearestCommand(argument)) {
+      message += " (did you mean " + std::string(*nearest) + "?)";
+    }
+    return refuse(message + ": the commands are loan, depreciation, compare and help");
+  }
+  return line;
+}
 
+CommandOutcome RunLoanBatch(std::string_view input, const BatchSettings& settings) {
+  TextSource source(input);
+  TextSink sink;
+  const std::atomic<bool> never{false};
+  const BatchResult result = RunBatch(source, sink, settings, never);
   CommandOutcome outcome;
-  std::string& out = outcome.out;
-  // The names of the summary's columns: those of any loan's.
-  const auto summaryColumns = SummaryFields(SolvedLoan{});
-  const OutputField noError[] = {{kErrorColumn, FieldValue()}};
-  if (format == OutputFormat::Json) {
-    out += "[\n";
-  } else {
-    AppendCsvHeader(out, summaryColumns);
-    out += ',';
-    AppendCsvHeader(out, noError);
-    out += '\n';
+  switch (result.end) {
+    case BatchResult::End::BadInput:
+      outcome.status = 2;
+      outcome.err = "quillmaster: --batch: " + result.message + "\n";
+      return outcome;
+    case BatchResult::End::OutOfMemory:
+      outcome.status = 1;
+      outcome.err = "quillmaster: --batch: out of memory\n";
+      return outcome;
+    default:
+      break;
   }
-  int loans = 0;
-  while (reader.Next(fields, error)) {
-    if (format == OutputFormat::Json && loans > 0) out += ",\n";
-    ++loans;
-    if (!error.empty()) {
-      AppendBatchError(out, format, summaryColumns, error);
-    } else if (Result<CommandOptions> loan = BatchLoan(columns, fields); !loan) {
-      AppendBatchError(out, format, summaryColumns, loan.error().reason);
-    } else if (Result<SolvedLoan> solved = SolveGivenLoan(*loan, ""); !solved) {
-      AppendBatchError(out, format, summaryColumns, solved.error().reason);
-    } else if (format == OutputFormat::Json) {
-      const auto inputs = InputFields(*loan);
-      AppendJsonObject(out, SummaryFields(*solved, inputs));
-    } else {
-      AppendCsvRow(out, SummaryFields(*solved));
-      out += ',';
-      AppendCsvRow(out, noError);
-    }
-    if (format == OutputFormat::Csv) out += '\n';
-  }
-  if (loans == 0) return Refused("--batch: no loans on standard input");
-  if (format == OutputFormat::Json) out += "\n]\n";
+  outcome.out = std::move(sink.text);
+  outcome.err = "quillmaster: --batch: " + Counts(result) + "\n";
+  outcome.status = result.refused > 0 ? 3 : 0;
   return outcome;
 }
 
 CommandOutcome RunCommand(CommandKind kind, const std::vector<std::string>& options,
                           std::string_view input, const CalendarDate& today) {
   Result<CommandOptions> parsed = ParseCommandOptions(kind, options);
-  if (!parsed) return Refused(parsed.error().reason);
+  if (!parsed) return CommandOutcome{2, {}, "quillmaster: " + parsed.error().reason + "\n"};
   switch (kind) {
     case CommandKind::Loan:
-      if (parsed->batch) return RunLoanBatch(input, parsed->format);
+      if (parsed->batch) {
+        BatchSettings settings;
+        settings.format = parsed->format;
+        settings.schedule = parsed->schedule;
+        settings.jobs = parsed->jobs > 0 ? parsed->jobs : 1;
+        settings.today = today;
+        return RunLoanBatch(input, settings);
+      }
       return RunLoan(*parsed, today);
     case CommandKind::Depreciation:
       return RunDepreciation(*parsed, today);
     case CommandKind::Compare:
       return RunCompare(*parsed);
   }
-  return Refused("unknown command");
+  return CommandOutcome{2, {}, "quillmaster: unknown command\n"};
 }
 
-std::optional<int> RunCommandLine(const std::vector<std::string>& arguments) {
-  if (arguments.empty()) return std::nullopt;
-  const std::optional<CommandKind> kind = CommandNamed(arguments.front());
-  if (!kind) return std::nullopt;
-  // A closed pipe is a write error to report, not a signal to die of.
+std::optional<int> RunCommandLine(const std::vector<std::string>& arguments,
+                                  std::string_view versionText) {
+  const CommandLine line = ParseCommandLine(arguments);
+  if (line.action == CommandLine::Action::Screens) return std::nullopt;
+  // A closed pipe is a write error to end on, not a signal to die of mid-row.
   std::signal(SIGPIPE, SIG_IGN);
-  const std::vector<std::string> options(arguments.begin() + 1, arguments.end());
-
-  std::string input;
-  const bool batch = *kind == CommandKind::Loan &&
-                     (std::find(options.begin(), options.end(), "--batch") != options.end());
-  if (batch) {
-    std::string error;
-    if (!ReadStandardInput(input, error)) {
-      const std::string message = "quillmaster: cannot read standard input: " + error + "\n";
-      WriteAll(STDERR_FILENO, message);
-      return 1;
+  try {
+    switch (line.action) {
+      case CommandLine::Action::Screens:
+        break;
+      case CommandLine::Action::Help:
+        return PrintOut(line.kind ? CommandHelp(*line.kind) : ProgramHelp());
+      case CommandLine::Action::Version:
+        return PrintOut(std::string(versionText) + "\n");
+      case CommandLine::Action::Refuse:
+        return Refuse(line.refusal, std::nullopt);
+      case CommandLine::Action::Command:
+        return RunCommandWords(*line.kind, line.options);
     }
-  }
-  const CommandOutcome outcome = RunCommand(*kind, options, input, Today());
-  if (!WriteAll(STDOUT_FILENO, outcome.out)) {
-    const std::string message =
-        std::string("quillmaster: cannot write to standard output: ") + std::strerror(errno) + "\n";
-    WriteAll(STDERR_FILENO, outcome.err + message);
+  } catch (const std::bad_alloc&) {
+    PrintErr("quillmaster: out of memory\n");
     return 1;
   }
-  WriteAll(STDERR_FILENO, outcome.err);
-  return outcome.status;
+  return std::nullopt;
 }
 
 }  // namespace qm

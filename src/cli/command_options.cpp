@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 
+#include "cli/command_output.h"
 #include "format/number_text.h"
 
 namespace qm {
@@ -11,6 +12,7 @@ namespace qm {
 namespace {
 
 constexpr size_t kLongestFigure = 32;
+constexpr int kMostJobs = 1024;
 
 enum class Option {
   Frequency,
@@ -26,40 +28,44 @@ enum class Option {
   Payoff,
   Format,
   Batch,
+  Jobs,
   Price,
   Life,
   Scrap,
 };
 
+enum class Takes { Nothing, Value, MaybeFile };
+
 struct OptionName {
   Option option;
   std::string_view name;
-  bool takesValue;
+  Takes takes;
 };
 
-constexpr std::array<OptionName, 16> kOptions = {{
-    {Option::Frequency, "--frequency", true},
-    {Option::Amount, "--amount", true},
-    {Option::Points, "--points", true},
-    {Option::Fees, "--fees", true},
-    {Option::Rate, "--rate", true},
-    {Option::Years, "--years", true},
-    {Option::Balloon, "--balloon", true},
-    {Option::Payment, "--payment", true},
-    {Option::FirstPayment, "--first-payment", true},
-    {Option::Schedule, "--schedule", false},
-    {Option::Payoff, "--payoff", true},
-    {Option::Format, "--format", true},
-    {Option::Batch, "--batch", false},
-    {Option::Price, "--price", true},
-    {Option::Life, "--life", true},
-    {Option::Scrap, "--scrap", true},
+constexpr std::array<OptionName, 17> kOptions = {{
+    {Option::Frequency, "--frequency", Takes::Value},
+    {Option::Amount, "--amount", Takes::Value},
+    {Option::Points, "--points", Takes::Value},
+    {Option::Fees, "--fees", Takes::Value},
+    {Option::Rate, "--rate", Takes::Value},
+    {Option::Years, "--years", Takes::Value},
+    {Option::Balloon, "--balloon", Takes::Value},
+    {Option::Payment, "--payment", Takes::Value},
+    {Option::FirstPayment, "--first-payment", Takes::Value},
+    {Option::Schedule, "--schedule", Takes::Nothing},
+    {Option::Payoff, "--payoff", Takes::Value},
+    {Option::Format, "--format", Takes::Value},
+    {Option::Batch, "--batch", Takes::MaybeFile},
+    {Option::Jobs, "--jobs", Takes::Value},
+    {Option::Price, "--price", Takes::Value},
+    {Option::Life, "--life", Takes::Value},
+    {Option::Scrap, "--scrap", Takes::Value},
 }};
 
 bool Accepts(CommandKind kind, Option option) {
   switch (kind) {
     case CommandKind::Loan:
-      return option <= Option::Batch;
+      return option <= Option::Jobs;
     case CommandKind::Depreciation:
       return option == Option::Frequency || option == Option::Format || option >= Option::Price;
     case CommandKind::Compare:
@@ -68,17 +74,14 @@ bool Accepts(CommandKind kind, Option option) {
   return false;
 }
 
-std::string_view CommandName(CommandKind kind) {
-  switch (kind) {
-    case CommandKind::Loan:
-      return "loan";
-    case CommandKind::Depreciation:
-      return "depreciation";
-    case CommandKind::Compare:
-      return "compare";
-  }
-  return "";
+// The options a batch takes: the loans come from its input.
+bool BatchTakes(Option option) {
+  return option == Option::Batch || option == Option::Format || option == Option::Schedule ||
+         option == Option::Jobs;
 }
+
+constexpr CommandKind kCommands[] = {CommandKind::Loan, CommandKind::Depreciation,
+                                     CommandKind::Compare};
 
 std::string Lowered(std::string_view text) {
   std::string lowered(text);
@@ -111,31 +114,86 @@ constexpr std::array<LoweredName, kPaymentFrequencies.size()> kFrequencyOptionNa
   return names;
 }();
 
-// mm-dd-yyyy, the month 1 to 12, the day 1 to 31 and the year 1 to 9999.
-std::optional<GivenDate> ReadDate(std::string_view text) {
-  if (text.size() != 10 || text[2] != '-' || text[5] != '-') return std::nullopt;
-  auto number = [&](size_t from, size_t length) {
-    int value = 0;
-    for (size_t i = from; i < from + length; ++i) {
-      if (!std::isdigit(static_cast<unsigned char>(text[i]))) return -1;
-      value = value * 10 + (text[i] - '0');
-    }
-    return value;
-  };
-  GivenDate date{std::string(text), number(0, 2), number(3, 2), number(6, 4)};
-  if (date.month < 1 || date.month > 12 || date.day < 1 || date.day > 31 || date.year < 1) {
-    return std::nullopt;
+// The digits of text[from, from + length) as a number, or -1 when one is not a digit.
+int DigitsValue(std::string_view text, size_t from, size_t length) {
+  int value = 0;
+  for (size_t i = from; i < from + length; ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return -1;
+    value = value * 10 + (text[i] - '0');
   }
-  return date;
+  return value;
+}
+
+// A mistyped word's suggestion among names: the nearest, when it is at most a third of the
+// word's length away (and at most 2).
+template <class Names>
+std::optional<std::string_view> Nearest(std::string_view word, const Names& names) {
+  std::optional<std::string_view> best;
+  size_t bestDistance = std::min<size_t>(2, std::max<size_t>(1, word.size() / 3)) + 1;
+  for (std::string_view name : names) {
+    const size_t distance = EditDistance(Lowered(word), name);
+    if (distance < bestDistance) {
+      best = name;
+      bestDistance = distance;
+    }
+  }
+  return best;
 }
 
 }  // namespace
 
 std::optional<CommandKind> CommandNamed(std::string_view word) {
-  for (CommandKind kind : {CommandKind::Loan, CommandKind::Depreciation, CommandKind::Compare}) {
+  for (CommandKind kind : kCommands) {
     if (word == CommandName(kind)) return kind;
   }
   return std::nullopt;
+}
+
+std::string_view CommandName(CommandKind kind) {
+  switch (kind) {
+    case CommandKind::Loan:
+      return "loan";
+    case CommandKind::Depreciation:
+      return "depreciation";
+    case CommandKind::Compare:
+      return "compare";
+  }
+  return "";
+}
+
+size_t EditDistance(std::string_view a, std::string_view b) {
+  // Optimal string alignment over three rows of the table.
+  std::vector<size_t> before(b.size() + 1), previous(b.size() + 1), current(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) previous[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    current[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+      current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + cost});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        current[j] = std::min(current[j], before[j - 2] + 1);
+      }
+    }
+    before.swap(previous);
+    previous.swap(current);
+  }
+  return previous[b.size()];
+}
+
+std::optional<std::string_view> NearestCommand(std::string_view word) {
+  std::vector<std::string_view> names;
+  for (CommandKind kind : kCommands) names.push_back(CommandName(kind));
+  names.push_back("help");
+  return Nearest(word, names);
+}
+
+std::optional<std::string_view> NearestOption(CommandKind kind, std::string_view option) {
+  std::vector<std::string_view> names;
+  for (const OptionName& o : kOptions) {
+    if (Accepts(kind, o.option)) names.push_back(o.name);
+  }
+  names.push_back("--help");
+  return Nearest(option, names);
 }
 
 std::optional<Frequency> FrequencyNamed(std::string_view name) {
@@ -168,9 +226,26 @@ std::optional<GivenFigure> ReadFigure(std::string_view text) {
   return GivenFigure{std::string(text), NumberValue(text)};
 }
 
+std::optional<GivenDate> ReadDate(std::string_view text) {
+  if (text.size() != 10) return std::nullopt;
+  CalendarDate date;
+  if (text[2] == '-' && text[5] == '-') {
+    date = {DigitsValue(text, 6, 4), DigitsValue(text, 0, 2), DigitsValue(text, 3, 2)};
+  } else if (text[4] == '-' && text[7] == '-') {
+    date = {DigitsValue(text, 0, 4), DigitsValue(text, 5, 2), DigitsValue(text, 8, 2)};
+  } else {
+    return std::nullopt;
+  }
+  if (date.year < 1 || date.month < 1 || date.month > 12 || date.day < 1 ||
+      date.day > LastDayOfMonth(date.month, date.year)) {
+    return std::nullopt;
+  }
+  return GivenDate{std::string(text), date};
+}
+
 std::string OptionError(std::string_view option, std::string_view value, std::string_view rule) {
-  std::string message(option);
-  if (!value.empty()) message.append(" ").append(value);
+  std::string message = PrintableText(option);
+  if (!value.empty()) message.append(" ").append(PrintableText(value));
   return message.append(": ").append(rule);
 }
 
@@ -178,13 +253,32 @@ Result<CommandOptions> ParseCommandOptions(CommandKind kind,
                                            const std::vector<std::string>& arguments) {
   CommandOptions options;
   options.kind = kind;
+  options.none = arguments.empty();
+  // --help (or -h) anywhere among the options is all that is asked.
+  for (const std::string& argument : arguments) {
+    if (argument == "--") break;
+    if (argument == "--help" || argument == "-h") {
+      options.help = true;
+      return options;
+    }
+  }
   std::vector<Option> seen;
+  std::vector<std::string> operands;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
+    if (argument == "--") {
+      operands.insert(operands.end(), arguments.begin() + static_cast<ptrdiff_t>(i) + 1,
+                      arguments.end());
+      break;
+    }
+    if (!argument.starts_with("-") || argument == "-") {
+      operands.push_back(argument);
+      continue;
+    }
     std::string_view name = argument;
     std::optional<std::string> inlineValue;
     if (const size_t equals = argument.find('=');
-        argument.starts_with("--") && equals != 0 && equals != std::string::npos) {
+        argument.starts_with("--") && equals != std::string::npos) {
       name = std::string_view(argument).substr(0, equals);
       inlineValue = argument.substr(equals + 1);
     }
@@ -193,10 +287,11 @@ Result<CommandOptions> ParseCommandOptions(CommandKind kind,
       if (o.name == name) found = &o;
     }
     if (found == nullptr || !Accepts(kind, found->option)) {
-      if (!argument.starts_with("-")) {
-        return Failure{OptionError(argument, "", "unexpected argument")};
+      std::string rule = "unknown option of " + std::string(CommandName(kind));
+      if (const auto nearest = NearestOption(kind, name)) {
+        rule += " (did you mean " + std::string(*nearest) + "?)";
       }
-      return Failure{OptionError(name, "", "unknown option of " + std::string(CommandName(kind)))};
+      return Failure{OptionError(name, "", rule)};
     }
     for (Option o : seen) {
       if (o == found->option) return Failure{OptionError(name, "", "given twice")};
@@ -204,16 +299,28 @@ Result<CommandOptions> ParseCommandOptions(CommandKind kind,
     seen.push_back(found->option);
 
     std::string value;
-    if (found->takesValue) {
-      if (inlineValue) {
-        value = *inlineValue;
-      } else if (i + 1 < arguments.size()) {
-        value = arguments[++i];
-      } else {
-        return Failure{OptionError(name, "", "a value is needed")};
-      }
-    } else if (inlineValue) {
-      return Failure{OptionError(name, "", "takes no value")};
+    switch (found->takes) {
+      case Takes::Value:
+        if (inlineValue) {
+          value = *inlineValue;
+        } else if (i + 1 < arguments.size()) {
+          value = arguments[++i];
+        } else {
+          return Failure{OptionError(name, "", "a value is needed")};
+        }
+        break;
+      case Takes::MaybeFile:
+        if (inlineValue) {
+          value = *inlineValue;
+          if (value.empty()) return Failure{OptionError(name, "", "the file's name is empty")};
+        } else if (i + 1 < arguments.size() &&
+                   (!arguments[i + 1].starts_with("-") || arguments[i + 1] == "-")) {
+          value = arguments[++i];
+        }
+        break;
+      case Takes::Nothing:
+        if (inlineValue) return Failure{OptionError(name, "", "takes no value")};
+        break;
     }
 
     auto figure = [&](std::optional<GivenFigure>& into) -> std::optional<Failure> {
@@ -225,10 +332,7 @@ Result<CommandOptions> ParseCommandOptions(CommandKind kind,
     switch (found->option) {
       case Option::Frequency: {
         const std::optional<Frequency> frequency = FrequencyNamed(value);
-        if (!frequency) {
-          return Failure{OptionError(
-              name, value, "the frequency is monthly, weekly, bi-weekly, semi-monthly or yearly")};
-        }
+        if (!frequency) return Failure{OptionError(name, value, kFrequencyRule)};
         options.frequency = *frequency;
         break;
       }
@@ -268,7 +372,8 @@ Result<CommandOptions> ParseCommandOptions(CommandKind kind,
       case Option::FirstPayment:
         options.firstPayment = ReadDate(value);
         if (!options.firstPayment) {
-          return Failure{OptionError(name, value, "the date must be a real MM-DD-YYYY")};
+          return Failure{
+              OptionError(name, value, "the date must be a real day, as MM-DD-YYYY or YYYY-MM-DD")};
         }
         break;
       case Option::Schedule:
@@ -276,7 +381,17 @@ Result<CommandOptions> ParseCommandOptions(CommandKind kind,
         break;
       case Option::Batch:
         options.batch = true;
+        options.batchFile = value;
         break;
+      case Option::Jobs: {
+        const int jobs = value.size() <= 4 ? DigitsValue(value, 0, value.size()) : -1;
+        if (value.empty() || jobs < 1 || jobs > kMostJobs) {
+          return Failure{
+              OptionError(name, value, "the jobs must be a whole number from 1 to 1024")};
+        }
+        options.jobs = jobs;
+        break;
+      }
       case Option::Format:
         if (value == "text") {
           options.format = OutputFormat::Text;
@@ -293,21 +408,30 @@ Result<CommandOptions> ParseCommandOptions(CommandKind kind,
     if (failure) return *failure;
   }
 
+  // What follows the options: only a batch's file.
+  if (options.batch && options.batchFile.empty() && operands.size() == 1) {
+    options.batchFile = operands.front();
+    operands.clear();
+  }
+  if (!operands.empty()) return Failure{OptionError(operands.front(), "", "unexpected argument")};
+
   // The options that exclude one another.
   if (options.schedule && options.payoff) {
     return Failure{OptionError("--payoff", options.payoff->text, "not with --schedule")};
   }
   if (options.batch) {
     for (Option o : seen) {
-      if (o != Option::Batch && o != Option::Format) {
+      if (!BatchTakes(o)) {
         return Failure{OptionError(kOptions[static_cast<size_t>(o)].name, "",
-                                   "not with --batch: the loans come from standard input")};
+                                   "not with --batch: the loans come from its input")};
       }
     }
     if (!options.formatGiven) options.format = OutputFormat::Csv;
     if (options.format == OutputFormat::Text) {
       return Failure{OptionError("--format", "text", "a batch is written as csv or json")};
     }
+  } else if (options.jobs != 0) {
+    return Failure{OptionError("--jobs", std::to_string(options.jobs), "only with --batch")};
   }
   if (options.firstPayment && options.frequency != Frequency::Monthly) {
     return Failure{OptionError("--first-payment", options.firstPayment->text,

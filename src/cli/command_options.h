@@ -5,7 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "finance/calendar.h"
 #include "finance/frequency.h"
+#include "finance/loan_terms.h"
 #include "format/result.h"
 
 namespace qm {
@@ -19,10 +21,10 @@ struct GivenFigure {
   double value = 0;
 };
 
-// A first payment's date, mm-dd-yyyy.
+// A first payment's date, as given (MM-DD-YYYY or YYYY-MM-DD) and as the calendar's day.
 struct GivenDate {
   std::string text;
-  int month = 0, day = 0, year = 0;
+  CalendarDate date;
 };
 
 // One command's options, each checked for its form but not yet against the others.
@@ -35,15 +37,44 @@ struct CommandOptions {
   std::optional<GivenFigure> payoff;
   bool schedule = false;
   bool batch = false;
+  std::string batchFile;  // empty or "-": standard input
+  int jobs = 0;           // 0: one per core
   OutputFormat format = OutputFormat::Text;
   bool formatGiven = false;
+  bool help = false;
+  bool none = false;  // no option at all was given
 };
 
-// The command a first argument names, or nothing when it names none.
+// A loan figure's option: its field, its name (the option without its dashes, a batch's column)
+// and where the options hold it.
+struct LoanFigureOption {
+  LoanField field;
+  std::string_view name;
+  std::optional<GivenFigure> CommandOptions::*member;
+};
+inline constexpr LoanFigureOption kLoanFigureOptions[] = {
+    {LoanField::Amount, "amount", &CommandOptions::amount},
+    {LoanField::Points, "points", &CommandOptions::points},
+    {LoanField::Fees, "fees", &CommandOptions::fees},
+    {LoanField::Rate, "rate", &CommandOptions::rate},
+    {LoanField::Term, "years", &CommandOptions::years},
+    {LoanField::Balloon, "balloon", &CommandOptions::balloon},
+    {LoanField::Payment, "payment", &CommandOptions::payment},
+};
+
+// The command a word names, or nothing when it names none.
 std::optional<CommandKind> CommandNamed(std::string_view word);
+std::string_view CommandName(CommandKind kind);
+// The command's name nearest a mistyped word, when one is near enough to suggest.
+std::optional<std::string_view> NearestCommand(std::string_view word);
+// The option of a command nearest a mistyped one, when one is near enough to suggest.
+std::optional<std::string_view> NearestOption(CommandKind kind, std::string_view option);
+// The number of single-byte insertions, deletions, substitutions and swaps of neighbours that
+// turn one word into the other.
+size_t EditDistance(std::string_view a, std::string_view b);
 
 // The options after the command's name; the error is a message naming the option, its value and
-// the rule.
+// the rule. "--" ends the options: what follows is an operand (a batch's file).
 Result<CommandOptions> ParseCommandOptions(CommandKind kind,
                                            const std::vector<std::string>& arguments);
 
@@ -56,8 +87,16 @@ std::string_view FrequencyOptionName(Frequency frequency);
 // A figure's text read as the entry field reads it: an optional '-', digits with at most one
 // point, at most 32 characters. Nothing when the text is not such a number.
 std::optional<GivenFigure> ReadFigure(std::string_view text);
+// A date as MM-DD-YYYY or YYYY-MM-DD, a real day of the calendar the screen's date field keeps
+// (February has 29 days in a year whose last two digits divide by 4), years from 1 to 9999.
+std::optional<GivenDate> ReadDate(std::string_view text);
 
-// "--name value: rule", the form of every refusal.
+// "--name value: rule", the form of every refusal; the value is shown with its control bytes
+// escaped.
 std::string OptionError(std::string_view option, std::string_view value, std::string_view rule);
+
+// The rule of a frequency that is not one.
+inline constexpr std::string_view kFrequencyRule =
+    "the frequency is monthly, weekly, bi-weekly, semi-monthly or yearly";
 
 }  // namespace qm

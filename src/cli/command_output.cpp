@@ -1,7 +1,9 @@
 #include "cli/command_output.h"
 
-#include <algorithm>
+#include <charconv>
+#include <cmath>
 
+#include "format/cents.h"
 #include "format/number_text.h"
 #include "format/picture.h"
 
@@ -10,13 +12,15 @@ namespace qm {
 namespace {
 
 constexpr std::string_view kMoneyPicture = "#.##";
+constexpr char kHex[] = "0123456789abcdef";
 
+// The money picture's rendering of a number text, with the 0 before the point that the picture
+// leaves out of an amount below 1.
 void AppendRendered(std::string& out, const std::string& numberText) {
   bool valid = false;
   const std::string shown = RenderPictureUncut(numberText, kMoneyPicture, valid);
   const size_t first = shown.find_first_not_of(' ');
   if (first == std::string::npos) return;
-  // The picture leaves out the 0 before the point of an amount below 1.
   if (shown[first] == '.') {
     out += '0';
   } else if (shown[first] == '-' && first + 1 < shown.size() && shown[first + 1] == '.') {
@@ -27,13 +31,68 @@ void AppendRendered(std::string& out, const std::string& numberText) {
   out.append(shown, first);
 }
 
+// The cents of a single-precision value as its 7-digit text rounds them, where the value alone
+// decides them: below 10^4 the text keeps at least three decimals, so it lies within 0.05 of a
+// cent of the value, and away from a half cent both round alike.
+bool SingleCents(float value, int64_t& cents) {
+  const double magnitude = std::fabs(static_cast<double>(value));
+  if (!(magnitude < 1e4)) return false;
+  const double hundredths = magnitude * 100;
+  const auto whole = static_cast<int64_t>(hundredths);
+  const double fraction = hundredths - static_cast<double>(whole);
+  if (std::fabs(fraction - 0.5) < 0.06) return false;
+  cents = fraction > 0.5 ? whole + 1 : whole;
+  if (value < 0) cents = -cents;
+  return true;
+}
+
+void AppendHexEscape(std::string& out, unsigned char byte) {
+  out += "\\x";
+  out += kHex[byte >> 4];
+  out += kHex[byte & 15];
+}
+
+bool IsControl(unsigned char byte) {
+  return byte < 0x20 || byte == 0x7F;
+}
+
+// A C1 control in UTF-8: U+0080 to U+009F.
+bool IsC1(std::string_view text, size_t at) {
+  return static_cast<unsigned char>(text[at]) == 0xC2 && at + 1 < text.size() &&
+         static_cast<unsigned char>(text[at + 1]) >= 0x80 &&
+         static_cast<unsigned char>(text[at + 1]) <= 0x9F;
+}
+
 }  // namespace
 
+void AppendCents(std::string& out, int64_t cents) {
+  char digits[32];
+  char* end = digits;
+  uint64_t magnitude = cents < 0 ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
+  if (cents < 0) *end++ = '-';
+  end = std::to_chars(end, digits + sizeof digits - 3, magnitude / 100).ptr;
+  *end++ = '.';
+  *end++ = static_cast<char>('0' + magnitude % 100 / 10);
+  *end++ = static_cast<char>('0' + magnitude % 10);
+  out.append(digits, end);
+}
+
 void AppendMoney(std::string& out, double value) {
+  // A zero of either sign, and what rounds to it, keep the picture's own form.
+  int64_t cents = 0;
+  if (WholeCentsOf(value, cents) && cents != 0) {
+    AppendCents(out, cents);
+    return;
+  }
   AppendRendered(out, NumberText(value));
 }
 
 void AppendMoney(std::string& out, float value) {
+  int64_t cents = 0;
+  if (SingleCents(value, cents) && cents != 0) {
+    AppendCents(out, cents);
+    return;
+  }
   AppendRendered(out, NumberText(value));
 }
 
@@ -49,45 +108,138 @@ std::string MoneyText(float value) {
   return out;
 }
 
+void AppendExactNumber(std::string& out, double value) {
+  if (!std::isfinite(value)) {
+    out += "null";
+    return;
+  }
+  char digits[32];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, result.ptr);
+}
+
+void AppendInteger(std::string& out, int64_t value) {
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, result.ptr);
+}
+
 void AppendCsvField(std::string& out, std::string_view field) {
-  // One pass over the field: find_first_of would search the four bytes for each of its bytes.
-  const bool quoted = std::ranges::any_of(
-      field, [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; });
-  if (!quoted) {
+  bool quoted = !field.empty() && (field.front() == ' ' || field.front() == '\t' ||
+                                   field.back() == ' ' || field.back() == '\t');
+  bool escaped = false;
+  for (size_t i = 0; i < field.size(); ++i) {
+    const char c = field[i];
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') quoted = true;
+    const auto byte = static_cast<unsigned char>(c);
+    if ((IsControl(byte) && c != '\t' && c != '\r' && c != '\n') || IsC1(field, i)) escaped = true;
+  }
+  if (!quoted && !escaped) {
     out.append(field);
     return;
   }
-  out += '"';
-  for (char c : field) {
-    if (c == '"') out += '"';
-    out += c;
+  if (quoted) out += '"';
+  for (size_t i = 0; i < field.size(); ++i) {
+    const char c = field[i];
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"') {
+      out += "\"\"";
+    } else if (IsControl(byte) && c != '\t' && c != '\r' && c != '\n') {
+      AppendHexEscape(out, byte);
+    } else if (IsC1(field, i)) {
+      AppendHexEscape(out, byte);
+      AppendHexEscape(out, static_cast<unsigned char>(field[++i]));
+    } else {
+      out += c;
+    }
   }
-  out += '"';
+  if (quoted) out += '"';
+}
+
+size_t Utf8SequenceLength(std::string_view text) {
+  if (text.empty()) return 0;
+  const auto at = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = at(0);
+  if (lead < 0x80) return 1;
+  size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (text.size() < length || at(1) < low || at(1) > high) return 0;
+  for (size_t i = 2; i < length; ++i) {
+    if (at(i) < 0x80 || at(i) > 0xBF) return 0;
+  }
+  return length;
 }
 
 void AppendJsonString(std::string& out, std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
   out += '"';
-  for (char c : text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
     const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
+    if (byte >= 0x20 && byte < 0x7F) {
+      if (c == '"' || c == '\\') out += '\\';
       out += c;
-    } else if (c == '\n') {
+      ++i;
+      continue;
+    }
+    if (c == '\n') {
       out += "\\n";
     } else if (c == '\r') {
       out += "\\r";
     } else if (c == '\t') {
       out += "\\t";
-    } else if (byte < 0x20 || byte == 0x7F) {
+    } else if (IsControl(byte) || IsC1(text, i)) {
+      const unsigned char code = IsC1(text, i) ? static_cast<unsigned char>(text[++i]) : byte;
       out += "\\u00";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 15];
+      out += kHex[code >> 4];
+      out += kHex[code & 15];
+    } else if (const size_t length = Utf8SequenceLength(text.substr(i)); length > 0) {
+      out.append(text, i, length);
+      i += length;
+      continue;
     } else {
-      out += c;
+      out += "\xEF\xBF\xBD";  // U+FFFD
     }
+    ++i;
   }
   out += '"';
+}
+
+std::string PrintableText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (IsControl(byte)) {
+      AppendHexEscape(out, byte);
+      ++i;
+    } else if (IsC1(text, i)) {
+      AppendHexEscape(out, byte);
+      AppendHexEscape(out, static_cast<unsigned char>(text[i + 1]));
+      i += 2;
+    } else if (const size_t length = Utf8SequenceLength(text.substr(i)); length > 0) {
+      out.append(text, i, length);
+      i += length;
+    } else {
+      AppendHexEscape(out, byte);
+      ++i;
+    }
+  }
+  return out;
 }
 
 std::string JsonNumberOf(std::string_view figureText) {
@@ -107,83 +259,6 @@ std::string JsonNumberOf(std::string_view figureText) {
     out.erase(0, 1);
   }
   return out;
-}
-
-bool CsvReader::Next(std::vector<std::string>& fields, std::string& error) {
-  fields.clear();
-  error.clear();
-  if (position_ >= text_.size()) return false;
-  ++record_;
-  const size_t start = position_;
-  std::string field;
-  bool quoted = false;
-  bool afterQuote = false;
-  while (true) {
-    if (position_ - start > longest_) {
-      position_ = start;
-      SkipRecord();
-      fields.clear();
-      error = "the row is longer than " + std::to_string(longest_) + " bytes";
-      return true;
-    }
-    if (position_ >= text_.size()) {
-      if (quoted) {
-        fields.clear();
-        error = "a quoted field is not closed";
-        return true;
-      }
-      fields.push_back(std::move(field));
-      return true;
-    }
-    const char c = text_[position_++];
-    if (quoted) {
-      if (c != '"') {
-        field += c;
-      } else if (position_ < text_.size() && text_[position_] == '"') {
-        field += '"';
-        ++position_;
-      } else {
-        quoted = false;
-        afterQuote = true;
-      }
-      continue;
-    }
-    if (c == ',') {
-      fields.push_back(std::move(field));
-      field.clear();
-      afterQuote = false;
-    } else if (c == '\n' || (c == '\r' && position_ < text_.size() && text_[position_] == '\n')) {
-      if (c == '\r') ++position_;
-      fields.push_back(std::move(field));
-      return true;
-    } else if (afterQuote) {
-      position_ = start;
-      SkipRecord();
-      fields.clear();
-      error = "a quoted field is followed by more than a comma";
-      return true;
-    } else if (c == '"' && field.empty()) {
-      quoted = true;
-    } else {
-      field += c;
-    }
-  }
-}
-
-// To the start of the next line that a record could begin on: past the next line feed outside
-// quotes, or past the next line feed at all when the quotes never close.
-void CsvReader::SkipRecord() {
-  const size_t start = position_;
-  bool quoted = false;
-  for (size_t i = start; i < text_.size(); ++i) {
-    if (text_[i] == '"') quoted = !quoted;
-    if (text_[i] == '\n' && !quoted) {
-      position_ = i + 1;
-      return;
-    }
-  }
-  const size_t feed = text_.find('\n', start);
-  position_ = feed == std::string_view::npos ? text_.size() : feed + 1;
 }
 
 }  // namespace qm

@@ -1,44 +1,42 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace qm {
 
 // A money figure with two decimals and no grouping ("-1234.50"), the cents the screen's pictures
-// show for it: through its 16-digit text, rounded half away from zero.
+// show for it: through its 16-digit text, rounded half away from zero. The cents are written
+// straight from the binary value wherever they cannot differ from the text's.
 void AppendMoney(std::string& out, double value);
 // The same of a single-precision figure (a rate, a payoff amount), through its 7-digit text.
 void AppendMoney(std::string& out, float value);
+// Whole cents as money: -123450 is "-1234.50".
+void AppendCents(std::string& out, int64_t cents);
 std::string MoneyText(double value);
 std::string MoneyText(float value);
+// A double to full precision: the shortest text that reads back as the same value, a JSON
+// number ("0.009999999776482582", "1e-07").
+void AppendExactNumber(std::string& out, double value);
+void AppendInteger(std::string& out, int64_t value);
 
-// One CSV field as RFC 4180 writes it: quoted when it holds a comma, a quote, CR or LF, with
-// each quote doubled.
+// One CSV field as RFC 4180 writes it: quoted when it holds a comma, a quote, CR or LF or begins
+// or ends with a blank, with each quote doubled. A control byte other than a tab or a line break
+// (ESC, BEL, DEL, a C1 control in UTF-8) is written as its escape \xHH, so that none reaches a
+// terminal raw.
 void AppendCsvField(std::string& out, std::string_view field);
-// A JSON string, quoted and escaped; bytes above 127 are kept as they are.
+// A JSON string, quoted and escaped: always valid UTF-8, a byte that is not UTF-8 being replaced
+// by U+FFFD and every control character (C0, DEL, C1) written as \uXXXX.
 void AppendJsonString(std::string& out, std::string_view text);
 // A figure's text as a JSON number: "12." is 12, ".5" is 0.5, "007" is 7.
 std::string JsonNumberOf(std::string_view figureText);
 
-// Reads RFC 4180 records: fields split at commas, quoted fields with doubled quotes and line
-// breaks, records ended by LF or CRLF (the last one's end may be missing).
-class CsvReader {
- public:
-  CsvReader(std::string_view text, size_t longestRecord) : text_(text), longest_(longestRecord) {}
-  // The next record into fields; false at the end of the text. A record that is malformed or
-  // longer than longestRecord gives an error (and no fields) and is skipped to its end.
-  bool Next(std::vector<std::string>& fields, std::string& error);
-  int RecordNumber() const { return record_; }
+// A text from the input as a message shows it: valid UTF-8 as it is, a control byte or a byte
+// that is not UTF-8 as its escape \xHH (a C1 control as the escapes of its two bytes).
+std::string PrintableText(std::string_view text);
 
- private:
-  void SkipRecord();
-
-  std::string_view text_;
-  size_t longest_;
-  size_t position_ = 0;
-  int record_ = 0;
-};
+// The length of the valid UTF-8 sequence at the start of text, 0 when it is not one.
+size_t Utf8SequenceLength(std::string_view text);
 
 }  // namespace qm

@@ -8,6 +8,7 @@
 #include "cli/output_record.h"
 #include "finance/comparison.h"
 #include "finance/depreciation.h"
+#include "finance/formulas.h"
 #include "finance/loan_terms.h"
 #include "format/number_text.h"
 #include "format/picture.h"
@@ -36,24 +37,6 @@ void AppendTrimmedLines(std::string& out, const std::vector<std::string>& lines)
 
 bool MoneyFits(const std::optional<GivenFigure>& figure) {
   return !figure || std::fabs(figure->value) <= kLargestAmount;
-}
-
-// Period i of a depreciation schedule (from 1).
-std::array<OutputField, 3> DepreciationRowFields(int i, float straightLine, double sumOfDigits) {
-  return {{
-      {"period", FieldValue::Integer(i)},
-      {"straight_line", FieldValue::Money(straightLine)},
-      {"sum_of_digits", FieldValue::Money(sumOfDigits)},
-  }};
-}
-
-// One cell of the comparison grid: the payment of an amount financed at a rate.
-std::array<OutputField, 3> GridCellFields(float rate, double amount, double payment) {
-  return {{
-      {"rate", FieldValue::Money(rate)},
-      {"amount", FieldValue::Money(amount)},
-      {"payment", FieldValue::Money(payment)},
-  }};
 }
 
 }  // namespace
@@ -97,23 +80,17 @@ CommandOutcome RunDepreciation(const CommandOptions& options, const CalendarDate
     }
     case OutputFormat::Csv:
       AppendCsvHeader(out, DepreciationRowFields(0, 0.0f, 0.0));
-      out += '\n';
+      out += kCsvLineEnd;
       for (int i = 1; i <= *life; ++i) {
         AppendCsvRow(out, DepreciationRowFields(i, schedule.straightLinePerPeriod,
                                                 schedule.sumOfDigitsTable[static_cast<size_t>(i)]));
-        out += '\n';
+        out += kCsvLineEnd;
       }
       break;
     case OutputFormat::Json: {
-      const OutputField figures[] = {
-          {"frequency", FieldValue::Text(FrequencyOptionName(options.frequency))},
-          {"price", FieldValue::Money(price)},
-          {"life", FieldValue::Integer(*life)},
-          {"scrap", FieldValue::Money(scrap)},
-          {"straight_line_per_period", FieldValue::Money(schedule.straightLinePerPeriod)},
-      };
       out += '{';
-      AppendJsonMembers(out, figures);
+      AppendJsonMembers(out, DepreciationFields(options.frequency, price, *life, scrap,
+                                                schedule.straightLinePerPeriod));
       out += ",\"schedule\":[";
       for (int i = 1; i <= *life; ++i) {
         if (i > 1) out += ',';
@@ -152,60 +129,69 @@ CommandOutcome RunCompare(const CommandOptions& options) {
     return Refused(OptionError(name, Figure(*figure), compared.error().message));
   }
   const ComparisonGrid& grid = *compared;
+  const std::string tooLarge =
+      "the payments would be too large to display (the grid shows "
+      "payments below " +
+      MoneyText(kLargestComparisonPayment) + "): ";
   if (grid.tooLarge) {
     const auto a = static_cast<size_t>(grid.tooLarge->row);
     const auto c = static_cast<size_t>(grid.tooLarge->column);
     return Refused(OptionError(
         "--amount", options.amount->text,
-        "the payments would be too large to display: " + MoneyText(grid.payments[a][c]) + " at " +
-            MoneyText(grid.rates[a]) + " %"));
+        tooLarge + MoneyText(grid.payments[a][c]) + " at " + MoneyText(grid.rates[a]) + " %"));
+  }
+  // A cell's payment is held to its picture, which cannot show one of 10^8 or more: the grid
+  // is refused at its first payment past what it shows, worked out from the loan's formula.
+  for (size_t a = 0; a < grid.rates.size(); ++a) {
+    for (size_t c = 0; c < grid.amounts.size(); ++c) {
+      const double payment =
+          SolvePayment(grid.amounts[c], grid.periodicRates[a], grid.paymentCount, grid.balloon);
+      if (!(std::fabs(payment) < kLargestComparisonPayment)) {
+        return Refused(
+            OptionError("--amount", options.amount->text,
+                        tooLarge + MoneyText(payment) + " at " + MoneyText(grid.rates[a]) + " %"));
+      }
+    }
   }
 
   CommandOutcome outcome;
   std::string& out = outcome.out;
   switch (options.format) {
     case OutputFormat::Text: {
+      // The screen's layout: the rates, three blanks, then the columns of eight a blank apart,
+      // each amount's heading over its payments.
       const PaymentFrequency& frequency = FrequencyInfo(options.frequency);
       out += std::string(frequency.name) +
              " Loan payment comparisons: " + std::to_string(grid.paymentCount) +
-             " payments\n\n RATES ";
+             " payments\n\n RATES  ";
       for (const double heading : grid.headings) {
         out += ' ' + FormatPicture(NumberText(heading), "########");
       }
       out += '\n';
       for (size_t a = 0; a < grid.rates.size(); ++a) {
-        out += ' ' + FormatPicture(NumberText(grid.rates[a]), "##.##");
+        out += ' ' + FormatPicture(NumberText(grid.rates[a]), "##.##") + "  ";
         for (const double payment : grid.payments[a]) {
-          out += ' ' + FormatPicture(NumberText(payment), "#####.##") + ' ';
+          out += ' ' + FormatPicture(NumberText(payment), "#####.##");
         }
-        const size_t end = out.find_last_not_of(' ');
-        out.resize(end + 1);
         out += '\n';
       }
       break;
     }
     case OutputFormat::Csv:
       AppendCsvHeader(out, GridCellFields(0.0f, 0.0, 0.0));
-      out += '\n';
+      out += kCsvLineEnd;
       for (size_t a = 0; a < grid.rates.size(); ++a) {
         for (size_t c = 0; c < grid.amounts.size(); ++c) {
           AppendCsvRow(out, GridCellFields(grid.rates[a], grid.amounts[c], grid.payments[a][c]));
-          out += '\n';
+          out += kCsvLineEnd;
         }
       }
       break;
     case OutputFormat::Json: {
-      const OutputField figures[] = {
-          {"frequency", FieldValue::Text(FrequencyOptionName(options.frequency))},
-          {"amount", FieldValue::Money(terms.amount)},
-          // the middle column's
-          {"amount_financed", FieldValue::Money(grid.amounts[kComparisonEnteredColumn])},
-          {"rate", FieldValue::Money(grid.annualRate)},
-          {"payment_count", FieldValue::Integer(grid.paymentCount)},
-          {"balloon_payment", FieldValue::Money(grid.balloon)},
-      };
       out += '{';
-      AppendJsonMembers(out, figures);
+      AppendJsonMembers(out, ComparisonFields(options.frequency, terms.amount,
+                                              grid.amounts[kComparisonEnteredColumn],
+                                              grid.annualRate, grid.paymentCount, grid.balloon));
       out += ",\"cells\":[";
       for (size_t a = 0; a < grid.rates.size(); ++a) {
         for (size_t c = 0; c < grid.amounts.size(); ++c) {

@@ -4,7 +4,8 @@
 #include <cstdio>
 
 #include "cli/command_output.h"
-#include "finance/calendar.h"
+#include "cli/exported_schedule.h"
+#include "cli/output_record.h"
 #include "finance/loan_terms.h"
 #include "finance/payoff.h"
 #include "format/number_text.h"
@@ -16,36 +17,6 @@ namespace qm {
 
 namespace {
 
-struct NamedFigure {
-  LoanField field;
-  std::string_view name;
-  std::optional<GivenFigure> CommandOptions::*member;
-};
-
-constexpr NamedFigure kLoanFigures[] = {
-    {LoanField::Amount, "amount", &CommandOptions::amount},
-    {LoanField::Points, "points", &CommandOptions::points},
-    {LoanField::Fees, "fees", &CommandOptions::fees},
-    {LoanField::Rate, "rate", &CommandOptions::rate},
-    {LoanField::Term, "years", &CommandOptions::years},
-    {LoanField::Balloon, "balloon", &CommandOptions::balloon},
-    {LoanField::Payment, "payment", &CommandOptions::payment},
-};
-
-std::string_view SolvedName(SolvedFigure figure) {
-  switch (figure) {
-    case SolvedFigure::Payment:
-      return "payment";
-    case SolvedFigure::Amount:
-      return "amount";
-    case SolvedFigure::Rate:
-      return "rate";
-    case SolvedFigure::Term:
-      return "term";
-  }
-  return "";
-}
-
 std::optional<double> ValueOf(const std::optional<GivenFigure>& figure) {
   if (!figure) return std::nullopt;
   return figure->value;
@@ -53,19 +24,6 @@ std::optional<double> ValueOf(const std::optional<GivenFigure>& figure) {
 
 std::string Named(std::string_view prefix, std::string_view name) {
   return std::string(prefix) + std::string(name);
-}
-
-void AppendNumber(std::string& out, int value) {
-  char digits[16];
-  const int length = std::snprintf(digits, sizeof digits, "%d", value);
-  out.append(digits, static_cast<size_t>(length));
-}
-
-// The first payment's date of a monthly loan: the one given or today.
-GivenDate FirstPaymentOf(const CommandOptions& options, const CalendarDate& today) {
-  if (options.firstPayment) return *options.firstPayment;
-  return GivenDate{DateText(today.month, today.day, today.year), today.month, today.day,
-                   today.year};
 }
 
 void AppendTrimmedLines(std::string& out, const std::vector<std::string>& lines) {
@@ -76,9 +34,13 @@ void AppendTrimmedLines(std::string& out, const std::vector<std::string>& lines)
   }
 }
 
+// The payoff table of one period: the payment number asked, the schedule row whose balance it
+// starts from, and the amount of each day from day 1.
 struct Payoff {
-  int afterPayment = 0;
-  std::vector<float> amounts;  // day 1 onwards
+  int start = 0;
+  int balanceRow = 0;
+  double startingBalance = 0;
+  std::vector<float> amounts;
 };
 
 Result<Payoff> PayoffOf(const CommandOptions& options, const SolvedLoan& loan) {
@@ -94,64 +56,66 @@ Result<Payoff> PayoffOf(const CommandOptions& options, const SolvedLoan& loan) {
         OptionError("--payoff", options.payoff->text, "yearly payments have no payoff table")};
   }
   Payoff payoff;
-  payoff.afterPayment = static_cast<int>(number);
-  const int row = PayoffBalanceRow(loan.periodsPerYear, payoff.afterPayment);
-  const PayoffTable table =
-      BuildPayoffTable(BalanceAfter(loan.schedule.rows, row), loan.annualRate, days);
+  payoff.start = static_cast<int>(number);
+  payoff.balanceRow = PayoffBalanceRow(loan.periodsPerYear, payoff.start);
+  payoff.startingBalance = BalanceAfter(loan.schedule.rows, payoff.balanceRow);
+  const PayoffTable table = BuildPayoffTable(payoff.startingBalance, loan.annualRate, days);
   // The screen shows day d with the amount after d - 1 days of interest.
   payoff.amounts.assign(table.amounts.begin(), table.amounts.begin() + days);
   return payoff;
 }
 
-void AppendPayoffText(std::string& out, const Payoff& payoff) {
-  out += "\n     PAYOFF AMOUNTS AFTER PAYMENT ";
-  AppendNumber(out, payoff.afterPayment);
-  out += "\n\n     Day       Payoff amount\n";
+// What the table starts from: the balance after payment balanceRow (the amount financed before
+// the first).
+std::string PayoffStartText(const Payoff& payoff) {
+  if (payoff.balanceRow == 0) return "THE AMOUNT FINANCED";
+  return "THE BALANCE AFTER PAYMENT " + std::to_string(payoff.balanceRow);
+}
+
+void AppendPayoffText(std::string& out, const Payoff& payoff, int16_t periodsPerYear) {
+  out += "\n     PAYOFF AMOUNTS ";
+  out += periodsPerYear == 52 ? "AFTER PAYMENT " : "OF PERIOD ";
+  out += std::to_string(payoff.start) + ", FROM " + PayoffStartText(payoff) + "\n";
+  out += "     (day 1 is that balance; each day after it adds a day's interest)\n";
+  out += "\n     Day       Payoff amount\n";
   for (size_t d = 0; d < payoff.amounts.size(); ++d) {
-    out += FormatReportPicture(static_cast<double>(d + 1), "     ###", Precision::Integer);
-    out += FormatPicture(NumberText(payoff.amounts[d]), "     ###,###,###.##");
+    char day[16];
+    std::snprintf(day, sizeof day, "%8d", static_cast<int>(d + 1));
+    out += day;
+    out += "     ";
+    out += FormatPicture(NumberText(payoff.amounts[d]), "###,###,###.##");
     out += '\n';
   }
 }
 
-// Payment i of a schedule; the due date is a monthly loan's only.
-std::array<OutputField, 5> ScheduleRowFields(int i, const std::optional<CalendarDate>& dueDate,
-                                             const AmortizationRow& row) {
-  return {{
-      {"payment", FieldValue::Integer(i)},
-      {"due_date", dueDate ? FieldValue::Date(*dueDate) : FieldValue()},
-      {"principal", FieldValue::Money(row.principal)},
-      {"interest", FieldValue::Money(row.interest)},
-      {"balance", FieldValue::Money(row.balance)},
-  }};
+// The figure a refusal speaks of, as given.
+std::string GivenText(const CommandOptions& options, LoanField field) {
+  for (const LoanFigureOption& f : kLoanFigureOptions) {
+    if (f.field == field) {
+      const std::optional<GivenFigure>& given = options.*f.member;
+      return given ? given->text : std::string();
+    }
+  }
+  return {};
 }
 
-std::array<OutputField, 5> ScheduleRowFields(const SolvedLoan& loan, const GivenDate& first,
-                                             int i) {
-  const CalendarDate firstPayment{first.year, first.month, first.day};
-  const std::optional<CalendarDate> dueDate =
-      DateOfPayment(LoanCalendar{loan.periodsPerYear, firstPayment, CalendarDate{}}, i).due;
-  return ScheduleRowFields(i, dueDate, loan.schedule.rows[static_cast<size_t>(i)]);
-}
-
-// The payoff amount on day d (from 1).
-std::array<OutputField, 2> PayoffRowFields(int d, float amount) {
-  return {{
-      {"day", FieldValue::Integer(d)},
-      {"payoff_amount", FieldValue::Money(amount)},
-  }};
+std::string_view FigureName(LoanField field) {
+  for (const LoanFigureOption& f : kLoanFigureOptions) {
+    if (f.field == field) return f.name;
+  }
+  return "first-payment";
 }
 
 }  // namespace
 
 std::string DateText(int month, int day, int year) {
-  char text[16];
+  char text[32];
   std::snprintf(text, sizeof text, "%02d-%02d-%04d", month, day, year);
   return text;
 }
 
 Result<SolvedLoan> SolveGivenLoan(const CommandOptions& options, std::string_view prefix) {
-  for (const NamedFigure& f : kLoanFigures) {
+  for (const LoanFigureOption& f : kLoanFigureOptions) {
     const std::optional<GivenFigure>& given = options.*f.member;
     const bool money = f.field == LoanField::Amount || f.field == LoanField::Fees ||
                        f.field == LoanField::Balloon || f.field == LoanField::Payment;
@@ -169,50 +133,42 @@ Result<SolvedLoan> SolveGivenLoan(const CommandOptions& options, std::string_vie
   terms.years = ValueOf(options.years);
   terms.balloon = ValueOf(options.balloon);
   terms.payment = ValueOf(options.payment);
+  // An unknown is left out here, so a rate given as 0 is an interest-free loan.
+  terms.zeroRateKnown = true;
   Result<SolvedLoan, LoanRefusal> solved = SolveLoan(terms);
   if (!solved) {
     const LoanRefusal& refusal = solved.error();
-    const NamedFigure& f = kLoanFigures[static_cast<size_t>(refusal.field)];
-    const std::optional<GivenFigure>& given = options.*f.member;
-    return Failure{
-        OptionError(Named(prefix, f.name), given ? given->text : std::string(), refusal.message)};
+    std::string rule = refusal.message;
+    if (refusal.reason == LoanRefusal::Reason::BelowMinimum) {
+      // The engine words it through the screen's picture; a message shows the plain figure.
+      rule = "the minimum payment is $" + MoneyText(refusal.minimum);
+    }
+    return Failure{OptionError(Named(prefix, FigureName(refusal.field)),
+                               GivenText(options, refusal.field), rule)};
   }
   return std::move(solved.value());
 }
 
-std::array<OutputField, 7> InputFields(const CommandOptions& options) {
-  std::array<OutputField, 7> fields;
-  static_assert(std::size(kLoanFigures) == fields.size());
-  for (size_t i = 0; i < fields.size(); ++i) {
-    const std::optional<GivenFigure>& given = options.*kLoanFigures[i].member;
-    fields[i] = {kLoanFigures[i].name, given ? FieldValue::Figure(given->text) : FieldValue()};
+Result<std::optional<CalendarDate>> FirstPaymentOf(const SolvedLoan& loan,
+                                                   const CommandOptions& options,
+                                                   const CalendarDate& today,
+                                                   std::string_view prefix) {
+  if (loan.periodsPerYear != 12) return std::optional<CalendarDate>();
+  const CalendarDate first = options.firstPayment ? options.firstPayment->date : today;
+  if (!DueDatesFit(first.month, first.year, loan.paymentCount)) {
+    const std::string text = options.firstPayment ? options.firstPayment->text
+                                                  : DateText(first.month, first.day, first.year);
+    return Failure{OptionError(Named(prefix, "first-payment"), text,
+                               "the last payment would fall after the year 9999")};
   }
-  return fields;
+  return std::optional<CalendarDate>(first);
 }
 
-std::array<OutputField, 17> SummaryFields(const SolvedLoan& loan,
-                                          std::span<const OutputField> inputs) {
-  const LoanSummaryFigures& s = loan.summary;
-  const FieldValue last = FieldValue::Money(s.lastPayment);
-  return {{
-      {"frequency", FieldValue::Text(FrequencyOptionName(loan.frequency))},
-      {"inputs", FieldValue::Object(inputs), FieldIn::JsonOnly},
-      {"solved", FieldValue::Text(SolvedName(loan.solved))},
-      {"net_amount", FieldValue::Money(loan.netAmount)},
-      {"loan_fees", FieldValue::Money(loan.loanFees)},
-      {"amount_financed", FieldValue::Money(loan.amountFinanced)},
-      {"rate", FieldValue::Money(loan.annualRate)},
-      {"finance_charges", FieldValue::Money(s.financeCharges)},
-      {"total_of_payments", FieldValue::Money(s.totalOfPayments)},
-      {"apr", FieldValue::Money(s.aprPercent)},
-      {"apr_over", FieldValue::Boolean(s.aprOver)},
-      {"payment_count", FieldValue::Integer(loan.paymentCount)},
-      {"payment", FieldValue::Money(loan.payment)},
-      {"actual_payment_differs", FieldValue::Boolean(loan.actualPaymentDiffers), FieldIn::JsonOnly},
-      {"equal_payments", FieldValue::Integer(s.equalPayments)},
-      {"final_payment", s.balloon ? FieldValue() : last},
-      {"balloon_payment", s.balloon ? last : FieldValue()},
-  }};
+std::optional<CalendarDate> DueDateOf(const SolvedLoan& loan,
+                                      const std::optional<CalendarDate>& firstPayment, int number) {
+  if (!firstPayment) return std::nullopt;
+  return DateOfPayment(LoanCalendar{loan.periodsPerYear, *firstPayment, CalendarDate{}}, number)
+      .due;
 }
 
 CommandOutcome RunLoan(const CommandOptions& options, const CalendarDate& today) {
@@ -227,12 +183,8 @@ CommandOutcome RunLoan(const CommandOptions& options, const CalendarDate& today)
   if (!solved) return refuse(solved.error().reason);
   const SolvedLoan& loan = *solved;
 
-  const bool monthly = loan.periodsPerYear == 12;
-  const GivenDate first = FirstPaymentOf(options, today);
-  if (monthly && !DueDatesFit(first.month, first.year, loan.paymentCount)) {
-    return refuse(OptionError("--first-payment", first.text,
-                              "the last payment would fall after the year 9999"));
-  }
+  const Result<std::optional<CalendarDate>> first = FirstPaymentOf(loan, options, today, "--");
+  if (!first) return refuse(first.error().reason);
   std::optional<Payoff> payoff;
   if (options.payoff) {
     Result<Payoff> found = PayoffOf(options, loan);
@@ -248,62 +200,64 @@ CommandOutcome RunLoan(const CommandOptions& options, const CalendarDate& today)
   }
 
   std::string& out = outcome.out;
+  const std::array<OutputField, 1> firstPayment = {
+      {{"first_payment", *first ? FieldValue::Date(**first) : FieldValue()}}};
   switch (options.format) {
     case OutputFormat::Text: {
+      const CalendarDate dated = first->value_or(today);
       const ReportDescription report =
-          DescribeSolvedLoan(loan, CalendarDate{first.year, first.month, first.day}, today,
-                             DateText(today.month, today.day, today.year));
+          DescribeSolvedLoan(loan, dated, today, DateText(today.month, today.day, today.year));
       AppendTrimmedLines(out, ReportSummaryLines(report));
       if (options.schedule) AppendTrimmedLines(out, ReportScheduleLines(report));
-      if (payoff) AppendPayoffText(out, *payoff);
+      if (payoff) AppendPayoffText(out, *payoff, loan.periodsPerYear);
       break;
     }
     case OutputFormat::Csv:
       if (options.schedule) {
-        AppendCsvHeader(out, ScheduleRowFields(0, std::nullopt, AmortizationRow{}));
-        out += '\n';
+        AppendCsvHeader(out, ScheduleRowFields(ExportedRow{}, std::nullopt));
+        out += kCsvLineEnd;
         for (int i = 1; i <= loan.paymentCount; ++i) {
-          AppendCsvRow(out, ScheduleRowFields(loan, first, i));
-          out += '\n';
+          AppendCsvRow(out, ScheduleRowFields(ExportedRowOf(loan, i), DueDateOf(loan, *first, i)));
+          out += kCsvLineEnd;
         }
       } else if (payoff) {
         AppendCsvHeader(out, PayoffRowFields(0, 0.0f));
-        out += '\n';
+        out += kCsvLineEnd;
         for (size_t d = 0; d < payoff->amounts.size(); ++d) {
           AppendCsvRow(out, PayoffRowFields(static_cast<int>(d + 1), payoff->amounts[d]));
-          out += '\n';
+          out += kCsvLineEnd;
         }
       } else {
         const auto summary = SummaryFields(loan);
         AppendCsvHeader(out, summary);
-        out += '\n';
+        out += ',';
+        AppendCsvHeader(out, firstPayment);
+        out += kCsvLineEnd;
         AppendCsvRow(out, summary);
-        out += '\n';
+        out += ',';
+        AppendCsvRow(out, firstPayment);
+        out += kCsvLineEnd;
       }
       break;
     case OutputFormat::Json: {
       const auto inputs = InputFields(options);
       out += '{';
       AppendJsonMembers(out, SummaryFields(loan, inputs));
-      const OutputField firstPayment[] = {
-          {"first_payment", monthly
-                                ? FieldValue::Date(CalendarDate{first.year, first.month, first.day})
-                                : FieldValue()}};
       out += ',';
       AppendJsonMembers(out, firstPayment);
       if (options.schedule) {
         out += ",\"schedule\":[";
         for (int i = 1; i <= loan.paymentCount; ++i) {
           if (i > 1) out += ',';
-          AppendJsonObject(out, ScheduleRowFields(loan, first, i));
+          AppendJsonObject(out,
+                           ScheduleRowFields(ExportedRowOf(loan, i), DueDateOf(loan, *first, i)));
         }
         out += ']';
       }
       if (payoff) {
-        const OutputField payoffFields[] = {
-            {"after_payment", FieldValue::Integer(payoff->afterPayment)}};
         out += ",\"payoff\":{";
-        AppendJsonMembers(out, payoffFields);
+        AppendJsonMembers(out,
+                          PayoffFields(payoff->start, payoff->balanceRow, payoff->startingBalance));
         out += ",\"days\":[";
         for (size_t d = 0; d < payoff->amounts.size(); ++d) {
           if (d > 0) out += ',';

@@ -1,31 +1,41 @@
 #pragma once
 
-#include <array>
-#include <span>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "cli/command_line.h"
 #include "cli/command_options.h"
-#include "cli/output_record.h"
 #include "finance/calendar.h"
 #include "finance/loan_solution.h"
 #include "format/result.h"
 
 namespace qm {
 
-// The loan the options give, solved as the entry screen solves it. A refusal names the figure
-// as prefix + its name ("--rate 40: ..." with prefix "--", "rate 40: ..." with none).
+// What a command printed: its exit status (0; 2 for bad input, with nothing on out) and its
+// standard output and standard error texts.
+struct CommandOutcome {
+  int status = 0;
+  std::string out;
+  std::string err;
+};
+
+// The line end of CSV, as RFC 4180 has it.
+inline constexpr std::string_view kCsvLineEnd = "\r\n";
+
+// The loan the options give, solved as the entry screen solves it, a rate of 0 being an
+// interest-free loan. A refusal names the figure as prefix + its name ("--rate 40: ..." with
+// prefix "--", "rate 40: ..." with none); the figures in it are plain numbers.
 Result<SolvedLoan> SolveGivenLoan(const CommandOptions& options, std::string_view prefix);
 
-// The loan figures of the options as typed, nothing for one not given: a loan's JSON inputs.
-// The values point into the options' texts.
-std::array<OutputField, 7> InputFields(const CommandOptions& options);
-// A solved loan's summary: its CSV columns, and in JSON also the inputs it was solved from (the
-// fields of InputFields, which must outlive the list) and whether the actual payment differs
-// from the one typed.
-std::array<OutputField, 17> SummaryFields(const SolvedLoan& loan,
-                                          std::span<const OutputField> inputs = {});
+// A monthly loan's first payment: the one given or today; nothing for any other loan. A refusal
+// when the last due date would fall after the last year a date can have.
+Result<std::optional<CalendarDate>> FirstPaymentOf(const SolvedLoan& loan,
+                                                   const CommandOptions& options,
+                                                   const CalendarDate& today,
+                                                   std::string_view prefix);
+// The due date of payment `number` of a monthly loan first due on firstPayment.
+std::optional<CalendarDate> DueDateOf(const SolvedLoan& loan,
+                                      const std::optional<CalendarDate>& firstPayment, int number);
 
 CommandOutcome RunLoan(const CommandOptions& options, const CalendarDate& today);
 CommandOutcome RunDepreciation(const CommandOptions& options, const CalendarDate& today);

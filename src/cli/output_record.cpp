@@ -1,5 +1,6 @@
 #include "cli/output_record.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "cli/command_output.h"
@@ -8,17 +9,11 @@ namespace qm {
 
 namespace {
 
-void AppendInteger(std::string& out, int value) {
-  char digits[16];
-  const int length = std::snprintf(digits, sizeof digits, "%d", value);
-  out.append(digits, static_cast<size_t>(length));
-}
-
 void AppendIsoDate(std::string& out, const CalendarDate& date) {
   char text[32];
   const int length =
       std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
-  out.append(text, static_cast<size_t>(length));
+  out.append(text, static_cast<size_t>(std::max(0, length)));
 }
 
 bool InCsv(const OutputField& field) {
@@ -37,6 +32,12 @@ void FieldValue::AppendCsv(std::string& out) const {
       return;
     case Kind::SingleMoney:
       AppendMoney(out, value_.singleMoney);
+      return;
+    case Kind::Cents:
+      AppendCents(out, value_.cents);
+      return;
+    case Kind::Exact:
+      AppendExactNumber(out, value_.money);
       return;
     case Kind::Integer:
       AppendInteger(out, value_.integer);
@@ -75,6 +76,8 @@ void FieldValue::AppendJson(std::string& out) const {
       return;
     case Kind::Money:
     case Kind::SingleMoney:
+    case Kind::Cents:
+    case Kind::Exact:
     case Kind::Integer:
     case Kind::Boolean:
       AppendCsv(out);  // a number or a literal, the same in both
@@ -126,6 +129,129 @@ void AppendJsonMembers(std::string& out, std::span<const OutputField> fields) {
     out += ':';
     field.value.AppendJson(out);
   }
+}
+
+namespace {
+
+std::string_view SolvedName(SolvedFigure figure) {
+  switch (figure) {
+    case SolvedFigure::Payment:
+      return "payment";
+    case SolvedFigure::Amount:
+      return "amount";
+    case SolvedFigure::Rate:
+      return "rate";
+    case SolvedFigure::Term:
+      return "term";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::array<OutputField, 7> InputFields(const CommandOptions& options) {
+  std::array<OutputField, 7> fields;
+  static_assert(std::size(kLoanFigureOptions) == fields.size());
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const std::optional<GivenFigure>& given = options.*kLoanFigureOptions[i].member;
+    fields[i] = {kLoanFigureOptions[i].name,
+                 given ? FieldValue::Figure(given->text) : FieldValue()};
+  }
+  return fields;
+}
+
+std::array<OutputField, 18> SummaryFields(const SolvedLoan& loan,
+                                          std::span<const OutputField> inputs) {
+  const LoanSummaryFigures& s = loan.summary;
+  const FieldValue last = FieldValue::Money(s.lastPayment);
+  return {{
+      {"frequency", FieldValue::Text(FrequencyOptionName(loan.frequency))},
+      {"inputs", FieldValue::Object(inputs), FieldIn::JsonOnly},
+      {"solved", FieldValue::Text(SolvedName(loan.solved))},
+      {"net_amount", FieldValue::Money(loan.netAmount)},
+      {"loan_fees", FieldValue::Money(loan.loanFees)},
+      {"amount_financed", FieldValue::Money(loan.amountFinanced)},
+      {"rate", FieldValue::Money(loan.annualRate)},
+      {"periodic_rate", FieldValue::Exact(loan.periodicRate)},
+      {"finance_charges", FieldValue::Money(s.financeCharges)},
+      {"total_of_payments", FieldValue::Money(s.totalOfPayments)},
+      {"apr", FieldValue::Money(s.aprPercent)},
+      {"apr_over", FieldValue::Boolean(s.aprOver)},
+      {"payment_count", FieldValue::Integer(loan.paymentCount)},
+      {"payment", FieldValue::Money(loan.payment)},
+      {"actual_payment_differs", FieldValue::Boolean(loan.actualPaymentDiffers)},
+      {"equal_payments", FieldValue::Integer(s.equalPayments)},
+      {"final_payment", s.balloon ? FieldValue() : last},
+      {"balloon_payment", s.balloon ? last : FieldValue()},
+  }};
+}
+
+std::array<OutputField, 6> ScheduleRowFields(const ExportedRow& row,
+                                             const std::optional<CalendarDate>& dueDate) {
+  return {{
+      {"number", FieldValue::Integer(row.number)},
+      {"due_date", dueDate ? FieldValue::Date(*dueDate) : FieldValue()},
+      {"payment", FieldValue::Cents(row.payment)},
+      {"principal", FieldValue::Cents(row.principal)},
+      {"interest", FieldValue::Cents(row.interest)},
+      {"balance", FieldValue::Cents(row.balance)},
+  }};
+}
+
+std::array<OutputField, 3> PayoffFields(int start, int balanceRow, double startingBalance) {
+  return {{
+      {"start", FieldValue::Integer(start)},
+      {"balance_after_payment", FieldValue::Integer(balanceRow)},
+      {"starting_balance", FieldValue::Money(startingBalance)},
+  }};
+}
+
+std::array<OutputField, 2> PayoffRowFields(int day, float amount) {
+  return {{
+      {"day", FieldValue::Integer(day)},
+      {"payoff_amount", FieldValue::Money(amount)},
+  }};
+}
+
+std::array<OutputField, 5> DepreciationFields(Frequency frequency, double price, int life,
+                                              double scrap, float straightLinePerPeriod) {
+  return {{
+      {"frequency", FieldValue::Text(FrequencyOptionName(frequency))},
+      {"price", FieldValue::Money(price)},
+      {"life", FieldValue::Integer(life)},
+      {"scrap", FieldValue::Money(scrap)},
+      {"straight_line_per_period", FieldValue::Money(straightLinePerPeriod)},
+  }};
+}
+
+std::array<OutputField, 3> DepreciationRowFields(int period, float straightLine,
+                                                 double sumOfDigits) {
+  return {{
+      {"period", FieldValue::Integer(period)},
+      {"straight_line", FieldValue::Money(straightLine)},
+      {"sum_of_digits", FieldValue::Money(sumOfDigits)},
+  }};
+}
+
+std::array<OutputField, 6> ComparisonFields(Frequency frequency, double amount,
+                                            double amountFinanced, float rate, int paymentCount,
+                                            double balloon) {
+  return {{
+      {"frequency", FieldValue::Text(FrequencyOptionName(frequency))},
+      {"amount", FieldValue::Money(amount)},
+      {"amount_financed", FieldValue::Money(amountFinanced)},
+      {"rate", FieldValue::Money(rate)},
+      {"payment_count", FieldValue::Integer(paymentCount)},
+      {"balloon_payment", FieldValue::Money(balloon)},
+  }};
+}
+
+std::array<OutputField, 3> GridCellFields(float rate, double amount, double payment) {
+  return {{
+      {"rate", FieldValue::Money(rate)},
+      {"amount", FieldValue::Money(amount)},
+      {"payment", FieldValue::Money(payment)},
+  }};
 }
 
 }  // namespace qm

@@ -3,12 +3,17 @@
 // One output record as a list of named values, from which its CSV header, its CSV row and its
 // JSON object are all written.
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "cli/command_options.h"
+#include "cli/exported_schedule.h"
 #include "finance/calendar.h"
+#include "finance/loan_solution.h"
 
 namespace qm {
 
@@ -18,6 +23,8 @@ struct OutputField;
 //   kind      CSV                          JSON
 //   nothing   empty                        null
 //   money     -1234.50                     -1234.50
+//   cents     -1234.50                     -1234.50
+//   exact     0.009999999776482582         0.009999999776482582
 //   integer   42                           42
 //   boolean   true / false                 true / false
 //   text      as is, quoted when needed    a string, escaped
@@ -32,6 +39,10 @@ class FieldValue {
   static constexpr FieldValue Money(double value) { return FieldValue(Kind::Money, value); }
   // A single-precision figure's cents, through its 7-digit text.
   static constexpr FieldValue Money(float value) { return FieldValue(Kind::SingleMoney, value); }
+  // Whole cents, written straight from the integer.
+  static constexpr FieldValue Cents(int64_t cents) { return FieldValue(Kind::Cents, cents); }
+  // A double to full precision: the shortest text that reads back as the same value.
+  static constexpr FieldValue Exact(double value) { return FieldValue(Kind::Exact, value); }
   static constexpr FieldValue Integer(int value) { return FieldValue(Kind::Integer, value); }
   static constexpr FieldValue Boolean(bool value) { return FieldValue(Kind::Boolean, value); }
   static constexpr FieldValue Date(const CalendarDate& date) {
@@ -55,6 +66,8 @@ class FieldValue {
     Nothing,
     Money,
     SingleMoney,
+    Cents,
+    Exact,
     Integer,
     Boolean,
     Date,
@@ -66,6 +79,7 @@ class FieldValue {
   union Value {
     double money;
     float singleMoney;
+    int64_t cents;
     int integer;
     bool boolean;
     CalendarDate date;
@@ -81,6 +95,7 @@ class FieldValue {
   // Each writes its member in place, so that a list is built without copying half-set unions.
   constexpr FieldValue(Kind kind, double money) : kind_(kind), value_{.money = money} {}
   constexpr FieldValue(Kind kind, float money) : kind_(kind), value_{.singleMoney = money} {}
+  constexpr FieldValue(Kind kind, int64_t cents) : kind_(kind), value_{.cents = cents} {}
   constexpr FieldValue(Kind kind, int integer) : kind_(kind), value_{.integer = integer} {}
   constexpr FieldValue(Kind kind, bool boolean) : kind_(kind), value_{.boolean = boolean} {}
   constexpr FieldValue(Kind kind, const CalendarDate& date) : kind_(kind), value_{.date = date} {}
@@ -112,5 +127,37 @@ void AppendCsvEmptyRow(std::string& out, std::span<const OutputField> fields);
 void AppendJsonObject(std::string& out, std::span<const OutputField> fields);
 // The object's members without its braces, for an object that goes on.
 void AppendJsonMembers(std::string& out, std::span<const OutputField> fields);
+
+// The records of the commands, each one list of fields.
+
+// The loan figures of the options as typed, nothing for one not given: a loan's JSON inputs.
+// The values point into the options' texts.
+std::array<OutputField, 7> InputFields(const CommandOptions& options);
+// A solved loan's summary: the rate shown beside the rate per period the schedule runs at, to
+// full precision; in JSON also the inputs it was solved from (the fields of InputFields, which
+// must outlive the list).
+std::array<OutputField, 18> SummaryFields(const SolvedLoan& loan,
+                                          std::span<const OutputField> inputs = {});
+// One row of a schedule as exported; the due date is a monthly loan's only.
+std::array<OutputField, 6> ScheduleRowFields(const ExportedRow& row,
+                                             const std::optional<CalendarDate>& dueDate);
+// A payoff table's start: the payment number asked and the schedule row whose balance the days
+// start from.
+std::array<OutputField, 3> PayoffFields(int start, int balanceRow, double startingBalance);
+// The payoff amount on day d (from 1).
+std::array<OutputField, 2> PayoffRowFields(int day, float amount);
+// A depreciation's figures, before its schedule.
+std::array<OutputField, 5> DepreciationFields(Frequency frequency, double price, int life,
+                                              double scrap, float straightLinePerPeriod);
+// Period i of a depreciation schedule (from 1).
+std::array<OutputField, 3> DepreciationRowFields(int period, float straightLine,
+                                                 double sumOfDigits);
+// A comparison's figures, before its cells: the entered amount, the middle column's amount
+// financed, the rate, the payments and the balloon.
+std::array<OutputField, 6> ComparisonFields(Frequency frequency, double amount,
+                                            double amountFinanced, float rate, int paymentCount,
+                                            double balloon);
+// One cell of the comparison grid: the payment of an amount financed at a rate.
+std::array<OutputField, 3> GridCellFields(float rate, double amount, double payment);
 
 }  // namespace qm

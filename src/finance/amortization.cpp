@@ -11,6 +11,12 @@ namespace qm {
 namespace {
 
 constexpr double kExactLimit = 3e8;
+constexpr int64_t kExactCentsLimit = 30000000000;
+// An interest in cents well below kExactLimit dollars, at least a hundredth of a cent from a half
+// cent, is rounded to whole cents by adding and taking away 1.5 x 2^52.
+constexpr double kExactInterestCents = 2.9e10;
+constexpr double kFarFromHalf = 0.49;
+constexpr double kRoundingShift = 6755399441055744.0;
 
 // The whole cents of an amount that is whole cents as a double (what RoundToCents gives),
 // small enough that the sums and differences of a row stay far below 10^9.
@@ -46,23 +52,46 @@ AmortizationSchedule BuildAmortizationSchedule(double amountFinanced, double per
   bool balanceExact = paymentExact && ExactCents(amountFinanced, balanceCents);
   // Only an amount owed is repaid; the rows of a negative amount mirror a loan's unchanged.
   const bool owed = amountFinanced > 0;
+  // The balance in cents again as a double, exact below 2^53, so that a row waits only on the
+  // multiplication by the rate, its rounding and one addition; the integers and the rows'
+  // doubles are worked out beside them.
+  double owedCents = static_cast<double>(balanceCents);
+  const auto paidCents = static_cast<double>(paymentCents);
   for (int r = 1; r <= count; ++r) {
     if (progress) progress(r, count);
-    const double previous = schedule.rows[static_cast<size_t>(r - 1)].balance;
-    const double product = previous * periodicRate;
-    int64_t interestCents = 0;
     AmortizationRow row;
-    if (balanceExact && std::fabs(product) < kExactLimit && WholeCentsOf(product, interestCents) &&
-        interestCents != 0) {
-      // (A zero interest is left to the rounding, which keeps the sign of -0.00.)
+    // The interest in cents is the balance in cents times the rate, rounded: away from a half
+    // cent this product rounds to the cents of the previous balance's double times the rate
+    // (they differ by far less than a thousandth of a cent).
+    const double interest = owedCents * periodicRate;
+    const double rounded = (interest + kRoundingShift) - kRoundingShift;
+    const double previous = schedule.rows[static_cast<size_t>(r - 1)].balance;
+    if (balanceExact && std::fabs(interest) < kExactInterestCents &&
+        std::fabs(interest - rounded) < kFarFromHalf && rounded != 0) {
+      const double left = owedCents - paidCents;
+      owedCents = left + rounded;
+      const auto interestCents = static_cast<int64_t>(rounded);
       const int64_t principalCents = paymentCents - interestCents;
       balanceCents -= principalCents;
       row = {static_cast<double>(principalCents) / 100, static_cast<double>(interestCents) / 100,
              static_cast<double>(balanceCents) / 100};
-      balanceExact = std::fabs(row.balance) < kExactLimit;
+      balanceExact = balanceCents < kExactCentsLimit && balanceCents > -kExactCentsLimit;
     } else {
-      row = AmortizationRowAfter(previous, periodicRate, payment);
-      balanceExact = paymentExact && ExactCents(row.balance, balanceCents);
+      const double product = previous * periodicRate;
+      int64_t interestCents = 0;
+      if (balanceExact && std::fabs(product) < kExactLimit &&
+          WholeCentsOf(product, interestCents) && interestCents != 0) {
+        // (A zero interest is left to the rounding, which keeps the sign of -0.00.)
+        const int64_t principalCents = paymentCents - interestCents;
+        balanceCents -= principalCents;
+        row = {static_cast<double>(principalCents) / 100, static_cast<double>(interestCents) / 100,
+               static_cast<double>(balanceCents) / 100};
+        balanceExact = std::fabs(row.balance) < kExactLimit;
+      } else {
+        row = AmortizationRowAfter(previous, periodicRate, payment);
+        balanceExact = paymentExact && ExactCents(row.balance, balanceCents);
+      }
+      owedCents = static_cast<double>(balanceCents);
     }
     // The payment that would take an owed balance to nothing or below repays just what is left
     // and is the last.

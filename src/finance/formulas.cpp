@@ -23,6 +23,7 @@ double SolveAmount(double payment, double i, int16_t n, double balloon) {
 }
 
 double SolveTerm(double payment, double i, double amount, double balloon) {
+  if (i == 0) return (amount - balloon) / payment;  // even shares
   const double owedLess = payment - i * balloon;
   const double owed = payment - amount * i;
   return std::log(owedLess / owed) / std::log(1.0 + i);

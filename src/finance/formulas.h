@@ -6,7 +6,7 @@ namespace qm {
 
 // The closed-form loan formulas, in double precision. i is the rate per period as a fraction;
 // a rate so small that the discount is 1 (0 among them) is repaid in even shares. For SolveTerm
-// i must not be 0 and the payment must exceed i x amount.
+// the payment must exceed i x amount; at a rate of 0 the term is the even shares' count.
 
 // The payment that repays amount over n periods, leaving balloon as a final payment.
 double SolvePayment(double amount, double i, int16_t n, double balloon);

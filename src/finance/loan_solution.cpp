@@ -199,6 +199,11 @@ LoanApr AprOf(const SolvedLoan& loan, const ScheduledPayments& payments) {
       {static_cast<float>(loan.netAmount), loan.paymentCount, loan.periodsPerYear, loan.payment});
   apr.aprPercent = SoundApr(ReportedApr(apr.searchRate, loan.balloonPayment, loan.annualRate),
                             loan.netAmount, payments, loan.periodsPerYear);
+  // Nothing charged on nothing but the net amount (a loan at 0 % without fees): an APR of 0,
+  // not the search's reading of its rounded even shares.
+  if (loan.schedule.financeCharges == 0 && loan.netAmount == loan.amountFinanced) {
+    apr.aprPercent = 0;
+  }
   apr.over = apr.aprPercent >= kAprLimit;
   return apr;
 }
@@ -230,8 +235,9 @@ LoanSummaryFigures SummarizeLoan(const SolvedLoan& loan) {
 }
 
 LoanUnknowns UnknownsOf(const LoanTerms& terms) {
-  return LoanUnknowns{terms.amount.value_or(0) == 0,
-                      static_cast<float>(terms.rate.value_or(0)) == 0.0f, !terms.years.has_value()};
+  const bool rateUnknown = terms.zeroRateKnown ? !terms.rate.has_value()
+                                               : static_cast<float>(terms.rate.value_or(0)) == 0.0f;
+  return LoanUnknowns{terms.amount.value_or(0) == 0, rateUnknown, !terms.years.has_value()};
 }
 
 namespace {

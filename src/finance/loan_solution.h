@@ -45,17 +45,19 @@ struct LoanSummaryFigures {
   bool operator==(const LoanSummaryFigures&) const = default;
 };
 // A loan as the entry screen takes it: each figure as its field reads (nothing for a field left
-// empty). The amount or rate 0 counts as unknown, like an empty field.
+// empty). The amount or rate 0 counts as unknown, like an empty field, unless zeroRateKnown says
+// that a rate of 0 is an interest-free loan (the command line, where an unknown is left out).
 struct LoanTerms {
   Frequency frequency = Frequency::Monthly;
   std::optional<double> amount, points, fees, rate, years, balloon, payment;
+  bool zeroRateKnown = false;
 };
 
 // Which figure was worked out.
 enum class SolvedFigure { Payment, Amount, Rate, Term };
 
 // Which of the amount, the rate and the term are left to be solved: an amount or a rate of 0
-// and a term not given.
+// (a rate not given, with zeroRateKnown) and a term not given.
 struct LoanUnknowns {
   bool amount = false, rate = false, term = false;
   int Count() const { return (amount ? 1 : 0) + (rate ? 1 : 0) + (term ? 1 : 0); }

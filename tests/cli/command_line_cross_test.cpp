@@ -34,7 +34,10 @@ std::vector<std::vector<std::string>> CsvRows(const std::string& text) {
   std::stringstream in(text);
   std::string line;
   std::getline(in, line);  // the header
-  while (std::getline(in, line)) rows.push_back(SplitCsvLine(line));
+  while (std::getline(in, line)) {
+    if (line.ends_with('\r')) line.pop_back();  // CRLF
+    rows.push_back(SplitCsvLine(line));
+  }
   return rows;
 }
 
@@ -170,7 +173,7 @@ TEST_F(CommandLineCross, SummaryAndScheduleEqualTheScreens) {
     const auto rows = CsvRows(outcome.out);
     ASSERT_EQ(rows.size(), 1u);
     const std::vector<std::string>& s = rows[0];
-    ASSERT_EQ(s.size(), 15u);
+    ASSERT_EQ(s.size(), 18u);
     auto figure = [&](int row) {
       const std::string& text = summary[static_cast<size_t>(row - 9)];
       return Plain(text.substr(text.find('=') + 1));
@@ -179,16 +182,16 @@ TEST_F(CommandLineCross, SummaryAndScheduleEqualTheScreens) {
     EXPECT_EQ(figure(10), s[3]);
     EXPECT_EQ(figure(11), s[4]);
     EXPECT_EQ(figure(12), s[5]);
-    EXPECT_EQ(figure(13), s[6]);
-    EXPECT_EQ(figure(14), s[7]);
-    EXPECT_EQ(figure(15), s[8]);
-    EXPECT_EQ(figure(16), s[10]);
+    EXPECT_EQ(figure(13), s[7]);
+    EXPECT_EQ(figure(14), s[8]);
+    EXPECT_EQ(figure(15), s[9]);
+    EXPECT_EQ(figure(16), s[11]);
     const std::string& paymentRow = summary[8];
-    EXPECT_EQ(Plain(paymentRow.substr(0, paymentRow.find("PAYMENTS"))), s[12]);
-    EXPECT_EQ(figure(17), s[11] + Plain(app->worksheet.frequencyName));
+    EXPECT_EQ(Plain(paymentRow.substr(0, paymentRow.find("PAYMENTS"))), s[14]);
+    EXPECT_EQ(figure(17), s[12] + Plain(app->worksheet.frequencyName));
     const bool balloon = summary[9].find("BALLOON") != std::string::npos;
-    EXPECT_EQ(figure(18), balloon ? s[14] : s[13]);
-    EXPECT_EQ(balloon, !s[14].empty());
+    EXPECT_EQ(figure(18), balloon ? s[16] : s[15]);
+    EXPECT_EQ(balloon, !s[16].empty());
 
     std::vector<std::string> scheduleOptions = c.options;
     scheduleOptions.insert(scheduleOptions.end(), {"--schedule", "--format", "csv"});
@@ -200,16 +203,28 @@ TEST_F(CommandLineCross, SummaryAndScheduleEqualTheScreens) {
     for (size_t i = 0; i < payments.size(); ++i) {
       SCOPED_TRACE(i + 1);
       const std::vector<std::string>& p = payments[i];
-      ASSERT_EQ(p.size(), 5u);
+      ASSERT_EQ(p.size(), 6u);
       EXPECT_EQ(p[0], std::to_string(i + 1));
-      EXPECT_EQ(p[2], MoneyText(table[i + 1].principal));
-      EXPECT_EQ(p[3], MoneyText(table[i + 1].interest));
-      EXPECT_EQ(p[4], MoneyText(table[i + 1].balance));
+      // The rows are the screen's, but for the last: the final payment, or the payment with the
+      // balloon, which leaves nothing owing.
+      const bool last = i + 1 == payments.size();
+      EXPECT_EQ(p[4], MoneyText(table[i + 1].interest));
+      if (last) {
+        EXPECT_EQ(p[2],
+                  balloon ? MoneyText(app->loan.payment + app->loan.summary.lastPayment) : s[15]);
+        EXPECT_EQ(p[5], "0.00");
+      } else {
+        EXPECT_EQ(p[2], s[12]);
+        EXPECT_EQ(p[3], MoneyText(table[i + 1].principal));
+        EXPECT_EQ(p[5], MoneyText(table[i + 1].balance));
+      }
       if (i >= window.size()) continue;
       const std::vector<std::string>& row = window[i];
-      EXPECT_EQ(Plain(row[1]), p[2]);
-      EXPECT_EQ(Plain(row[2]), p[3]);
-      EXPECT_EQ(Plain(row[3]), p[4]);
+      EXPECT_EQ(Plain(row[2]), p[4]);
+      if (!last) {
+        EXPECT_EQ(Plain(row[1]), p[3]);
+        EXPECT_EQ(Plain(row[3]), p[5]);
+      }
       if (c.frequencyLine == 1) {
         static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};

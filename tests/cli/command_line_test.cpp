@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -42,13 +43,22 @@ TEST(CommandLine, BadInputExits2NamingTheOptionWithNothingOnStandardOutput) {
       {L,
        {"--amount", "10000", "--years", "5", "--payment", "100"},
        "--payment 100: the minimum payment is $166.67"},
+      // The screen's picture would show "%934,824,768.01": a message has the plain figure.
+      {L,
+       {"--frequency", "yearly", "--amount", "7166017796.68", "--rate", "27", "--payment", "1"},
+       "--payment 1: the minimum payment is $1934824768.01"},
       {L, {"--amount", "10000", "--rate", "12", "--years"}, "--years: a value is needed"},
       {L, {"--amount", "10000", "--colour", "red"}, "--colour: unknown option of loan"},
+      {L, {"--ammount", "5"}, "--ammount: unknown option of loan (did you mean --amount?)"},
       {L, {"--amount", "1", "--amount", "2"}, "--amount: given twice"},
       {L, {"--frequency", "daily"}, "--frequency daily: the frequency is monthly"},
       {L, {"--format", "xml"}, "--format xml: the format is text, csv or json"},
       {L, {"--batch", "--amount", "5"}, "--amount: not with --batch"},
       {L, {"--batch", "--format", "text"}, "--format text: a batch is written as csv or json"},
+      {L, {"--amount", "5", "--jobs", "2"}, "--jobs 2: only with --batch"},
+      {L, {"--batch", "--jobs", "0"}, "--jobs 0: the jobs must be a whole number from 1"},
+      {L, {"--batch", "--jobs", "x"}, "--jobs x: the jobs must be a whole number from 1"},
+      {L, {"--batch", "a.csv", "b.csv"}, "b.csv: unexpected argument"},
       {L,
        {"--amount", "1000", "--rate", "5", "--years", "1", "--schedule", "--payoff", "2"},
        "--payoff 2: not with --schedule"},
@@ -61,7 +71,16 @@ TEST(CommandLine, BadInputExits2NamingTheOptionWithNothingOnStandardOutput) {
        "--payoff 1: yearly payments have no payoff table"},
       {L,
        {"--amount", "1000", "--rate", "5", "--years", "1", "--first-payment", "13-01-1991"},
-       "--first-payment 13-01-1991: the date must be a real MM-DD-YYYY"},
+       "--first-payment 13-01-1991: the date must be a real day"},
+      {L,
+       {"--amount", "1000", "--rate", "5", "--years", "1", "--first-payment", "02-31-2025"},
+       "--first-payment 02-31-2025: the date must be a real day"},
+      {L,
+       {"--amount", "1000", "--rate", "5", "--years", "1", "--first-payment", "2025-02-29"},
+       "--first-payment 2025-02-29: the date must be a real day"},
+      {L,
+       {"--amount", "1000", "--rate", "5", "--years", "1", "--first-payment", "2025/01/31"},
+       "--first-payment 2025/01/31: the date must be a real day"},
       {L,
        {"--amount", "1000", "--rate", "5", "--years", "50", "--first-payment", "01-01-9990"},
        "--first-payment 01-01-9990: the last payment would fall after the year 9999"},
@@ -69,6 +88,10 @@ TEST(CommandLine, BadInputExits2NamingTheOptionWithNothingOnStandardOutput) {
        {"--amount", "100000000000", "--rate", "5", "--years", "1"},
        "--amount 100000000000: the figure must be at most 99999999999.99"},
       {L, {"stray"}, "stray: unexpected argument"},
+      {L, {"--amount", "5", "--", "--rate"}, "--rate: unexpected argument"},
+      // No control byte of the input reaches the message raw.
+      {L, {"--amount", "1\x1b[31m"}, "--amount 1\\x1b[31m: not a number"},
+      {L, {"--\x07"}, "--\\x07: unknown option of loan"},
       {CommandKind::Depreciation, {"--price", "1000"}, "--life: the life is needed"},
       {CommandKind::Depreciation,
        {"--price", "0", "--life", "5"},
@@ -83,7 +106,13 @@ TEST(CommandLine, BadInputExits2NamingTheOptionWithNothingOnStandardOutput) {
       {CommandKind::Compare, {"--amount", "1000", "--rate", "5"}, "--years: the term is needed"},
       {CommandKind::Compare,
        {"--amount", "9000000", "--rate", "20", "--years", "1"},
-       "--amount 9000000: the payments would be too large to display"},
+       "--amount 9000000: the payments would be too large to display (the grid shows payments "
+       "below 100000.00): "},
+      // Payments of 10^8 and more overflow the cells' picture: refused, never shown as 0.
+      {CommandKind::Compare,
+       {"--amount", "3000000000", "--rate", "12", "--years", "1"},
+       "--amount 3000000000: the payments would be too large to display (the grid shows "
+       "payments below 100000.00): 224482116.23 at 10.25 %"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);
@@ -94,6 +123,65 @@ TEST(CommandLine, BadInputExits2NamingTheOptionWithNothingOnStandardOutput) {
     EXPECT_TRUE(outcome.err.ends_with("\n"));
     EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1);
   }
+}
+
+TEST(CommandLine, TheArgumentsChooseTheScreensTheHelpOrACommand) {
+  using Action = CommandLine::Action;
+  struct Case {
+    std::vector<std::string> arguments;
+    Action action;
+    std::optional<CommandKind> kind;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {{}, Action::Screens, std::nullopt, ""},
+      {{"/M"}, Action::Screens, std::nullopt, ""},
+      {{"x/bY", "/m"}, Action::Screens, std::nullopt, ""},
+      {{"-h"}, Action::Help, std::nullopt, ""},
+      {{"/M", "--help"}, Action::Help, std::nullopt, ""},
+      {{"-x", "--help"}, Action::Help, std::nullopt, ""},
+      {{"-V"}, Action::Version, std::nullopt, ""},
+      {{"--version", "loan"}, Action::Version, std::nullopt, ""},
+      {{"help"}, Action::Help, std::nullopt, ""},
+      {{"help", "compare"}, Action::Help, CommandKind::Compare, ""},
+      {{"loan", "--amount", "5"}, Action::Command, CommandKind::Loan, ""},
+      {{"/M", "depreciation"}, Action::Command, CommandKind::Depreciation, ""},
+      {{"--", "compare", "--help"}, Action::Command, CommandKind::Compare, ""},
+      {{"loan", "--version"}, Action::Command, CommandKind::Loan, ""},
+      {{"lona", "--amount", "5"},
+       Action::Refuse,
+       std::nullopt,
+       "lona: no such command (did you mean loan?): the commands are loan, depreciation, compare "
+       "and help"},
+      {{"comapre"},
+       Action::Refuse,
+       std::nullopt,
+       "comapre: no such command (did you mean compare?)"},
+      {{"xyzzy"}, Action::Refuse, std::nullopt, "xyzzy: no such command: the commands are"},
+      {{"--verison"},
+       Action::Refuse,
+       std::nullopt,
+       "--verison: unknown option (did you mean --version?): the options are /M, /B"},
+      {{"-x"}, Action::Refuse, std::nullopt, "-x: unknown option: the options are"},
+      {{"--", "-h"}, Action::Refuse, std::nullopt, "-h: no such command"},
+      {{"help", "lona"},
+       Action::Refuse,
+       std::nullopt,
+       "lona: no such command (did you mean loan?)"},
+      {{"help", "loan", "x"}, Action::Refuse, CommandKind::Loan, "x: unexpected argument"},
+      {{"\x1b]0;x\x07"}, Action::Refuse, std::nullopt, "\\x1b]0;x\\x07: no such command"},
+  };
+  for (const Case& c : cases) {
+    std::string trace;
+    for (const std::string& a : c.arguments) trace += "[" + a + "]";
+    SCOPED_TRACE(trace);
+    const CommandLine line = ParseCommandLine(c.arguments);
+    EXPECT_EQ(line.action, c.action);
+    EXPECT_EQ(line.kind, c.kind);
+    EXPECT_TRUE(line.refusal.starts_with(c.refusal)) << line.refusal;
+  }
+  const CommandLine command = ParseCommandLine({"/B", "loan", "--rate", "5"});
+  EXPECT_EQ(command.options, (std::vector<std::string>{"--rate", "5"}));
 }
 
 TEST(CommandLine, TextIsTheReportsSummaryAndSchedule) {
@@ -121,118 +209,174 @@ TEST(CommandLine, TextIsTheReportsSummaryAndSchedule) {
   EXPECT_NE(scheduled.out.find("Interest paid during calendar year 1991"), std::string::npos);
   EXPECT_NE(scheduled.out.find("    12      Oct 30, 1992 "), std::string::npos);
   EXPECT_EQ(scheduled.out.find('\f'), std::string::npos);
+  // An ISO date is the same first payment.
+  EXPECT_EQ(Loan({"--amount", "1000", "--rate", "12", "--years", "1", "--schedule",
+                  "--first-payment", "1991-11-30"})
+                .out,
+            scheduled.out);
 }
 
 TEST(CommandLine, CsvAndJsonOfALoan) {
+  // CRLF line ends; each row carries its payment, and the last one is the final payment, which
+  // leaves nothing owing.
   const CommandOutcome csv =
       Loan({"--amount", "1000", "--rate", "12", "--years", "0.25", "--schedule", "--format", "csv",
             "--first-payment", "01-31-1992"});
   EXPECT_EQ(csv.out,
-            "payment,due_date,principal,interest,balance\n"
-            "1,1992-01-31,330.02,10.00,669.98\n"
-            "2,1992-02-29,333.32,6.70,336.66\n"
-            "3,1992-03-31,336.65,3.37,0.01\n");
+            "number,due_date,payment,principal,interest,balance\r\n"
+            "1,1992-01-31,340.02,330.02,10.00,669.98\r\n"
+            "2,1992-02-29,340.02,333.32,6.70,336.66\r\n"
+            "3,1992-03-31,340.03,336.66,3.37,0.00\r\n");
   const CommandOutcome weekly = Loan({"--frequency", "weekly", "--amount", "100", "--rate", "5",
                                       "--years", "0.04", "--schedule", "--format", "csv"});
-  EXPECT_TRUE(weekly.out.find("\n1,,") != std::string::npos) << weekly.out;
+  EXPECT_TRUE(weekly.out.find("\r\n1,,") != std::string::npos) << weekly.out;
 
-  const CommandOutcome json = Loan({"--amount", ".5e", "--rate", "12", "--years", "5"});
-  EXPECT_EQ(json.status, 2);
+  const CommandOutcome summary =
+      Loan({"--amount", "10000", "--rate", "12", "--years", "5", "--format", "csv"});
+  EXPECT_EQ(summary.out,
+            "frequency,solved,net_amount,loan_fees,amount_financed,rate,periodic_rate,"
+            "finance_charges,total_of_payments,apr,apr_over,payment_count,payment,"
+            "actual_payment_differs,equal_payments,final_payment,balloon_payment,first_payment\r\n"
+            "monthly,payment,10000.00,0.00,10000.00,12.00,0.009999999776482582,3346.76,13346.76,"
+            "11.99,false,60,222.44,false,59,222.80,,1991-03-07\r\n");
+
+  // The JSON carries the figures as typed and the rate the schedule runs at in full; its keys
+  // are the CSV's names.
   const CommandOutcome differs = Loan({"--amount", "010000", "--rate", "12.", "--years", "5",
                                        "--payment", "250", "--format", "json"});
   EXPECT_EQ(differs.status, 0);
   EXPECT_EQ(differs.err,
             "quillmaster: --payment 250: the actual MONTHLY payments will be $222.44\n");
-  EXPECT_TRUE(differs.out.starts_with(
+  EXPECT_EQ(
+      differs.out,
       "{\"frequency\":\"monthly\",\"inputs\":{\"amount\":10000,\"points\":null,\"fees\":null,"
       "\"rate\":12,\"years\":5,\"balloon\":null,\"payment\":250},\"solved\":\"payment\","
-      "\"net_amount\":10000.00,\"loan_fees\":0.00,\"amount_financed\":10000.00,\"rate\":12.00,"
-      "\"finance_charges\":3346.76,\"total_of_payments\":13346.76,\"apr\":11.99,"
-      "\"apr_over\":false,\"payment_count\":60,\"payment\":222.44,"
-      "\"actual_payment_differs\":true,\"equal_payments\":59,\"final_payment\":222.80,"
-      "\"balloon_payment\":null,\"first_payment\":\"1991-03-07\"}"))
-      << differs.out;
+      "\"net_amount\":10000.00,\"loan_fees\":0.00,\"amount_financed\":10000.00,"
+      "\"rate\":12.00,\"periodic_rate\":0.009999999776482582,\"finance_charges\":3346.76,"
+      "\"total_of_payments\":13346.76,\"apr\":11.99,\"apr_over\":false,\"payment_count\":60,"
+      "\"payment\":222.44,\"actual_payment_differs\":true,\"equal_payments\":59,"
+      "\"final_payment\":222.80,\"balloon_payment\":null,\"first_payment\":\"1991-03-07\"}\n");
+  const CommandOutcome solvedRate =
+      Loan({"--amount", "10000", "--years", "5", "--payment", "222.44", "--format", "json"});
+  EXPECT_NE(solvedRate.out.find("\"rate\":11.99,\"periodic_rate\":0.00999926"), std::string::npos)
+      << solvedRate.out;
+  const CommandOutcome jsonSchedule =
+      Loan({"--amount", "1000", "--rate", "12", "--years", "0.25", "--schedule", "--format", "json",
+            "--first-payment", "01-31-1992"});
+  EXPECT_NE(jsonSchedule.out.find(
+                ",\"schedule\":[{\"number\":1,\"due_date\":\"1992-01-31\",\"payment\":340.02,"
+                "\"principal\":330.02,\"interest\":10.00,\"balance\":669.98},"),
+            std::string::npos)
+      << jsonSchedule.out;
+  EXPECT_TRUE(jsonSchedule.out.ends_with(
+      "{\"number\":3,\"due_date\":\"1992-03-31\",\"payment\":340.03,\"principal\":336.66,"
+      "\"interest\":3.37,\"balance\":0.00}]}\n"));
+}
+
+TEST(CommandLine, AZeroRateIsAnInterestFreeLoan) {
+  const CommandOutcome even = Loan({"--amount", "1200", "--rate", "0", "--years", "1", "--schedule",
+                                    "--format", "csv", "--first-payment", "01-31-1992"});
+  ASSERT_EQ(even.status, 0) << even.err;
+  EXPECT_TRUE(
+      even.out.starts_with("number,due_date,payment,principal,interest,balance\r\n"
+                           "1,1992-01-31,100.00,100.00,0.00,1100.00\r\n"));
+  EXPECT_TRUE(even.out.ends_with("12,1992-12-31,100.00,100.00,0.00,0.00\r\n"));
+  struct Case {
+    std::vector<std::string> options;
+    std::string summary;  // from the solved figure to the payment
+  };
+  const Case cases[] = {
+      {{"--amount", "1200", "--rate", "0", "--years", "1"},
+       "payment,1200.00,0.00,1200.00,0.00,0,0.00,1200.00,0.00,false,12,100.00"},
+      {{"--amount", "1000", "--rate", "0", "--years", "1"},
+       "payment,1000.00,0.00,1000.00,0.00,0,0.00,1000.00,0.00,false,12,83.33,false,11,83.37"},
+      // Fees make the APR the actuarial rate of the payments on the net amount.
+      {{"--amount", "1200", "--fees", "50", "--rate", "0", "--years", "1"},
+       "payment,1200.00,50.00,1250.00,0.00,0,0.00,1250.00,7.61,false,12,104.17"},
+      {{"--rate", "0", "--years", "1", "--payment", "100"},
+       "amount,1200.00,0.00,1200.00,0.00,0,0.00,1200.00,0.00,false,12,100.00"},
+      {{"--amount", "1000", "--rate", "0", "--payment", "250"},
+       "term,1000.00,0.00,1000.00,0.00,0,0.00,1000.00,0.00,false,4,250.00"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> options = c.options;
+    options.insert(options.end(), {"--format", "csv"});
+    const CommandOutcome outcome = Loan(options);
+    SCOPED_TRACE(c.summary);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_NE(outcome.out.find("\r\nmonthly," + c.summary + ","), std::string::npos) << outcome.out;
+  }
+  // Left out, the rate is still the one to solve.
+  EXPECT_NE(Loan({"--amount", "10000", "--years", "5", "--payment", "222.44", "--format", "csv"})
+                .out.find("\r\nmonthly,rate,"),
+            std::string::npos);
 }
 
 TEST(CommandLine, PayoffDepreciationAndComparison) {
   const CommandOutcome payoff = Loan(
       {"--amount", "1000", "--rate", "12", "--years", "1", "--payoff", "1", "--format", "csv"});
-  EXPECT_TRUE(payoff.out.starts_with("day,payoff_amount\n1,1000.00\n2,1000.33\n")) << payoff.out;
+  EXPECT_TRUE(payoff.out.starts_with("day,payoff_amount\r\n1,1000.00\r\n2,1000.33\r\n"))
+      << payoff.out;
   EXPECT_EQ(std::count(payoff.out.begin(), payoff.out.end(), '\n'), 1 + 31);
+
+  // The text names the balance each frequency's days start from.
+  struct PayoffCase {
+    std::vector<std::string> options;
+    std::string heading;
+    std::string firstDay;
+  };
+  const PayoffCase payoffs[] = {
+      {{"--amount", "100", "--rate", "12", "--years", "1", "--payoff", "3"},
+       "     PAYOFF AMOUNTS OF PERIOD 3, FROM THE BALANCE AFTER PAYMENT 2\n",
+       "       1              84.16\n"},
+      {{"--amount", "100", "--rate", "12", "--years", "1", "--payoff", "1"},
+       "     PAYOFF AMOUNTS OF PERIOD 1, FROM THE AMOUNT FINANCED\n",
+       "       1             100.00\n"},
+      {{"--frequency", "weekly", "--amount", "100", "--rate", "12", "--years", "1", "--payoff",
+        "3"},
+       "     PAYOFF AMOUNTS AFTER PAYMENT 3, FROM THE BALANCE AFTER PAYMENT 3\n",
+       "       1              94.56\n"},
+  };
+  for (const PayoffCase& c : payoffs) {
+    SCOPED_TRACE(c.heading);
+    const CommandOutcome text = Loan(c.options);
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find(c.heading), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("     Day       Payoff amount\n" + c.firstDay), std::string::npos)
+        << text.out;
+    EXPECT_EQ(text.out.find('%', text.out.find("PAYOFF")), std::string::npos);
+  }
+  const CommandOutcome payoffJson = Loan(
+      {"--amount", "100", "--rate", "12", "--years", "1", "--payoff", "3", "--format", "json"});
+  EXPECT_NE(payoffJson.out.find("\"payoff\":{\"start\":3,\"balance_after_payment\":2,"
+                                "\"starting_balance\":84.16,\"days\":[{\"day\":1,"
+                                "\"payoff_amount\":84.16},"),
+            std::string::npos)
+      << payoffJson.out;
 
   const CommandOutcome depreciation = RunCommand(
       CommandKind::Depreciation,
       {"--price", "1000", "--life", "4", "--scrap", "200", "--format", "csv"}, "", kToday);
   EXPECT_EQ(depreciation.out,
-            "period,straight_line,sum_of_digits\n1,200.00,320.00\n2,200.00,240.00\n"
-            "3,200.00,160.00\n4,200.00,80.00\n");
+            "period,straight_line,sum_of_digits\r\n1,200.00,320.00\r\n2,200.00,240.00\r\n"
+            "3,200.00,160.00\r\n4,200.00,80.00\r\n");
 
   const CommandOutcome compare = RunCommand(
       CommandKind::Compare,
       {"--amount", "10000", "--rate", "12", "--years", "5", "--format", "csv"}, "", kToday);
   EXPECT_EQ(std::count(compare.out.begin(), compare.out.end(), '\n'), 1 + 16 * 7);
   // Row 7, the middle column: the entered loan.
-  EXPECT_NE(compare.out.find("\n12.00,10000.00,222.44\n"), std::string::npos) << compare.out;
-  EXPECT_TRUE(compare.out.starts_with("rate,amount,payment\n10.25,8500.00,"));
-}
+  EXPECT_NE(compare.out.find("\r\n12.00,10000.00,222.44\r\n"), std::string::npos) << compare.out;
+  EXPECT_TRUE(compare.out.starts_with("rate,amount,payment\r\n10.25,8500.00,"));
 
-TEST(CommandLine, BatchKeepsEveryRowAndSaysWhichFailed) {
-  const std::string longRow = "1" + std::string(1 << 20, '0') + ",12,5\n";
-  const CommandOutcome batch = RunLoanBatch(
-      "rate,amount,years,payment\r\n"
-      "12,10000,5,\r\n"
-      "40,10000,5,\n"
-      "12,,5,222.44\n"
-      "12,10000,5,1,2\n"
-      "\"1\"2,10000,5,\n"
-      "12,\"10,000\",5,\n" +
-          longRow + "12,10000,5,",
-      OutputFormat::Csv);
-  EXPECT_EQ(batch.status, 0);
-  const std::string empty(15, ',');
-  EXPECT_EQ(batch.out,
-            "frequency,solved,net_amount,loan_fees,amount_financed,rate,finance_charges,"
-            "total_of_payments,apr,apr_over,payment_count,payment,equal_payments,final_payment,"
-            "balloon_payment,error\n"
-            "monthly,payment,10000.00,0.00,10000.00,12.00,3346.76,13346.76,11.99,false,60,222.44,"
-            "59,222.80,,\n" +
-                empty + "rate 40: the rate must be 35 or less\n" +
-                "monthly,amount,9999.80,0.00,9999.80,12.00,3346.66,13346.46,12.00,false,60,222.44,"
-                "59,222.50,,\n" +
-                empty + "the row has 5 fields and the header 4\n" + empty +
-                "a quoted field is followed by more than a comma\n" + empty +
-                "\"amount 10,000: not a number\"\n" + empty +
-                "the row is longer than 4096 bytes\n"
-                "monthly,payment,10000.00,0.00,10000.00,12.00,3346.76,13346.76,11.99,false,60,"
-                "222.44,59,222.80,,\n");
-
-  const CommandOutcome json = RunLoanBatch(
-      "frequency,amount,rate,years\nweekly,1000,5,1\n,1000,99,1\n", OutputFormat::Json);
-  EXPECT_TRUE(json.out.starts_with("[\n{\"frequency\":\"weekly\""));
-  EXPECT_TRUE(json.out.ends_with(",\n{\"error\":\"rate 99: the rate must be 35 or less\"}\n]\n"));
-
-  for (const char* input :
-       {"", "amount,rate,years\n", "amount,colour\n1,2\n", "amount,amount\n1,2\n"}) {
-    SCOPED_TRACE(input);
-    const CommandOutcome refused = RunLoanBatch(input, OutputFormat::Csv);
-    EXPECT_EQ(refused.status, 2);
-    EXPECT_EQ(refused.out, "");
-    EXPECT_TRUE(refused.err.starts_with("quillmaster: --batch: ")) << refused.err;
-  }
-}
-
-TEST(CommandLine, MoneyAndFields) {
-  EXPECT_EQ(MoneyText(0.0), "0.00");
-  EXPECT_EQ(MoneyText(0.005), "0.01");
-  EXPECT_EQ(MoneyText(-0.25), "-0.25");
-  EXPECT_EQ(MoneyText(1234567.125), "1234567.13");
-  EXPECT_EQ(MoneyText(99999999999.99), "99999999999.99");
-  std::string field;
-  AppendCsvField(field, "a \"b\", c");
-  EXPECT_EQ(field, "\"a \"\"b\"\", c\"");
-  std::string json;
-  AppendJsonString(json, "a\"\\\n\x01");
-  EXPECT_EQ(json, "\"a\\\"\\\\\\n\\u0001\"");
+  // The headings stand over their columns of payments, as on the screen.
+  const CommandOutcome grid = RunCommand(
+      CommandKind::Compare, {"--amount", "10000", "--rate", "12", "--years", "5"}, "", kToday);
+  EXPECT_NE(grid.out.find("\n\n RATES       8500     9000     9500    10000    10500    11000"
+                          "    11500\n 10.25     181.65   192.33   203.02   213.70   224.39"
+                          "   235.07   245.76\n"),
+            std::string::npos)
+      << grid.out;
 }
 
 }  // namespace

@@ -53,8 +53,11 @@ TEST(OutputRecord, EachKindOfValueInCsvAndJson) {
       {"text with quotes and a backslash", FieldValue::Text("a \"b\" \\c"), "\"a \"\"b\"\" \\c\"",
        "\"a \\\"b\\\" \\\\c\""},
       {"text with line breaks and controls", FieldValue::Text("1\r\n2\t\x01\x7f"),
-       "\"1\r\n2\t\x01\x7f\"", "\"1\\r\\n2\\t\\u0001\\u007f\""},
-      {"text above 127", FieldValue::Text("\x9c"), "\x9c", "\"\x9c\""},
+       "\"1\r\n2\t\\x01\\x7f\"", "\"1\\r\\n2\\t\\u0001\\u007f\""},
+      // A byte that is not UTF-8 is kept in CSV, replaced in JSON.
+      {"text above 127", FieldValue::Text("\x9c"), "\x9c", "\"\xEF\xBF\xBD\""},
+      {"cents", FieldValue::Cents(-123456), "-1234.56", "-1234.56"},
+      {"exact", FieldValue::Exact(0.1), "0.1", "0.1"},
       {"figure", FieldValue::Figure("012."), "012.", "12"},
       {"figure below 1", FieldValue::Figure("-.50"), "-.50", "-0.50"},
       {"object", FieldValue::Object(inner), "", "{\"a\":1,\"b\":null}"},

@@ -1,33 +1,77 @@
 #!/usr/bin/env bash
-# --help and --version print to standard output and touch neither the terminal nor the file.
+# Help, the version and the commands print to standard output and touch neither the terminal nor
+# the configuration file; a usage error exits 2 naming the argument, with a hint to --help.
 source "$(dirname "$0")/lib.sh"
 
 cd "$WORK"
-version="$("$BIN" --version </dev/null)"
-check "--version" test "$version" = "QUILLMASTER 6.00"
-help="$("$BIN" /M --help </dev/null)"
-check "--help shows the usage" grep -q "Usage: quillmaster" <<<"$help"
-check "no configuration file" test ! -e "$WORK/QUILLMST.CFG"
+# Runs the program without a terminal: its status in $status, its output in $WORK/out and
+# $WORK/err.
+run() {
+  env -u TERM "$BIN" "$@" </dev/null >"$WORK/out" 2>"$WORK/err" && status=0 || status=$?
+}
+
+for option in --version -V; do
+  run "$option"
+  check "$option" test "$(cat "$WORK/out")" = "QUILLMASTER 6.00" -a "$status" -eq 0
+done
+for arguments in "--help" "-h" "/M --help" "-x --help" "help"; do
+  # shellcheck disable=SC2086
+  run $arguments
+  check "$arguments shows the usage" grep -q "^Usage: quillmaster" "$WORK/out"
+  check "$arguments exits 0" test "$status" -eq 0
+done
+for command in loan depreciation compare; do
+  for arguments in "help $command" "$command --help" "$command -h" "-- $command --help"; do
+    # shellcheck disable=SC2086
+    run $arguments
+    check "$arguments shows the options" grep -q "^Usage: quillmaster $command" "$WORK/out"
+    check "$arguments has an example" grep -q "^  quillmaster $command " "$WORK/out"
+    check "$arguments exits 0" test "$status" -eq 0 -a ! -s "$WORK/err"
+  done
+done
 for option in --help --version; do
   "$BIN" "$option" </dev/null >/dev/full 2>"$WORK/err" && status=0 || status=$?
   check "$option that cannot be written fails" test "$status" -eq 1
   check "$option that cannot be written says why" grep -q "No space left on device" "$WORK/err"
 done
 "$BIN" </dev/null >/dev/null 2>"$WORK/err" && status=0 || status=$?
-check "without a terminal it says so" grep -q "must be a terminal" "$WORK/err"
-check "and fails" test "$status" -eq 1
-check "still no configuration file" test ! -e "$WORK/QUILLMST.CFG"
+check "without a terminal the screens say so" grep -q "must be a terminal" "$WORK/err"
+check "and fail" test "$status" -eq 1
+
+# Usage errors: exit 2, the argument named, the hint last, nothing on standard output.
+usage_error() {
+  local what="$1" message="$2" hint="$3"
+  shift 3
+  run "$@"
+  check "$what exits 2" test "$status" -eq 2
+  check "$what prints nothing" test ! -s "$WORK/out"
+  check "$what says why" grep -qF -- "$message" "$WORK/err"
+  check "$what ends with the hint" test "$(tail -1 "$WORK/err")" = "$hint"
+}
+usage_error "a mistyped command" "quillmaster: lona: no such command (did you mean loan?)" \
+  "Try 'quillmaster --help'." lona --amount 5
+usage_error "an unknown option" "quillmaster: --verbose: unknown option" \
+  "Try 'quillmaster --help'." --verbose
+usage_error "help of no command" "quillmaster: xyz: no such command" \
+  "Try 'quillmaster --help'." help xyz
+usage_error "a command alone" "quillmaster: loan: the loan's figures are needed, as in:" \
+  "Try 'quillmaster loan --help'." loan
+usage_error "an unknown option of a command" "quillmaster: --ammount: unknown option of loan (did you mean --amount?)" \
+  "Try 'quillmaster loan --help'." loan --ammount 5
+usage_error "a figure out of range" "quillmaster: --rate 40: the rate must be 35 or less" \
+  "Try 'quillmaster loan --help'." loan --amount 10000 --rate 40 --years 5
+usage_error "a date that is no day" "quillmaster: --first-payment 02-31-2025: the date must be a real day" \
+  "Try 'quillmaster loan --help'." loan --amount 1000 --rate 5 --years 1 --first-payment 02-31-2025
+usage_error "a control byte in an argument" 'quillmaster: \x1b[2Jx: no such command' \
+  "Try 'quillmaster --help'." $'\e[2Jx'
+check "no raw ESC reaches standard error" test "$(grep -c $'\e' "$WORK/err")" -eq 0
+
 # The commands run with no terminal (TERM unset, no standard input) and leave no files behind.
-loan="$(env -u TERM "$BIN" loan --amount 10000 --rate 12 --years 5 --format csv </dev/null)"
-check "a loan as CSV" grep -q "^monthly,payment,10000.00,0.00,10000.00,12.00,3346.76" <<<"$loan"
-env -u TERM "$BIN" loan --amount 10000 --rate 40 --years 5 </dev/null >"$WORK/out" 2>"$WORK/err" \
-  && status=0 || status=$?
-check "bad input exits 2" test "$status" -eq 2
-check "bad input names the option" grep -q "^quillmaster: --rate 40: the rate must be 35 or less$" "$WORK/err"
-check "bad input prints nothing" test ! -s "$WORK/out"
-batch="$(printf 'amount,rate,years\n10000,12,5\n10000,99,5\n' | env -u TERM "$BIN" loan --batch)"
-check "a batch keeps every row" test "$(wc -l <<<"$batch")" -eq 3
-check "a batch row's error" grep -q ",rate 99: the rate must be 35 or less$" <<<"$batch"
+run loan --amount 10000 --rate 12 --years 5 --format csv
+check "a loan as CSV" grep -q "^monthly,payment,10000.00,0.00,10000.00,12.00," "$WORK/out"
+check "CSV lines end in CRLF" test "$(grep -c $'\r$' "$WORK/out")" -eq 2
+run loan --amount 10000 --rate 0 --years 1 --format csv
+check "a zero rate is an interest-free loan" grep -qF ",0.00,0,0.00,10000.00,0.00,false,12,833.33," "$WORK/out"
 env -u TERM "$BIN" loan --amount 10000 --rate 12 --years 5 --schedule </dev/null >/dev/full \
   2>"$WORK/err" && status=0 || status=$?
 check "a full disk exits 1" test "$status" -eq 1
@@ -37,13 +81,42 @@ check "a full disk says why" grep -q "cannot write to standard output: No space 
   --format csv </dev/null >"$WORK/limited.csv" 2>"$WORK/err") && status=0 || status=$?
 check "a file-size limit exits 1" test "$status" -eq 1
 check "a file-size limit says why" grep -q "cannot write to standard output: File too large" "$WORK/err"
-# A closed pipe: the reader is gone before the schedule is written.
-set +o pipefail
-{ sleep 0.2; env -u TERM "$BIN" loan --amount 10000 --rate 12 --years 30 --schedule </dev/null \
-    2>"$WORK/err" && echo 0 >"$WORK/status" || echo $? >"$WORK/status"; } | true
-set -o pipefail 2>/dev/null || true
-check "a closed pipe exits 1" test "$(cat "$WORK/status")" -eq 1
-check "a closed pipe says why" grep -q "cannot write to standard output: Broken pipe" "$WORK/err"
+# A closed pipe ends the command quietly, by SIGPIPE as the shell expects (141).
+set +e +o pipefail
+env -u TERM "$BIN" loan --frequency weekly --amount 10000 --rate 12 --years 50 --schedule \
+  --format csv </dev/null 2>"$WORK/err" | head -1 >"$WORK/first"
+statuses=("${PIPESTATUS[@]}")
+set -e -o pipefail
+check "a closed pipe ends by SIGPIPE" test "${statuses[0]}" -eq 141
+check "a closed pipe says nothing" test ! -s "$WORK/err"
+check "the reader got its line" grep -q "^number,due_date" "$WORK/first"
 check "no configuration file after the commands" test ! -e "$WORK/QUILLMST.CFG"
 check "no printer file after the commands" test ! -e "$WORK/LPT1.PRN"
+
+# At a terminal too, help, the version and a mistyped command never open the screens.
+start_shell
+for arguments in "-h:EXIT=0" "-V:EXIT=0" "lona --amount 5:EXIT=2" "help loan:EXIT=0" \
+  "loan --help:EXIT=0"; do
+  t send-keys "clear; $BIN ${arguments%:*}; echo EXIT=\$?" Enter
+  wait_for "EXIT=[0-9]+"
+  check "at a terminal, ${arguments%:*} prints without the screens" test "$(alternate_on)" = 0
+  check "at a terminal, ${arguments%:*} ends with ${arguments#*:}" shows "${arguments#*:}"
+  check "at a terminal, ${arguments%:*} leaves no configuration file" test ! -e "$WORK/QUILLMST.CFG"
+done
+# A batch at a terminal with no input explains itself instead of waiting.
+t send-keys "clear; $BIN loan --batch; echo EXIT=\$?" Enter
+wait_for "EXIT=2"
+check "a batch at a terminal shows how to give it rows" shows "the loans come from a file or a pipe"
+# One reading rows typed at the terminal ends on Ctrl+C by SIGINT, 130 to the shell (which
+# then drops the rest of its command line, as for any program that Ctrl+C ends).
+t send-keys "clear; $BIN loan --batch -" Enter
+t send-keys "amount,rate,years" Enter "10000,12,5" Enter
+wait_for "^monthly,payment,10000.00"
+t send-keys C-c
+wait_for "stopped by a signal"
+check "Ctrl+C says how far the batch got" shows "stopped by a signal after 1 row answered, 0 refused"
+t send-keys "echo EXIT=\$?" Enter
+wait_for "EXIT=[0-9]+"
+check "Ctrl+C ends the batch with 130" shows "EXIT=130"
+check "still no configuration file" test ! -e "$WORK/QUILLMST.CFG"
 finish

@@ -134,6 +134,51 @@ TEST(SolveLoan, ThePaymentsListTheSchedulesPayments) {
   }
 }
 
+// The screens take a rate of 0 for unknown; the command line asks for a 0 % loan.
+TEST(SolveLoan, AZeroRateIsUnknownUnlessItIsKnown) {
+  LoanTerms zero = Terms(1000, 0, 1, kEmpty);
+  EXPECT_TRUE(UnknownsOf(zero).rate);
+  EXPECT_FALSE(SolveLoan(zero).ok());
+  zero.zeroRateKnown = true;
+  EXPECT_FALSE(UnknownsOf(zero).rate);
+  LoanTerms left = Terms(1000, kEmpty, 1, 90);
+  left.zeroRateKnown = true;
+  EXPECT_TRUE(UnknownsOf(left).rate);
+
+  struct Case {
+    const char* name;
+    LoanTerms terms;
+    SolvedFigure solved;
+    int16_t count;
+    double payment, lastPayment;
+    float apr;
+  };
+  LoanTerms fees = Terms(1200, 0, 1, kEmpty);
+  fees.fees = 50;
+  LoanTerms term = Terms(1000, 0, kEmpty, 300);
+  const Case cases[] = {
+      {"even shares", Terms(1200, 0, 1, kEmpty), SolvedFigure::Payment, 12, 100, 100, 0},
+      {"shares rounded to the cent", Terms(1000, 0, 1, kEmpty), SolvedFigure::Payment, 12, 83.33,
+       83.37, 0},
+      {"fees cost the actuarial rate", fees, SolvedFigure::Payment, 12, 104.17, 104.13, 7.61f},
+      {"the amount", Terms(kEmpty, 0, 2, 50), SolvedFigure::Amount, 24, 50, 50, 0},
+      {"the term", term, SolvedFigure::Term, 3, 300, 400, 0},
+  };
+  for (Case c : cases) {
+    SCOPED_TRACE(c.name);
+    c.terms.zeroRateKnown = true;
+    const auto solved = SolveLoan(c.terms);
+    ASSERT_TRUE(solved.ok()) << solved.error().message;
+    EXPECT_EQ(solved->solved, c.solved);
+    EXPECT_EQ(solved->periodicRate, 0.0);
+    EXPECT_EQ(solved->paymentCount, c.count);
+    EXPECT_DOUBLE_EQ(solved->payment, c.payment);
+    EXPECT_DOUBLE_EQ(solved->summary.lastPayment, c.lastPayment);
+    EXPECT_EQ(solved->summary.financeCharges, 0.0);
+    EXPECT_FLOAT_EQ(solved->summary.aprPercent, c.apr);
+  }
+}
+
 TEST(SolveLoan, RefusalsNameTheFieldAndTheRule) {
   struct Case {
     const char* name;

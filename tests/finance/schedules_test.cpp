@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "finance/amortization.h"
@@ -171,10 +172,33 @@ AmortizationRow RowByDefinition(double previous, double rate, double payment) {
   return {principal, interest, RoundToCents(previous - principal)};
 }
 
+// Each row of the schedule is its definition, to the bit; the payment that takes an owed balance
+// to nothing repays what is left, and is the last.
+void ExpectRowsByDefinition(double amount, double rate, double payment, int count,
+                            const std::string& trace) {
+  auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+  const AmortizationSchedule s = BuildAmortizationSchedule(amount, rate, payment, count);
+  double previous = amount;
+  for (int r = 1; r <= count; ++r) {
+    AmortizationRow expected = RowByDefinition(previous, rate, payment);
+    const bool last = amount > 0 && expected.balance <= 0;
+    if (last) expected = {previous, expected.interest, 0};
+    ASSERT_LT(static_cast<size_t>(r), s.rows.size()) << trace;
+    const AmortizationRow& row = s.rows[static_cast<size_t>(r)];
+    ASSERT_EQ(bits(row.principal), bits(expected.principal)) << trace << " row " << r;
+    ASSERT_EQ(bits(row.interest), bits(expected.interest)) << trace << " row " << r;
+    ASSERT_EQ(bits(row.balance), bits(expected.balance)) << trace << " row " << r;
+    previous = expected.balance;
+    if (last) {
+      EXPECT_EQ(s.rows.size(), static_cast<size_t>(r) + 1) << trace;
+      return;
+    }
+  }
+}
+
 TEST(Amortization, EveryRowIsItsDefinitionBitForBit) {
   std::mt19937_64 random(20261224);
   std::uniform_real_distribution<double> unit(0, 1);
-  auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
   for (int i = 0; i < 3000; ++i) {
     const double scale = std::pow(10.0, unit(random) * 11 - 1);  // 0.1 to 10^10
     double amount = std::nearbyint(unit(random) * scale * 100) / 100;
@@ -184,24 +208,26 @@ TEST(Amortization, EveryRowIsItsDefinitionBitForBit) {
     const int count = 1 + static_cast<int>(unit(random) * 400);
     double payment = std::nearbyint(unit(random) * scale * 4 / count) / 100;
     if (i % 17 == 0) payment = unit(random) * scale / count;  // not whole cents
-    const AmortizationSchedule s = BuildAmortizationSchedule(amount, rate, payment, count);
-    double previous = amount;
-    for (int r = 1; r <= count; ++r) {
-      AmortizationRow expected = RowByDefinition(previous, rate, payment);
-      // The payment that takes an owed balance to nothing repays what is left, and is the last.
-      const bool last = amount > 0 && expected.balance <= 0;
-      if (last) expected = {previous, expected.interest, 0};
-      ASSERT_LT(static_cast<size_t>(r), s.rows.size()) << i;
-      const AmortizationRow& row = s.rows[static_cast<size_t>(r)];
-      ASSERT_EQ(bits(row.principal), bits(expected.principal)) << i << " row " << r;
-      ASSERT_EQ(bits(row.interest), bits(expected.interest)) << i << " row " << r;
-      ASSERT_EQ(bits(row.balance), bits(expected.balance)) << i << " row " << r;
-      previous = expected.balance;
-      if (last) {
-        EXPECT_EQ(s.rows.size(), static_cast<size_t>(r) + 1) << i;
-        break;
+    ExpectRowsByDefinition(amount, rate, payment, count, std::to_string(i));
+  }
+  // Interest on or a hair beside a half cent, which the whole cents cannot round alone: rates
+  // that make the first interest 0.5 cents, and a balance whose interest at a rate just off it
+  // falls within a thousandth of a cent of the half.
+  const double halves[] = {0.005, 0.0005, 0.00005, 0.000005};
+  for (const double rate : halves) {
+    for (const double amount : {1.0, 10.0, 100.0, 1000.0, 3.0, 30.0, 300.0, -100.0}) {
+      for (const double nudge : {1.0, 1.0 + 1e-9, 1.0 - 1e-9, 1.0 + 1e-6, 1.0 - 1e-6}) {
+        for (const double payment : {0.01, 0.5, 1.0, 7.77}) {
+          ExpectRowsByDefinition(amount, rate * nudge, payment, 50,
+                                 std::to_string(amount) + " at " + std::to_string(rate * nudge));
+        }
       }
     }
+  }
+  // Balances near the largest the whole cents hold, either side of the limit.
+  for (const double amount : {299999999.99, 290000000.0, 300000000.0, 3e9}) {
+    ExpectRowsByDefinition(amount, 0.0999, 1000.0, 20, "large " + std::to_string(amount));
+    ExpectRowsByDefinition(amount, 1.01, 0.01, 20, "growing " + std::to_string(amount));
   }
 }
 

@@ -1,0 +1,770 @@
+#include "cli/batch.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "cli/command_output.h"
+#include "cli/exported_schedule.h"
+#include "cli/loan_command.h"
+#include "cli/output_record.h"
+
+namespace qm {
+
+namespace {
+
+// The output is handed on in pieces of about this size, each ending on a whole row.
+constexpr size_t kPieceSize = 1 << 16;
+// A chunk of rows given to one thread: at most so many rows or bytes.
+constexpr size_t kChunkRows = 256;
+constexpr size_t kChunkBytes = 1 << 16;
+// The chunks read and not yet written, at most.
+constexpr size_t kMostChunksInFlight = 96;
+// How often a waiting thread looks at the stop flag.
+constexpr auto kStopPoll = std::chrono::milliseconds(50);
+
+constexpr std::string_view kErrorColumn = "error";
+
+// ---------------------------------------------------------------------------------------------
+// The columns
+
+enum class ColumnKind { Figure, Frequency, FirstPayment, PassThrough, Unnamed };
+
+struct BatchColumn {
+  ColumnKind kind = ColumnKind::Unnamed;
+  std::optional<GivenFigure> CommandOptions::*figure = nullptr;
+  std::string name;  // a pass-through column's, as the header writes it
+};
+
+// A header name as it is matched: without blanks around it, in lower case, '-' and blanks as
+// '_'.
+std::string NormalizedName(std::string_view name) {
+  while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
+  while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+  std::string normalized;
+  for (const char c : name) {
+    if (c == '-' || c == ' ') {
+      normalized += '_';
+    } else {
+      normalized += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+  }
+  return normalized;
+}
+
+// The names the output itself writes, which a passed-through column may not take.
+std::vector<std::string_view> OutputNames(const BatchSettings& settings) {
+  std::vector<std::string_view> names = {kErrorColumn};
+  if (!settings.schedule || settings.format == OutputFormat::Json) {
+    for (const OutputField& field : SummaryFields(SolvedLoan{})) names.push_back(field.name);
+  }
+  if (settings.schedule) {
+    for (const OutputField& field : ScheduleRowFields(ExportedRow{}, std::nullopt)) {
+      names.push_back(field.name);
+    }
+    names.push_back("schedule");
+  }
+  return names;
+}
+
+struct BatchLayout {
+  std::vector<BatchColumn> columns;
+  std::vector<size_t> passThrough;  // the indexes of the passed-through columns
+};
+
+Result<BatchLayout> LayoutOf(const std::vector<std::string_view>& names,
+                             const BatchSettings& settings) {
+  static constexpr std::string_view kColumnsRule =
+      "the columns are frequency, amount, points, fees, rate, years, balloon, payment and "
+      "first_payment";
+  BatchLayout layout;
+  std::vector<std::string> seen;
+  bool anyLoanColumn = false;
+  const std::vector<std::string_view> outputNames = OutputNames(settings);
+  for (const std::string_view written : names) {
+    const std::string name = NormalizedName(written);
+    BatchColumn column;
+    if (name.empty()) {
+      layout.columns.push_back(column);
+      continue;
+    }
+    if (std::find(seen.begin(), seen.end(), name) != seen.end()) {
+      return Failure{"the column " + PrintableText(written) + " is given twice"};
+    }
+    seen.push_back(name);
+    column.kind = ColumnKind::PassThrough;
+    if (name == "frequency") {
+      column.kind = ColumnKind::Frequency;
+    } else if (name == "first_payment") {
+      column.kind = ColumnKind::FirstPayment;
+    }
+    for (const LoanFigureOption& f : kLoanFigureOptions) {
+      if (name == f.name) {
+        column.kind = ColumnKind::Figure;
+        column.figure = f.member;
+      }
+    }
+    if (column.kind == ColumnKind::PassThrough) {
+      if (std::find(outputNames.begin(), outputNames.end(), name) != outputNames.end()) {
+        return Failure{"the column " + PrintableText(written) +
+                       " has the name of a column of the output: rename it"};
+      }
+      std::string_view trimmed = written;
+      while (!trimmed.empty() && (trimmed.front() == ' ' || trimmed.front() == '\t')) {
+        trimmed.remove_prefix(1);
+      }
+      while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\t')) {
+        trimmed.remove_suffix(1);
+      }
+      column.name = std::string(trimmed);
+      layout.passThrough.push_back(layout.columns.size());
+    } else {
+      anyLoanColumn = true;
+    }
+    layout.columns.push_back(std::move(column));
+  }
+  if (!anyLoanColumn) {
+    return Failure{"the header names no loan figure (is the header row missing?): " +
+                   std::string(kColumnsRule)};
+  }
+  return layout;
+}
+
+// ---------------------------------------------------------------------------------------------
+// One row's output
+
+// The output of rows, and how many of them were answered and refused since it was last handed
+// on.
+struct Piece {
+  std::string bytes;
+  int64_t answered = 0;
+  int64_t refused = 0;
+};
+
+// Solves the rows of a batch and writes their output; one per thread, with its own buffers.
+class RowWriter {
+ public:
+  RowWriter(const BatchLayout& layout, const BatchSettings& settings)
+      : layout_(layout), settings_(settings) {
+    passThrough_.resize(layout.passThrough.size());
+    for (size_t i = 0; i < passThrough_.size(); ++i) {
+      passThrough_[i].name = layout.columns[layout.passThrough[i]].name;
+    }
+  }
+
+  // The output of one record. afterRow is called after each row written, so that a long
+  // schedule can be handed on as it grows.
+  template <class AfterRow>
+  void Write(std::string_view record, const RecordReader::RecordInfo& info, Piece& piece,
+             AfterRow afterRow) {
+    std::string& out = piece.bytes;
+    for (OutputField& field : passThrough_) field.value = FieldValue();
+    if (info.overlong) {
+      return Refuse(piece, "the row is longer than " + std::to_string(kLongestBatchRow) + " bytes");
+    }
+    if (info.unclosed) return Refuse(piece, "a quoted field is not closed");
+    if (!SplitRecord(record, fields_, scratch_, error_)) return Refuse(piece, error_);
+    if (std::all_of(fields_.begin(), fields_.end(),
+                    [](std::string_view field) { return field.empty(); })) {
+      return;  // a blank row
+    }
+    const size_t columns = layout_.columns.size();
+    if (fields_.size() > columns &&
+        std::all_of(fields_.begin() + static_cast<ptrdiff_t>(columns), fields_.end(),
+                    [](std::string_view field) { return field.empty(); })) {
+      fields_.resize(columns);  // empty cells past the header's, as spreadsheets leave them
+    }
+    for (size_t i = 0; i < passThrough_.size(); ++i) {
+      const size_t column = layout_.passThrough[i];
+      if (column < fields_.size()) passThrough_[i].value = FieldValue::Text(fields_[column]);
+    }
+    if (fields_.size() != columns) {
+      return Refuse(piece, "the row has " + std::to_string(fields_.size()) +
+                               " fields and the header " + std::to_string(columns));
+    }
+    Result<CommandOptions> loan = LoanOf();
+    if (!loan) return Refuse(piece, loan.error().reason);
+    Result<SolvedLoan> solved = SolveGivenLoan(*loan, "");
+    if (!solved) return Refuse(piece, solved.error().reason);
+    const Result<std::optional<CalendarDate>> first =
+        FirstPaymentOf(*solved, *loan, settings_.today, "");
+    if (!first) return Refuse(piece, first.error().reason);
+    ++piece.answered;
+    const SolvedLoan& s = *solved;
+    const bool json = settings_.format == OutputFormat::Json;
+    if (!settings_.schedule) {
+      if (json) {
+        const auto inputs = InputFields(*loan);
+        out += ",\n{";
+        AppendPassThrough(out);
+        AppendJsonMembers(out, SummaryFields(s, inputs));
+        out += ",\"error\":null}";
+      } else {
+        AppendPassThrough(out);
+        AppendCsvRow(out, SummaryFields(s));
+        out += ',';
+        out += kCsvLineEnd;
+      }
+      afterRow();
+      return;
+    }
+    if (json) {
+      const auto inputs = InputFields(*loan);
+      out += ",\n{";
+      AppendPassThrough(out);
+      AppendJsonMembers(out, SummaryFields(s, inputs));
+      out += ",\"schedule\":[";
+      for (int i = 1; i <= s.paymentCount; ++i) {
+        if (i > 1) out += ',';
+        AppendJsonObject(out, ScheduleRowFields(ExportedRowOf(s, i), DueDateOf(s, *first, i)));
+      }
+      out += "],\"error\":null}";
+      afterRow();
+      return;
+    }
+    for (int i = 1; i <= s.paymentCount; ++i) {
+      AppendPassThrough(out);
+      AppendCsvRow(out, ScheduleRowFields(ExportedRowOf(s, i), DueDateOf(s, *first, i)));
+      out += ',';
+      out += kCsvLineEnd;
+      afterRow();
+    }
+  }
+
+  // The CSV header, or the JSON array's start.
+  void WriteStart(std::string& out) const {
+    if (settings_.format == OutputFormat::Json) {
+      out += '[';
+      return;
+    }
+    if (!passThrough_.empty()) {
+      AppendCsvHeader(out, passThrough_);
+      out += ',';
+    }
+    if (settings_.schedule) {
+      AppendCsvHeader(out, ScheduleRowFields(ExportedRow{}, std::nullopt));
+    } else {
+      AppendCsvHeader(out, SummaryFields(SolvedLoan{}));
+    }
+    out += ',';
+    out += kErrorColumn;
+    out += kCsvLineEnd;
+  }
+
+ private:
+  void AppendPassThrough(std::string& out) const {
+    if (passThrough_.empty()) return;
+    if (settings_.format == OutputFormat::Json) {
+      AppendJsonMembers(out, passThrough_);
+    } else {
+      AppendCsvRow(out, passThrough_);
+    }
+    out += ',';
+  }
+
+  // A row that gives no loan: its passed-through values, in CSV every other column empty, then
+  // the reason.
+  void Refuse(Piece& piece, const std::string& reason) {
+    std::string& out = piece.bytes;
+    ++piece.refused;
+    const OutputField error[] = {{kErrorColumn, FieldValue::Text(reason)}};
+    if (settings_.format == OutputFormat::Json) {
+      out += ",\n{";
+      AppendPassThrough(out);
+      AppendJsonMembers(out, error);
+      out += '}';
+      return;
+    }
+    AppendPassThrough(out);
+    if (settings_.schedule) {
+      AppendCsvEmptyRow(out, ScheduleRowFields(ExportedRow{}, std::nullopt));
+    } else {
+      AppendCsvEmptyRow(out, SummaryFields(SolvedLoan{}));
+    }
+    out += ',';
+    AppendCsvRow(out, error);
+    out += kCsvLineEnd;
+  }
+
+  // The loan of the row's loan columns, or the first figure that is not one.
+  Result<CommandOptions> LoanOf() const {
+    CommandOptions loan;
+    for (size_t i = 0; i < layout_.columns.size(); ++i) {
+      const std::string_view text = fields_[i];
+      if (text.empty()) continue;
+      const BatchColumn& column = layout_.columns[i];
+      switch (column.kind) {
+        case ColumnKind::Figure:
+          loan.*column.figure = ReadFigure(text);
+          if (!(loan.*column.figure)) {
+            for (const LoanFigureOption& f : kLoanFigureOptions) {
+              if (f.member == column.figure) {
+                return Failure{OptionError(f.name, text, "not a number")};
+              }
+            }
+          }
+          break;
+        case ColumnKind::Frequency: {
+          const std::optional<Frequency> frequency = FrequencyNamed(text);
+          if (!frequency) return Failure{OptionError("frequency", text, kFrequencyRule)};
+          loan.frequency = *frequency;
+          break;
+        }
+        case ColumnKind::FirstPayment:
+          loan.firstPayment = ReadDate(text);
+          if (!loan.firstPayment) {
+            return Failure{OptionError("first_payment", text,
+                                       "the date must be a real day, as MM-DD-YYYY or YYYY-MM-DD")};
+          }
+          break;
+        case ColumnKind::PassThrough:
+        case ColumnKind::Unnamed:
+          break;
+      }
+    }
+    if (loan.firstPayment && loan.frequency != Frequency::Monthly) {
+      return Failure{OptionError("first_payment", loan.firstPayment->text,
+                                 "only monthly payments have due dates")};
+    }
+    return loan;
+  }
+
+  const BatchLayout& layout_;
+  const BatchSettings& settings_;
+  std::vector<OutputField> passThrough_;
+  std::vector<std::string_view> fields_;
+  std::string scratch_;
+  std::string error_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Writing in order
+
+// Writes the pieces in order, the first JSON object without the comma before it, and counts
+// their rows.
+class OrderedOutput {
+ public:
+  OrderedOutput(ByteSink& sink, const BatchSettings& settings) : sink_(sink), settings_(settings) {}
+
+  bool Write(std::string_view bytes) {
+    if (!bytes.empty() && settings_.format == OutputFormat::Json && !wroteObject_ &&
+        bytes.front() == ',') {
+      bytes.remove_prefix(1);
+      wroteObject_ = true;
+    }
+    if (bytes.empty()) return true;
+    if (!sink_.Write(bytes)) {
+      error_ = errno;
+      return false;
+    }
+    return true;
+  }
+  bool Write(const Piece& piece) {
+    if (!Write(piece.bytes)) return false;
+    answered_ += piece.answered;
+    refused_ += piece.refused;
+    return true;
+  }
+  int64_t answered() const { return answered_; }
+  int64_t refused() const { return refused_; }
+  int error() const { return error_; }
+
+ private:
+  ByteSink& sink_;
+  const BatchSettings& settings_;
+  bool wroteObject_ = false;
+  int64_t answered_ = 0;
+  int64_t refused_ = 0;
+  int error_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The parallel batch
+
+struct Chunk {
+  struct Span {
+    size_t begin = 0;
+    size_t size = 0;
+    RecordReader::RecordInfo info;
+  };
+  std::string records;
+  std::vector<Span> spans;
+  std::deque<Piece> pieces;  // written in turn by the writer
+  size_t pendingBytes = 0;
+  bool done = false;
+
+  void Clear() {
+    records.clear();
+    spans.clear();
+    pieces.clear();
+    pendingBytes = 0;
+    done = false;
+  }
+};
+
+// The threads of a batch and what they share: the reader (the caller's thread) cuts the input
+// into chunks, the workers solve them, and one writer writes their pieces in the input's order.
+class Pipeline {
+ public:
+  Pipeline(RecordReader& reader, const BatchLayout& layout, const BatchSettings& settings,
+           OrderedOutput& output, const std::atomic<bool>& stop)
+      : reader_(reader), layout_(layout), settings_(settings), output_(output), stop_(stop) {}
+
+  BatchResult::End Run(int jobs) {
+    const size_t inFlight = std::min<size_t>(kMostChunksInFlight, 4 * static_cast<size_t>(jobs));
+    std::vector<std::thread> workers;
+    std::thread writer;
+    try {
+      writer = std::thread([this] {
+        Guarded([this] { WriteChunks(); });
+        std::lock_guard lock(mutex_);
+        writerDone_ = true;
+        changed_.notify_all();
+      });
+      for (int i = 0; i < jobs; ++i) {
+        workers.emplace_back([this] { Guarded([this] { SolveChunks(); }); });
+      }
+    } catch (const std::system_error&) {
+      // Fewer threads than asked: those started do the work, if any did.
+      if (workers.empty()) Abort(BatchResult::End::OutOfMemory);
+    }
+    if (writer.joinable()) {
+      Guarded([this, inFlight] { ReadChunks(inFlight); });
+    } else {
+      writerDone_ = true;
+    }
+    {
+      std::unique_lock lock(mutex_);
+      inputDone_ = true;
+      changed_.notify_all();
+      // Until the writer is done, a stop (a signal, seen only by this thread) is passed on.
+      while (!writerDone_) {
+        Stopping();
+        changed_.wait_for(lock, kStopPoll);
+      }
+    }
+    for (std::thread& worker : workers) worker.join();
+    if (writer.joinable()) writer.join();
+    return end_;
+  }
+
+  int readError() const { return readError_; }
+
+ private:
+  template <class Work>
+  void Guarded(Work work) {
+    try {
+      work();
+    } catch (const std::bad_alloc&) {
+      Abort(BatchResult::End::OutOfMemory);
+    }
+  }
+
+  // Ends the batch (under the lock): every thread stops at its next row.
+  void EndWith(BatchResult::End end) {
+    if (end_ == BatchResult::End::Finished) end_ = end;
+    aborted_ = true;
+    abortedFlag_.store(true, std::memory_order_relaxed);
+    changed_.notify_all();
+  }
+
+  void Abort(BatchResult::End end) {
+    std::lock_guard lock(mutex_);
+    EndWith(end);
+  }
+
+  // Whether the batch is ending (under the lock), a stop asked for ending it.
+  bool Stopping() {
+    if (stop_.load() && !aborted_) EndWith(BatchResult::End::Stopped);
+    return aborted_;
+  }
+
+  std::unique_ptr<Chunk> FreeChunk() {
+    std::lock_guard lock(mutex_);
+    if (free_.empty()) return std::make_unique<Chunk>();
+    std::unique_ptr<Chunk> chunk = std::move(free_.back());
+    free_.pop_back();
+    chunk->Clear();
+    return chunk;
+  }
+
+  // The caller's thread: cuts the input into chunks, keeping at most inFlight unwritten.
+  void ReadChunks(size_t inFlight) {
+    for (;;) {
+      {
+        std::unique_lock lock(mutex_);
+        while (!Stopping() && order_.size() >= inFlight) changed_.wait_for(lock, kStopPoll);
+        if (aborted_) return;
+      }
+      std::unique_ptr<Chunk> chunk = FreeChunk();
+      bool ended = false;
+      while (chunk->spans.size() < kChunkRows && chunk->records.size() < kChunkBytes) {
+        const size_t begin = chunk->records.size();
+        RecordReader::RecordInfo info;
+        // Waits only for a chunk's first row: what has come is solved while more arrives.
+        const RecordReader::Status status =
+            reader_.Next(chunk->records, info, chunk->spans.empty());
+        if (status == RecordReader::Status::Record) {
+          chunk->spans.push_back({begin, chunk->records.size() - begin, info});
+          continue;
+        }
+        if (status == RecordReader::Status::WouldWait) break;
+        ended = true;
+        if (status == RecordReader::Status::Failed) {
+          const int error = errno;
+          std::lock_guard lock(mutex_);
+          if (!Stopping()) {
+            readError_ = error;
+            EndWith(BatchResult::End::ReadFailed);
+          }
+        }
+        break;
+      }
+      {
+        std::lock_guard lock(mutex_);
+        if (!chunk->spans.empty() && !aborted_) {
+          order_.push_back(chunk.get());
+          work_.push_back(chunk.get());
+          owned_.push_back(std::move(chunk));
+          changed_.notify_all();
+        }
+      }
+      if (ended) return;
+    }
+  }
+
+  // A worker: solves chunk after chunk, handing its output on in pieces.
+  void SolveChunks() {
+    RowWriter rows(layout_, settings_);
+    for (;;) {
+      Chunk* chunk = nullptr;
+      {
+        std::unique_lock lock(mutex_);
+        while (!aborted_ && work_.empty() && !inputDone_) changed_.wait(lock);
+        if (aborted_ || work_.empty()) return;
+        chunk = work_.front();
+        work_.pop_front();
+      }
+      Piece piece;
+      auto handOn = [&] {
+        std::unique_lock lock(mutex_);
+        while (!aborted_ && chunk->pendingBytes >= 2 * kPieceSize) changed_.wait(lock);
+        chunk->pendingBytes += piece.bytes.size();
+        chunk->pieces.push_back(std::move(piece));
+        piece = Piece();
+        changed_.notify_all();
+      };
+      const auto handOnFull = [&] {
+        if (piece.bytes.size() >= kPieceSize) handOn();
+      };
+      for (const Chunk::Span& span : chunk->spans) {
+        if (abortedFlag_.load(std::memory_order_relaxed)) return;
+        rows.Write(std::string_view(chunk->records).substr(span.begin, span.size), span.info, piece,
+                   handOnFull);
+        handOnFull();
+      }
+      if (!piece.bytes.empty() || piece.answered + piece.refused > 0) handOn();
+      std::lock_guard lock(mutex_);
+      chunk->done = true;
+      changed_.notify_all();
+    }
+  }
+
+  // The writer: the pieces of the oldest chunk as they come, then the next chunk's.
+  void WriteChunks() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      while (!aborted_ && !(order_.empty() && inputDone_) &&
+             (order_.empty() || (order_.front()->pieces.empty() && !order_.front()->done))) {
+        changed_.wait(lock);
+      }
+      if (aborted_ || order_.empty()) return;
+      Chunk* head = order_.front();
+      if (!head->pieces.empty()) {
+        Piece piece = std::move(head->pieces.front());
+        head->pieces.pop_front();
+        head->pendingBytes -= piece.bytes.size();
+        changed_.notify_all();
+        lock.unlock();
+        const bool written = output_.Write(piece);
+        lock.lock();
+        if (!written) {
+          EndWith(BatchResult::End::WriteFailed);
+          return;
+        }
+        continue;
+      }
+      order_.pop_front();
+      for (auto it = owned_.begin(); it != owned_.end(); ++it) {
+        if (it->get() == head) {
+          free_.push_back(std::move(*it));
+          owned_.erase(it);
+          break;
+        }
+      }
+      changed_.notify_all();
+    }
+  }
+
+  RecordReader& reader_;
+  const BatchLayout& layout_;
+  const BatchSettings& settings_;
+  OrderedOutput& output_;
+  const std::atomic<bool>& stop_;
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Chunk*> order_;  // read and not yet written, in the input's order
+  std::deque<Chunk*> work_;   // waiting for a worker
+  std::vector<std::unique_ptr<Chunk>> owned_;
+  std::vector<std::unique_ptr<Chunk>> free_;
+  bool inputDone_ = false;
+  bool writerDone_ = false;
+  bool aborted_ = false;
+  std::atomic<bool> abortedFlag_ = false;
+  BatchResult::End end_ = BatchResult::End::Finished;
+  int readError_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// One thread
+
+BatchResult::End RunOnOneThread(RecordReader& reader, const BatchLayout& layout,
+                                const BatchSettings& settings, OrderedOutput& output,
+                                const std::atomic<bool>& stop, int& readError) {
+  RowWriter rows(layout, settings);
+  Piece piece;
+  std::string record;
+  auto flush = [&] {
+    const bool written = output.Write(piece);
+    piece = Piece();
+    return written;
+  };
+  for (;;) {
+    if (stop.load()) return BatchResult::End::Stopped;
+    record.clear();
+    RecordReader::RecordInfo info;
+    // What is solved is written before waiting for more input.
+    const RecordReader::Status status = reader.Next(record, info, piece.bytes.empty());
+    switch (status) {
+      case RecordReader::Status::Record: {
+        bool written = true;
+        const auto flushFull = [&] {
+          if (written && piece.bytes.size() >= kPieceSize && !stop.load()) written = flush();
+        };
+        rows.Write(record, info, piece, flushFull);
+        flushFull();
+        if (!written) return BatchResult::End::WriteFailed;
+        break;
+      }
+      case RecordReader::Status::WouldWait:
+        if (!flush()) return BatchResult::End::WriteFailed;
+        break;
+      case RecordReader::Status::End:
+        return flush() ? BatchResult::End::Finished : BatchResult::End::WriteFailed;
+      case RecordReader::Status::Failed:
+        if (stop.load()) return BatchResult::End::Stopped;
+        readError = errno;
+        return BatchResult::End::ReadFailed;
+    }
+  }
+}
+
+}  // namespace
+
+BatchResult RunBatch(ByteSource& input, ByteSink& output, const BatchSettings& settings,
+                     const std::atomic<bool>& stop) {
+  BatchResult result;
+  try {
+    RecordReader reader(input, kLongestBatchRow);
+    // The header: the first row that is not blank.
+    std::string header;
+    std::vector<std::string_view> names;
+    std::string scratch, error;
+    for (;;) {
+      header.clear();
+      RecordReader::RecordInfo info;
+      const RecordReader::Status status = reader.Next(header, info, true);
+      if (status == RecordReader::Status::Failed) {
+        result.error = errno;
+        result.end = stop.load() ? BatchResult::End::Stopped : BatchResult::End::ReadFailed;
+        return result;
+      }
+      if (status == RecordReader::Status::End) {
+        result.end = BatchResult::End::BadInput;
+        result.message = "no header row: the input is empty";
+        return result;
+      }
+      if (header.starts_with("\xFF\xFE") || header.starts_with("\xFE\xFF")) {
+        result.end = BatchResult::End::BadInput;
+        result.message = "the input is UTF-16: save it as CSV in UTF-8";
+        return result;
+      }
+      if (info.overlong) {
+        result.end = BatchResult::End::BadInput;
+        result.message =
+            "the header row is longer than " + std::to_string(kLongestBatchRow) + " bytes";
+        return result;
+      }
+      if (info.unclosed || !SplitRecord(header, names, scratch, error)) {
+        result.end = BatchResult::End::BadInput;
+        result.message =
+            "the header row: " + (info.unclosed ? "a quoted field is not closed" : error);
+        return result;
+      }
+      if (!std::all_of(names.begin(), names.end(),
+                       [](std::string_view name) { return name.empty(); })) {
+        break;
+      }
+    }
+    Result<BatchLayout> layout = LayoutOf(names, settings);
+    if (!layout) {
+      result.end = BatchResult::End::BadInput;
+      result.message = layout.error().reason;
+      return result;
+    }
+
+    OrderedOutput ordered(output, settings);
+    std::string start;
+    RowWriter(*layout, settings).WriteStart(start);
+    if (!ordered.Write(start)) {
+      result.end = BatchResult::End::WriteFailed;
+      result.error = ordered.error();
+      return result;
+    }
+    int readError = 0;
+    if (settings.jobs <= 1) {
+      result.end = RunOnOneThread(reader, *layout, settings, ordered, stop, readError);
+    } else {
+      Pipeline pipeline(reader, *layout, settings, ordered, stop);
+      result.end = pipeline.Run(settings.jobs);
+      readError = pipeline.readError();
+    }
+    result.answered = ordered.answered();
+    result.refused = ordered.refused();
+    if (result.end == BatchResult::End::ReadFailed) result.error = readError;
+    if (result.end == BatchResult::End::WriteFailed) {
+      result.error = ordered.error();
+      return result;
+    }
+    // The array is closed, however it ended, so that what was written is whole.
+    if (settings.format == OutputFormat::Json && !ordered.Write("\n]\n")) {
+      result.end = BatchResult::End::WriteFailed;
+      result.error = ordered.error();
+    }
+  } catch (const std::bad_alloc&) {
+    result.end = BatchResult::End::OutOfMemory;
+  }
+  return result;
+}
+
+}  // namespace qm

@@ -1,0 +1,204 @@
+#include "cli/csv_input.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace qm {
+
+namespace {
+
+constexpr size_t kBufferSize = 1 << 16;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+ssize_t TextSource::Read(char* buffer, size_t size) {
+  const size_t count = std::min({size, piece_, text_.size()});
+  std::memcpy(buffer, text_.data(), count);
+  text_.remove_prefix(count);
+  return static_cast<ssize_t>(count);
+}
+
+RecordReader::RecordReader(ByteSource& source, size_t longestRecord)
+    : source_(source), longest_(longestRecord), buffer_(kBufferSize) {}
+
+// Reads more input after what is buffered; false when it cannot be read.
+bool RecordReader::Fill() {
+  if (position_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + position_, filled_ - position_);
+    filled_ -= position_;
+    position_ = 0;
+  }
+  const ssize_t got = source_.Read(buffer_.data() + filled_, buffer_.size() - filled_);
+  if (got < 0) return false;
+  if (got == 0) ended_ = true;
+  filled_ += static_cast<size_t>(got);
+  return true;
+}
+
+RecordReader::Status RecordReader::Next(std::string& into, RecordInfo& info, bool mayWait) {
+  info = RecordInfo{};
+  // The byte-order mark: the first three bytes, once they are in.
+  while (!started_) {
+    const std::string_view held(buffer_.data() + position_, filled_ - position_);
+    if (held.size() >= kByteOrderMark.size() || ended_ ||
+        !kByteOrderMark.starts_with(held.substr(0, kByteOrderMark.size()))) {
+      if (held.starts_with(kByteOrderMark)) position_ += kByteOrderMark.size();
+      started_ = true;
+      break;
+    }
+    if (!mayWait) return Status::WouldWait;
+    if (!Fill()) return Status::Failed;
+  }
+  for (;;) {
+    // The record's bytes from start on, appended to current_ when the buffer runs out first.
+    size_t start = position_;
+    bool ended = false;
+    while (position_ < filled_) {
+      const char c = buffer_[position_++];
+      if (afterCr_) {
+        afterCr_ = false;
+        if (c == '\n') {  // the rest of a CRLF, at the record's start
+          start = position_;
+          continue;
+        }
+      }
+      const bool lineEnd = c == '\n' || c == '\r';
+      if (skipping_) {
+        if (!lineEnd) continue;
+        afterCr_ = c == '\r';
+        skipping_ = false;
+        inRecord_ = false;
+        info.overlong = true;
+        return Status::Record;
+      }
+      switch (state_) {
+        case State::FieldStart:
+          if (c == '"') {
+            state_ = State::Quoted;
+          } else if (lineEnd) {
+            ended = true;
+          } else if (c != ',' && !IsBlank(c)) {
+            state_ = State::Unquoted;
+          }
+          break;
+        case State::Unquoted:
+        case State::AfterQuoted:
+          if (c == ',') {
+            state_ = State::FieldStart;
+          } else if (lineEnd) {
+            ended = true;
+          }
+          break;
+        case State::Quoted:
+          if (c == '"') state_ = State::QuoteInQuoted;
+          break;
+        case State::QuoteInQuoted:
+          if (c == '"') {
+            state_ = State::Quoted;
+          } else if (c == ',') {
+            state_ = State::FieldStart;
+          } else if (lineEnd) {
+            ended = true;
+          } else {
+            state_ = State::AfterQuoted;
+          }
+          break;
+      }
+      if (ended) {
+        afterCr_ = c == '\r';
+        break;
+      }
+      inRecord_ = true;
+      if (current_.size() + (position_ - start) > longest_) {
+        // Too long to hold: the rest of its line is passed over.
+        current_.clear();
+        skipping_ = true;
+        state_ = State::FieldStart;
+      }
+    }
+    if (ended) {
+      into.append(current_);
+      into.append(buffer_.data() + start, position_ - 1 - start);
+      current_.clear();
+      inRecord_ = false;
+      state_ = State::FieldStart;
+      return Status::Record;
+    }
+    if (!skipping_) current_.append(buffer_.data() + start, position_ - start);
+    if (ended_) {
+      if (skipping_) {
+        skipping_ = false;
+        inRecord_ = false;
+        info.overlong = true;
+        return Status::Record;
+      }
+      if (!inRecord_) return Status::End;
+      info.unclosed = state_ == State::Quoted;
+      into.append(current_);
+      current_.clear();
+      inRecord_ = false;
+      state_ = State::FieldStart;
+      return Status::Record;
+    }
+    if (!mayWait) return Status::WouldWait;
+    if (!Fill()) return Status::Failed;
+  }
+}
+
+bool SplitRecord(std::string_view record, std::vector<std::string_view>& fields,
+                 std::string& scratch, std::string& error) {
+  fields.clear();
+  scratch.clear();
+  // Unquoted fields need no copy; a quoted one's content is gathered here, which never grows
+  // past the record, so that the views stay where they point.
+  scratch.reserve(record.size());
+  size_t i = 0;
+  for (;;) {
+    while (i < record.size() && IsBlank(record[i])) ++i;
+    if (i < record.size() && record[i] == '"') {
+      const size_t begin = scratch.size();
+      ++i;
+      for (;;) {
+        if (i >= record.size()) break;  // not closed: the input ended inside it
+        if (record[i] == '"') {
+          if (i + 1 < record.size() && record[i + 1] == '"') {
+            scratch += '"';
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        scratch += record[i++];
+      }
+      fields.emplace_back(scratch.data() + begin, scratch.size() - begin);
+      while (i < record.size() && IsBlank(record[i])) ++i;
+      if (i < record.size() && record[i] != ',') {
+        error = "a quoted field is followed by more than a comma";
+        fields.clear();
+        return false;
+      }
+    } else {
+      const size_t comma = record.find(',', i);
+      const size_t end = comma == std::string_view::npos ? record.size() : comma;
+      fields.push_back(Trimmed(record.substr(i, end - i)));
+      i = end;
+    }
+    if (i >= record.size()) return true;
+    ++i;  // the comma
+  }
+}
+
+}  // namespace qm

@@ -1,0 +1,171 @@
+#include "cli/help_text.h"
+
+namespace qm {
+
+namespace {
+
+constexpr std::string_view kProgramHelp =
+    "Usage: quillmaster [/M | /B]\n"
+    "       quillmaster COMMAND [OPTION]...\n"
+    "       quillmaster help [COMMAND]\n"
+    "       quillmaster -h | --help | -V | --version\n"
+    "\n"
+    "A full-screen loan and depreciation calculator for an 80 x 25 terminal. Its\n"
+    "commands print one calculation for a script or a spreadsheet, worked out to\n"
+    "the same cents as the screens, without the terminal or QUILLMST.CFG.\n"
+    "\n"
+    "  /M, /B         start the screens in the monochrome scheme (in any argument,\n"
+    "                 any letter case): quillmaster /M\n"
+    "  -h, --help     show this text: quillmaster --help\n"
+    "  -V, --version  show the version: quillmaster --version\n"
+    "  --             end the options; the command follows: quillmaster -- loan ...\n"
+    "\n"
+    "Commands:\n"
+    "  loan           a loan's summary, schedule or payoff; a batch of loans from CSV\n"
+    "                 quillmaster loan --amount 10000 --rate 12 --years 5\n"
+    "  depreciation   straight-line and sum-of-digits depreciation\n"
+    "                 quillmaster depreciation --price 15000 --life 5 --scrap 1500\n"
+    "  compare        the payments of 16 rates and 7 amounts around a loan\n"
+    "                 quillmaster compare --amount 10000 --rate 12 --years 5\n"
+    "  help COMMAND   a command's options, each with an example: quillmaster help loan\n"
+    "\n"
+    "Without arguments, or with only /M or /B, the screens start in the current\n"
+    "directory, where the company details are kept in QUILLMST.CFG.\n"
+    "Exit status: 0 done; 1 the output or input failed; 2 a usage error or bad\n"
+    "figures; 3 a batch refused some rows; 130 and 143 ended by SIGINT or SIGTERM.\n";
+
+constexpr std::string_view kLoanHelp =
+    "Usage: quillmaster loan [OPTION]...\n"
+    "       quillmaster loan --batch [FILE] [--schedule] [--format csv|json] [--jobs N]\n"
+    "\n"
+    "Solves a loan as the entry screen does. Give --amount, --rate and --years and\n"
+    "the payment is solved; leave one of them out and give --payment to solve it.\n"
+    "A rate of 0 is an interest-free loan. Figures are digits with at most one\n"
+    "point and an optional leading minus, without grouping commas.\n"
+    "\n"
+    "  --frequency F      monthly (the default), weekly, bi-weekly, semi-monthly or\n"
+    "                     yearly: --frequency weekly\n"
+    "  --amount A         the net amount to the borrower: --amount 25000\n"
+    "  --points P         points financed, 0 to 35: --points 1.5\n"
+    "  --fees F           additional fees financed: --fees 150\n"
+    "  --rate R           the annual rate in percent, 0 to 35: --rate 7.25\n"
+    "  --years Y          the term, 0.0192 to 50 years and 1 to 2600 payments:\n"
+    "                     --years 30\n"
+    "  --balloon B        a final balloon payment, with all three figures:\n"
+    "                     --balloon 5000\n"
+    "  --payment X        the payment, to solve the figure left out: --payment 222.44\n"
+    "  --first-payment D  a monthly loan's first due date, MM-DD-YYYY or YYYY-MM-DD\n"
+    "                     (today when left out): --first-payment 2025-01-31\n"
+    "  --schedule         add every payment's row: --schedule\n"
+    "  --payoff K         the payoff amount of each day of period K; the days start\n"
+    "                     from the balance after payment K - 1 for monthly, bi-weekly\n"
+    "                     and semi-monthly loans (the amount financed for K = 1), and\n"
+    "                     after payment K for weekly ones; none for yearly: --payoff 12\n"
+    "  --format F         text (the default), csv or json: --format csv\n"
+    "  --batch [FILE]     one loan per CSV row of FILE, or of standard input when FILE\n"
+    "                     is - or left out: --batch loans.csv\n"
+    "  --jobs N           a batch's rows solved on N cores (all by default): --jobs 4\n"
+    "  -h, --help         show this text: quillmaster loan --help\n"
+    "\n"
+    "A batch's header names its columns like the options (frequency, amount,\n"
+    "points, fees, rate, years, balloon, payment, first_payment) in any order and\n"
+    "letter case; any other column is passed through into the row's output. Each\n"
+    "row gives its summary (its schedule's rows with --schedule) or its error in\n"
+    "the error column; standard error counts the rows answered and refused.\n"
+    "\n"
+    "Examples:\n"
+    "  quillmaster loan --amount 10000 --rate 12 --years 5\n"
+    "  quillmaster loan --amount 10000 --years 5 --payment 222.44     # the rate\n"
+    "  quillmaster loan --amount 10000 --rate 0 --years 1 --schedule --format csv\n"
+    "  quillmaster loan --amount 100 --rate 12 --years 1 --payoff 3\n"
+    "  printf 'id,amount,rate,years\\n7,10000,12,5\\n' | quillmaster loan --batch\n";
+
+constexpr std::string_view kDepreciationHelp =
+    "Usage: quillmaster depreciation --price P --life N [OPTION]...\n"
+    "\n"
+    "Depreciates an item by the straight-line and the sum-of-digits methods, period\n"
+    "by period, as the depreciation screen does.\n"
+    "\n"
+    "  --frequency F      the periods: monthly (the default), weekly, bi-weekly,\n"
+    "                     semi-monthly or yearly: --frequency yearly\n"
+    "  --price P          the purchase price, more than 0: --price 15000\n"
+    "  --life N           the life in periods, 1 to 9999: --life 60\n"
+    "  --scrap S          the scrap value at the end (0 when left out): --scrap 1500\n"
+    "  --format F         text (the default), csv or json: --format json\n"
+    "  -h, --help         show this text: quillmaster depreciation --help\n"
+    "\n"
+    "Examples:\n"
+    "  quillmaster depreciation --price 15000 --life 5 --scrap 1500 --frequency yearly\n"
+    "  quillmaster depreciation --price 1000 --life 12 --format csv\n";
+
+constexpr std::string_view kCompareHelp =
+    "Usage: quillmaster compare --amount A --rate R --years Y [OPTION]...\n"
+    "\n"
+    "The payments of a grid of 16 rates, a quarter percent apart from 1.75 below\n"
+    "the rate given, and 7 amounts financed, 5 percent of the amount apart around\n"
+    "it, as the comparison screen shows them.\n"
+    "\n"
+    "  --frequency F      monthly (the default), weekly, bi-weekly, semi-monthly or\n"
+    "                     yearly: --frequency bi-weekly\n"
+    "  --amount A         the net amount, more than 0: --amount 10000\n"
+    "  --points P         points financed, 0 to 35: --points 2\n"
+    "  --fees F           additional fees financed: --fees 150\n"
+    "  --rate R           the annual rate in percent, more than 0 and 35 or less:\n"
+    "                     --rate 12\n"
+    "  --years Y          the term, 0.0192 to 50 years and 1 to 2600 payments:\n"
+    "                     --years 5\n"
+    "  --balloon B        a final balloon payment: --balloon 2000\n"
+    "  --format F         text (the default), csv or json: --format csv\n"
+    "  -h, --help         show this text: quillmaster compare --help\n"
+    "\n"
+    "Example:\n"
+    "  quillmaster compare --amount 10000 --rate 12 --years 5 --format csv\n";
+
+}  // namespace
+
+std::string ProgramHelp() {
+  return std::string(kProgramHelp);
+}
+
+std::string CommandHelp(CommandKind kind) {
+  switch (kind) {
+    case CommandKind::Loan:
+      return std::string(kLoanHelp);
+    case CommandKind::Depreciation:
+      return std::string(kDepreciationHelp);
+    case CommandKind::Compare:
+      return std::string(kCompareHelp);
+  }
+  return ProgramHelp();
+}
+
+std::string HelpHint(std::optional<CommandKind> kind) {
+  if (!kind) return "Try 'quillmaster --help'.\n";
+  return "Try 'quillmaster " + std::string(CommandName(*kind)) + " --help'.\n";
+}
+
+std::string CommandWithoutOptions(CommandKind kind) {
+  switch (kind) {
+    case CommandKind::Loan:
+      return "loan: the loan's figures are needed, as in: quillmaster loan --amount 10000 "
+             "--rate 12 --years 5";
+    case CommandKind::Depreciation:
+      return "depreciation: the item's figures are needed, as in: quillmaster depreciation "
+             "--price 15000 --life 5";
+    case CommandKind::Compare:
+      return "compare: the loan's figures are needed, as in: quillmaster compare --amount "
+             "10000 --rate 12 --years 5";
+  }
+  return {};
+}
+
+std::string BatchUsage() {
+  return "quillmaster: --batch: the loans come from a file or a pipe, one CSV row each\n"
+         "Usage: quillmaster loan --batch FILE\n"
+         "       ... | quillmaster loan --batch\n"
+         "Example: printf 'amount,rate,years\\n10000,12,5\\n' | quillmaster loan --batch\n"
+         "Standard input is a terminal: to type the rows there, give --batch -\n"
+         "(end them with Ctrl+D).\n";
+}
+
+}  // namespace qm

@@ -1,0 +1,307 @@
+#include "cli/batch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/command_line.h"
+
+namespace qm {
+namespace {
+
+const CalendarDate kToday{1991, 3, 7};
+
+CommandOutcome Batch(std::string_view input, OutputFormat format = OutputFormat::Csv,
+                     bool schedule = false, int jobs = 1) {
+  BatchSettings settings;
+  settings.format = format;
+  settings.schedule = schedule;
+  settings.jobs = jobs;
+  settings.today = kToday;
+  return RunLoanBatch(input, settings);
+}
+
+const std::string kHeader =
+    "frequency,solved,net_amount,loan_fees,amount_financed,rate,periodic_rate,finance_charges,"
+    "total_of_payments,apr,apr_over,payment_count,payment,actual_payment_differs,equal_payments,"
+    "final_payment,balloon_payment,error\r\n";
+const std::string kLoan =
+    "monthly,payment,10000.00,0.00,10000.00,12.00,0.009999999776482582,3346.76,13346.76,11.99,"
+    "false,60,222.44,false,59,222.80,,";
+const std::string kNoLoan(17, ',');
+
+TEST(Batch, KeepsEveryRowAndSaysWhichFailed) {
+  const std::string longRow = "1" + std::string(1 << 20, '0') + ",12,5\n";
+  const CommandOutcome batch = Batch(
+      "rate,amount,years,payment\r\n"
+      "12,10000,5,\r\n"
+      "40,10000,5,\n"
+      "12,,5,222.44\n"
+      "12,10000,5,1,2\n"
+      "\"1\"2,10000,5,\n"
+      "12,\"10,000\",5,\n" +
+      longRow + "12,10000,5,");
+  EXPECT_EQ(batch.status, 3);
+  EXPECT_EQ(batch.err, "quillmaster: --batch: 3 rows answered, 5 refused\n");
+  EXPECT_EQ(batch.out,
+            kHeader + kLoan + "\r\n" + kNoLoan + "rate 40: the rate must be 35 or less\r\n" +
+                "monthly,amount,9999.80,0.00,9999.80,12.00,0.009999999776482582,3346.66,13346.46,"
+                "12.00,false,60,222.44,false,59,222.50,,\r\n" +
+                kNoLoan + "the row has 5 fields and the header 4\r\n" + kNoLoan +
+                "a quoted field is followed by more than a comma\r\n" + kNoLoan +
+                "\"amount 10,000: not a number\"\r\n" + kNoLoan +
+                "the row is longer than 4096 bytes\r\n" + kLoan + "\r\n");
+
+  const CommandOutcome json =
+      Batch("frequency,amount,rate,years\nweekly,1000,5,1\n,1000,99,1\n", OutputFormat::Json);
+  EXPECT_TRUE(json.out.starts_with("[\n{\"frequency\":\"weekly\"")) << json.out;
+  EXPECT_NE(json.out.find("\"balloon_payment\":null,\"error\":null},\n"), std::string::npos);
+  EXPECT_TRUE(json.out.ends_with(",\n{\"error\":\"rate 99: the rate must be 35 or less\"}\n]\n"));
+  EXPECT_EQ(Batch("amount,rate,years\n", OutputFormat::Json).out, "[\n]\n");
+}
+
+TEST(Batch, ReadsWhatSpreadsheetsWrite) {
+  struct Case {
+    const char* what;
+    std::string input;
+    std::string rows;  // the output after the header
+  };
+  const Case cases[] = {
+      {"a byte-order mark",
+       "\xEF\xBB\xBF"
+       "amount,rate,years\r\n10000,12,5\r\n",
+       kLoan + "\r\n"},
+      {"title case and blanks around the names", " Amount , RATE,Years \n10000,12,5\n",
+       kLoan + "\r\n"},
+      {"blanks around the figures", "amount,rate,years\n 10000 ,\t12, 5\n", kLoan + "\r\n"},
+      {"quoted figures with blanks around the quotes", "amount,rate,years\n \"10000\" ,\"12\",5\n",
+       kLoan + "\r\n"},
+      {"blank lines, a trailing one too", "\n\namount,rate,years\n\n10000,12,5\n  \n,,\n\n",
+       kLoan + "\r\n"},
+      {"bare CR line ends", "amount,rate,years\r10000,12,5\r10000,12,5",
+       kLoan + "\r\n" + kLoan + "\r\n"},
+      {"mixed line ends", "amount,rate,years\r\n10000,12,5\n10000,12,5\r10000,12,5\r\n",
+       kLoan + "\r\n" + kLoan + "\r\n" + kLoan + "\r\n"},
+      {"empty cells past the header's", "amount,rate,years\n10000,12,5,,\n", kLoan + "\r\n"},
+      {"a first-payment column", "amount,rate,years,First Payment\n10000,12,5,1991-04-01\n",
+       kLoan + "\r\n"},
+      {"a first payment that is no day", "amount,rate,years,first-payment\n10000,12,5,02-30-1992\n",
+       kNoLoan + "\"first_payment 02-30-1992: the date must be a real day, as MM-DD-YYYY or "
+                 "YYYY-MM-DD\"\r\n"},
+      {"a zero rate", "amount,rate,years\n1200,0,1\n",
+       "monthly,payment,1200.00,0.00,1200.00,0.00,0,0.00,1200.00,0.00,false,12,100.00,false,11,"
+       "100.00,,\r\n"},
+      {"an unclosed quote at the end", "amount,rate,years\n10000,12,\"5\n",
+       kNoLoan + "a quoted field is not closed\r\n"},
+      {"a control byte in a figure", "amount,rate,years\n10000\x1b[2J,12,5\n",
+       kNoLoan + "amount 10000\\x1b[2J: not a number\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CommandOutcome outcome = Batch(c.input);
+    ASSERT_TRUE(outcome.out.starts_with(kHeader)) << outcome.err << outcome.out;
+    EXPECT_EQ(outcome.out.substr(kHeader.size()), c.rows);
+  }
+}
+
+TEST(Batch, PassesThroughTheColumnsThatAreNoFigures) {
+  const CommandOutcome csv = Batch(
+      "id,amount,Client Name,rate,years,\n"
+      "A-1,10000,\"Smith, J.\",12,5,\n"
+      "A-2,10000,\"Bell\x07\",99,5,\n");
+  EXPECT_EQ(csv.status, 3);
+  EXPECT_EQ(csv.out, "id,Client Name," + kHeader + "A-1,\"Smith, J.\"," + kLoan + "\r\n" +
+                         "A-2,Bell\\x07," + kNoLoan + "rate 99: the rate must be 35 or less\r\n");
+  const CommandOutcome json =
+      Batch("id,amount,rate,years\n\"7\xff\",10000,12,5\n8,10000,12,x\n", OutputFormat::Json);
+  EXPECT_TRUE(json.out.starts_with("[\n{\"id\":\"7\xEF\xBF\xBD\",\"frequency\":\"monthly\","))
+      << json.out;
+  EXPECT_TRUE(json.out.ends_with("{\"id\":\"8\",\"error\":\"years x: not a number\"}\n]\n"))
+      << json.out;
+
+  // Each schedule row carries its loan's columns; a refused loan gives one row.
+  const CommandOutcome schedule = Batch(
+      "id,amount,rate,years,first_payment\n"
+      "L1,1000,12,0.25,01-31-1992\n"
+      "L2,1000,99,0.25,\n",
+      OutputFormat::Csv, true);
+  EXPECT_EQ(schedule.out,
+            "id,number,due_date,payment,principal,interest,balance,error\r\n"
+            "L1,1,1992-01-31,340.02,330.02,10.00,669.98,\r\n"
+            "L1,2,1992-02-29,340.02,333.32,6.70,336.66,\r\n"
+            "L1,3,1992-03-31,340.03,336.66,3.37,0.00,\r\n"
+            "L2,,,,,,,rate 99: the rate must be 35 or less\r\n");
+  const CommandOutcome jsonSchedule =
+      Batch("id,amount,rate,years\nL1,1000,12,0.25\n", OutputFormat::Json, true);
+  EXPECT_NE(jsonSchedule.out.find("\"balloon_payment\":null,\"schedule\":[{\"number\":1,"
+                                  "\"due_date\":\"1991-03-07\",\"payment\":340.02,"),
+            std::string::npos)
+      << jsonSchedule.out;
+  EXPECT_TRUE(jsonSchedule.out.ends_with("\"balance\":0.00}],\"error\":null}\n]\n"));
+}
+
+TEST(Batch, HeadersThatAreRefused) {
+  struct Case {
+    std::string input;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"", "no header row: the input is empty"},
+      {"\n\n", "no header row"},
+      {"amount,Amount\n1,2\n", "the column Amount is given twice"},
+      {"id,ID,amount\n", "the column ID is given twice"},
+      {"id,apr,amount\n", "the column apr has the name of a column of the output: rename it"},
+      {"id,Error,amount\n", "the column Error has the name of a column of the output"},
+      {"10000,12,5\n", "the header names no loan figure (is the header row missing?)"},
+      {"\xFF\xFE"
+       "a\0m\0",
+       "the input is UTF-16: save it as CSV in UTF-8"},
+      {"\"amount,rate\n", "the header row: a quoted field is not closed"},
+      {std::string(5000, 'a') + "\n", "the header row is longer than 4096 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    const CommandOutcome refused = Batch(c.input);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_TRUE(refused.err.starts_with("quillmaster: --batch: " + c.err)) << refused.err;
+  }
+}
+
+// Rows of every kind: answered, refused, blank, long, passed through, in either format and mode.
+std::string MixedBatch(int rows) {
+  std::string input = "id,frequency,amount,points,fees,rate,years,balloon,payment\n";
+  for (int i = 0; i < rows; ++i) {
+    const std::string id = std::to_string(i);
+    switch (i % 7) {
+      case 0:
+        input += id + ",monthly," + std::to_string(1000 + i) + ",1,50,7.5,3,,\n";
+        break;
+      case 1:
+        input += id + ",weekly,," + ",,9," + std::to_string(1 + i % 5) + ",,40\n";
+        break;
+      case 2:
+        input += id + ",bi-weekly,5000,,,,2,," + std::to_string(120 + i % 30) + "\n";
+        break;
+      case 3:
+        input += id + ",,5000,,,99,2,,\n";
+        break;
+      case 4:
+        input += "\n";
+        break;
+      case 5:
+        input += id + ",yearly,20000,,,6,5,4000,\r\n";
+        break;
+      default:
+        input += id + ",monthly," + std::string(5000, '1') + ",,,5,1,,\n";
+        break;
+    }
+  }
+  return input;
+}
+
+TEST(Batch, ManyThreadsWriteWhatOneWritesInTheSameOrder) {
+  const std::string input = MixedBatch(3000);
+  for (const OutputFormat format : {OutputFormat::Csv, OutputFormat::Json}) {
+    for (const bool schedule : {false, true}) {
+      SCOPED_TRACE(std::string(format == OutputFormat::Csv ? "csv" : "json") +
+                   (schedule ? " schedule" : ""));
+      const CommandOutcome one = Batch(input, format, schedule, 1);
+      EXPECT_EQ(one.status, 3);
+      EXPECT_EQ(one.err, "quillmaster: --batch: 1715 rows answered, 857 refused\n");
+      for (const int jobs : {2, 7}) {
+        const CommandOutcome many = Batch(input, format, schedule, jobs);
+        EXPECT_EQ(many.err, one.err);
+        EXPECT_TRUE(many.out == one.out) << jobs << " jobs";
+      }
+    }
+  }
+}
+
+// The input given a byte at a time is read as when it is given at once.
+TEST(Batch, InputThatArrivesByteByByte) {
+  const std::string input = "\xEF\xBB\xBF" + MixedBatch(40);
+  BatchSettings settings;
+  settings.today = kToday;
+  for (const int jobs : {1, 3}) {
+    settings.jobs = jobs;
+    TextSource whole(input);
+    TextSource bytes(input, 1);
+    TextSink all, piecemeal;
+    const std::atomic<bool> never{false};
+    const BatchResult a = RunBatch(whole, all, settings, never);
+    const BatchResult b = RunBatch(bytes, piecemeal, settings, never);
+    EXPECT_EQ(a.end, BatchResult::End::Finished);
+    EXPECT_EQ(b.end, BatchResult::End::Finished);
+    EXPECT_EQ(a.answered, b.answered);
+    EXPECT_TRUE(all.text == piecemeal.text) << jobs;
+  }
+}
+
+// A sink that fails after so many bytes; a source that fails after the header.
+class FullSink : public ByteSink {
+ public:
+  explicit FullSink(size_t room) : room_(room) {}
+  bool Write(std::string_view bytes) override {
+    if (bytes.size() > room_) {
+      errno = ENOSPC;
+      return false;
+    }
+    room_ -= bytes.size();
+    return true;
+  }
+
+ private:
+  size_t room_;
+};
+
+class FailingSource : public ByteSource {
+ public:
+  ssize_t Read(char* buffer, size_t size) override {
+    if (given_) {
+      errno = EIO;
+      return -1;
+    }
+    given_ = true;
+    const std::string_view header = "amount,rate,years\n10000,12,5\n";
+    const size_t count = std::min(size, header.size());
+    std::copy_n(header.data(), count, buffer);
+    return static_cast<ssize_t>(count);
+  }
+
+ private:
+  bool given_ = false;
+};
+
+TEST(Batch, InputAndOutputThatFailAndAStop) {
+  const std::string input = MixedBatch(2000);
+  const std::atomic<bool> never{false};
+  for (const int jobs : {1, 4}) {
+    SCOPED_TRACE(jobs);
+    BatchSettings settings;
+    settings.jobs = jobs;
+    TextSource source(input);
+    FullSink full(100000);
+    const BatchResult written = RunBatch(source, full, settings, never);
+    EXPECT_EQ(written.end, BatchResult::End::WriteFailed);
+    EXPECT_EQ(written.error, ENOSPC);
+
+    FailingSource failing;
+    TextSink sink;
+    const BatchResult read = RunBatch(failing, sink, settings, never);
+    EXPECT_EQ(read.end, BatchResult::End::ReadFailed);
+    EXPECT_EQ(read.error, EIO);
+
+    // Stopped at once: the header at most, and whole rows.
+    const std::atomic<bool> stopped{true};
+    TextSource again(input);
+    TextSink some;
+    const BatchResult stop = RunBatch(again, some, settings, stopped);
+    EXPECT_EQ(stop.end, BatchResult::End::Stopped);
+    EXPECT_TRUE(some.text.ends_with("\r\n"));
+  }
+}
+
+}  // namespace
+}  // namespace qm

@@ -7,7 +7,7 @@ set -euo pipefail
 
 run_packages=(cmake ninja-build g++ libncurses-dev)
 package_packages=(dpkg-dev)
-test_packages=(libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev clang-format
+test_packages=(chromium libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev clang-format
                groff-base man-db lintian)
 
 case "${1:-test}" in

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "cli/command_output.h"
+#include "cli/saved_quote.h"
 #include "format/number_text.h"
 
 namespace qm {
@@ -32,6 +33,13 @@ enum class Option {
   Price,
   Life,
   Scrap,
+  Extra,
+  ExtraFrom,
+  ExtraAt,
+  Client,
+  Save,
+  From,
+  Company,
 };
 
 enum class Takes { Nothing, Value, MaybeFile };
@@ -42,7 +50,7 @@ struct OptionName {
   Takes takes;
 };
 
-constexpr std::array<OptionName, 17> kOptions = {{
+constexpr std::array<OptionName, 24> kOptions = {{
     {Option::Frequency, "--frequency", Takes::Value},
     {Option::Amount, "--amount", Takes::Value},
     {Option::Points, "--points", Takes::Value},
@@ -60,14 +68,27 @@ constexpr std::array<OptionName, 17> kOptions = {{
     {Option::Price, "--price", Takes::Value},
     {Option::Life, "--life", Takes::Value},
     {Option::Scrap, "--scrap", Takes::Value},
+    {Option::Extra, "--extra", Takes::Value},
+    {Option::ExtraFrom, "--extra-from", Takes::Value},
+    {Option::ExtraAt, "--extra-at", Takes::Value},
+    {Option::Client, "--client", Takes::Value},
+    {Option::Save, "--save", Takes::Value},
+    {Option::From, "--from", Takes::Value},
+    {Option::Company, "--company", Takes::Value},
 }};
+
+// The options that are a loan's terms, which a quote keeps.
+bool IsLoanTerm(Option option) {
+  return option <= Option::FirstPayment || (option >= Option::Extra && option <= Option::Client);
+}
 
 bool Accepts(CommandKind kind, Option option) {
   switch (kind) {
     case CommandKind::Loan:
-      return option <= Option::Jobs;
+      return option <= Option::Jobs || option >= Option::Extra;
     case CommandKind::Depreciation:
-      return option == Option::Frequency || option == Option::Format || option >= Option::Price;
+      return option == Option::Frequency || option == Option::Format ||
+             (option >= Option::Price && option <= Option::Scrap);
     case CommandKind::Compare:
       return option <= Option::Balloon || option == Option::Format;
   }
@@ -249,8 +270,10 @@ std::string OptionError(std::string_view option, std::string_view value, std::st
   return message.append(": ").append(rule);
 }
 
-Result<CommandOptions> ParseCommandOptions(CommandKind kind,
-                                           const std::vector<std::string>& arguments) {
+namespace {
+
+Result<CommandOptions> ParseGivenOptions(CommandKind kind,
+                                         const std::vector<std::string>& arguments) {
   CommandOptions options;
   options.kind = kind;
   options.none = arguments.empty();
@@ -294,7 +317,9 @@ Result<CommandOptions> ParseCommandOptions(CommandKind kind,
       return Failure{OptionError(name, "", rule)};
     }
     for (Option o : seen) {
-      if (o == found->option) return Failure{OptionError(name, "", "given twice")};
+      if (o == found->option && o != Option::ExtraAt) {
+        return Failure{OptionError(name, "", "given twice")};
+      }
     }
     seen.push_back(found->option);
 
@@ -399,13 +424,40 @@ Result<CommandOptions> ParseCommandOptions(CommandKind kind,
           options.format = OutputFormat::Csv;
         } else if (value == "json") {
           options.format = OutputFormat::Json;
+        } else if (value == "html" && kind == CommandKind::Loan) {
+          options.format = OutputFormat::Html;
         } else {
-          return Failure{OptionError(name, value, "the format is text, csv or json")};
+          return Failure{OptionError(name, value,
+                                     kind == CommandKind::Loan
+                                         ? "the format is text, csv, json or html"
+                                         : "the format is text, csv or json")};
         }
         options.formatGiven = true;
         break;
+      case Option::Extra:
+        options.extra = value;
+        break;
+      case Option::ExtraFrom:
+        options.extraFrom = value;
+        break;
+      case Option::ExtraAt:
+        options.extraAt.push_back(value);
+        break;
+      case Option::Client:
+        options.client = value;
+        break;
+      case Option::Save:
+        options.saveFile = value;
+        break;
+      case Option::From:
+        options.fromFile = value;
+        break;
+      case Option::Company:
+        options.companyFile = value;
+        break;
     }
     if (failure) return *failure;
+    if (IsLoanTerm(found->option)) options.terms.emplace_back(name.substr(2), value);
   }
 
   // What follows the options: only a batch's file.
@@ -427,8 +479,9 @@ Result<CommandOptions> ParseCommandOptions(CommandKind kind,
       }
     }
     if (!options.formatGiven) options.format = OutputFormat::Csv;
-    if (options.format == OutputFormat::Text) {
-      return Failure{OptionError("--format", "text", "a batch is written as csv or json")};
+    if (options.format == OutputFormat::Text || options.format == OutputFormat::Html) {
+      return Failure{OptionError("--format", options.format == OutputFormat::Text ? "text" : "html",
+                                 "a batch is written as csv or json")};
     }
   } else if (options.jobs != 0) {
     return Failure{OptionError("--jobs", std::to_string(options.jobs), "only with --batch")};
@@ -437,6 +490,52 @@ Result<CommandOptions> ParseCommandOptions(CommandKind kind,
     return Failure{OptionError("--first-payment", options.firstPayment->text,
                                "only monthly payments have due dates")};
   }
+  if (options.format == OutputFormat::Html && options.payoff) {
+    return Failure{OptionError("--payoff", options.payoff->text, "not with --format html")};
+  }
+  if (options.companyFile && options.format != OutputFormat::Html) {
+    return Failure{OptionError("--company", *options.companyFile, "only with --format html")};
+  }
+  if (options.extraFrom && !options.extra) {
+    return Failure{OptionError("--extra-from", *options.extraFrom, "give the --extra it starts")};
+  }
+  return options;
+}
+
+}  // namespace
+
+Result<CommandOptions> ParseCommandOptions(CommandKind kind,
+                                           const std::vector<std::string>& arguments) {
+  Result<CommandOptions> given = ParseGivenOptions(kind, arguments);
+  if (!given || !given->fromFile) return given;
+  // A saved quote's terms, each overridden by the same option given here.
+  const std::string& file = *given->fromFile;
+  const Result<QuoteOptions> saved = LoadQuote(file);
+  if (!saved) return Failure{OptionError("--from", file, saved.error().reason)};
+  std::vector<std::string> merged;
+  for (const auto& [name, value] : *saved) {
+    const std::string option = "--" + name;
+    const OptionName* known = nullptr;
+    for (const OptionName& o : kOptions) {
+      if (o.name == option) known = &o;
+    }
+    if (known == nullptr || !IsLoanTerm(known->option)) {
+      return Failure{
+          OptionError("--from", file, "it holds " + option + ", which is no loan's term")};
+    }
+    const bool overridden = std::any_of(given->terms.begin(), given->terms.end(),
+                                        [&](const auto& term) { return term.first == name; });
+    if (!overridden) merged.push_back(option + "=" + value);
+  }
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    if (arguments[i] == "--from") {
+      ++i;  // and its value
+    } else if (!arguments[i].starts_with("--from=")) {
+      merged.push_back(arguments[i]);
+    }
+  }
+  Result<CommandOptions> options = ParseGivenOptions(kind, merged);
+  if (!options) return Failure{OptionError("--from", file, options.error().reason)};
   return options;
 }
 

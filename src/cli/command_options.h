@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "finance/calendar.h"
@@ -13,7 +14,7 @@
 namespace qm {
 
 enum class CommandKind { Loan, Depreciation, Compare };
-enum class OutputFormat { Text, Csv, Json };
+enum class OutputFormat { Text, Csv, Json, Html };
 
 // A figure as given: the text, and the value the entry field reads from it.
 struct GivenFigure {
@@ -39,6 +40,13 @@ struct CommandOptions {
   bool batch = false;
   std::string batchFile;  // empty or "-": standard input
   int jobs = 0;           // 0: one per core
+  // Extra principal payments, and the quote: where its terms are saved or read from, whom it is
+  // for and the configuration file of the company it is headed with.
+  std::optional<std::string> extra, extraFrom;
+  std::vector<std::string> extraAt;
+  std::optional<std::string> saveFile, fromFile, client, companyFile;
+  // The loan's terms as given, each option's name without its dashes and its value, for --save.
+  std::vector<std::pair<std::string, std::string>> terms;
   OutputFormat format = OutputFormat::Text;
   bool formatGiven = false;
   bool help = false;

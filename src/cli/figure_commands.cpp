@@ -69,6 +69,7 @@ CommandOutcome RunDepreciation(const CommandOptions& options, const CalendarDate
   std::string& out = outcome.out;
   const PaymentFrequency& frequency = FrequencyInfo(options.frequency);
   switch (options.format) {
+    case OutputFormat::Html:  // a loan's only: refused with the options
     case OutputFormat::Text: {
       const std::string todayText = DateText(today.month, today.day, today.year);
       const ReportDescription report =
@@ -157,6 +158,7 @@ CommandOutcome RunCompare(const CommandOptions& options) {
   CommandOutcome outcome;
   std::string& out = outcome.out;
   switch (options.format) {
+    case OutputFormat::Html:  // a loan's only: refused with the options
     case OutputFormat::Text: {
       // The screen's layout: the rates, three blanks, then the columns of eight a blank apart,
       // each amount's heading over its payments.

@@ -6,16 +6,110 @@
 #include "cli/command_output.h"
 #include "cli/exported_schedule.h"
 #include "cli/output_record.h"
+#include "cli/quote_options.h"
+#include "cli/saved_quote.h"
+#include "finance/extra_payments.h"
 #include "finance/loan_terms.h"
 #include "finance/payoff.h"
 #include "format/number_text.h"
 #include "format/picture.h"
+#include "report/html_quote.h"
 #include "report/report_description.h"
 #include "report/report_text.h"
 
 namespace qm {
 
 namespace {
+
+// What the extras do to the loan, beside its own summary.
+std::array<OutputField, 4> ExtrasSummaryFields(const LoanWithExtras& paid) {
+  return {{
+      {"payments_with_extras", FieldValue::Integer(paid.paymentCount)},
+      {"interest_with_extras", FieldValue::Money(paid.interestPaid)},
+      {"interest_saved", FieldValue::Money(paid.interestSaved)},
+      {"last_payment_date",
+       paid.lastPaymentDate ? FieldValue::Date(*paid.lastPaymentDate) : FieldValue()},
+  }};
+}
+
+// Payment `number` of a schedule with extras: what is paid, its extra part and the rest.
+std::array<OutputField, 7> ExtraScheduleRowFields(int number, const ExtraPaymentRow& row,
+                                                  const std::optional<CalendarDate>& dueDate) {
+  return {{
+      {"number", FieldValue::Integer(number)},
+      {"due_date", dueDate ? FieldValue::Date(*dueDate) : FieldValue()},
+      {"payment", FieldValue::Money(row.payment)},
+      {"extra", FieldValue::Money(row.extra)},
+      {"principal", FieldValue::Money(row.principal)},
+      {"interest", FieldValue::Money(row.interest)},
+      {"balance", FieldValue::Money(row.balance)},
+  }};
+}
+
+// The loan paid with the extras the options give, or the option that cannot be: each part is
+// checked against the loan by the engine, so that the refusal names its option.
+Result<std::optional<LoanWithExtras>> ExtrasOfLoan(const CommandOptions& options,
+                                                   const SolvedLoan& loan,
+                                                   const LoanCalendar& calendar) {
+  if (!options.extra && options.extraAt.empty()) return std::optional<LoanWithExtras>();
+  const Result<ExtraPayments> extras =
+      ExtrasOf(GivenExtras{options.extra, options.extraFrom, options.extraAt});
+  if (!extras) return extras.error();
+  if (options.extra) {
+    const ExtraPayments recurring{extras->recurring, extras->recurringFrom, {}};
+    if (const Status checked = CheckExtras(loan, recurring); !checked) {
+      return Failure{options.extraFrom
+                         ? OptionError("--extra-from", *options.extraFrom, checked.error().reason)
+                         : OptionError("--extra", *options.extra, checked.error().reason)};
+    }
+  }
+  for (size_t i = 0; i < extras->oneOffs.size(); ++i) {
+    const ExtraPayments one{0, 1, {extras->oneOffs[i]}};
+    if (const Status checked = CheckExtras(loan, one); !checked) {
+      return Failure{OptionError("--extra-at", options.extraAt[i], checked.error().reason)};
+    }
+  }
+  Result<LoanWithExtras> paid = PayWithExtras(loan, *extras, calendar);
+  if (!paid) return paid.error();
+  return std::optional<LoanWithExtras>(std::move(paid.value()));
+}
+
+// The text lines of what the extras do, in the summary's columns.
+void AppendExtrasText(std::string& out, const LoanWithExtras& paid) {
+  out += "     Payments with the extras        " +
+         FormatReportPicture(paid.paymentCount, "            #,###", Precision::Integer) + "\n";
+  out += "     Interest with the extras        $" +
+         FormatReportPicture(paid.interestPaid, "   ###,###,###.##") + "\n";
+  out += "     Interest saved                  $" +
+         FormatReportPicture(paid.interestSaved, "   ###,###,###.##") + "\n";
+  if (paid.lastPaymentDate) {
+    const CalendarDate& d = *paid.lastPaymentDate;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d-%02d-%04d", d.month, d.day, d.year);
+    out += "     Last payment                          " + std::string(text) + "\n";
+  }
+}
+
+// The schedule with extras as text: the number or the due date, what is paid, its extra part,
+// the principal, the interest and the balance.
+void AppendExtrasScheduleText(std::string& out, const LoanWithExtras& paid,
+                              const LoanCalendar& calendar) {
+  out += "\n  Payment        Due     Payment      Extra    Principal     Interest      Balance\n";
+  for (size_t i = 0; i < paid.rows.size(); ++i) {
+    const ExtraPaymentRow& row = paid.rows[i];
+    const int number = static_cast<int>(i) + 1;
+    const std::optional<CalendarDate> due = DateOfPayment(calendar, number).due;
+    char line[160];
+    char date[16] = "";
+    if (due) std::snprintf(date, sizeof date, "%02d-%02d-%04d", due->month, due->day, due->year);
+    std::snprintf(line, sizeof line, "%9d %10s", number, date);
+    std::string text = line;
+    for (const double figure : {row.payment, row.extra, row.principal, row.interest, row.balance}) {
+      text += FormatReportPicture(figure, " #########.##");
+    }
+    out += text + "\n";
+  }
+}
 
 std::optional<double> ValueOf(const std::optional<GivenFigure>& figure) {
   if (!figure) return std::nullopt;
@@ -191,6 +285,30 @@ CommandOutcome RunLoan(const CommandOptions& options, const CalendarDate& today)
     if (!found) return refuse(found.error().reason);
     payoff = *found;
   }
+  const CalendarDate dated = first->value_or(today);
+  const LoanCalendar calendar{loan.periodsPerYear, dated, today};
+  const Result<std::optional<LoanWithExtras>> extras = ExtrasOfLoan(options, loan, calendar);
+  if (!extras) return refuse(extras.error().reason);
+  const std::optional<LoanWithExtras>& withExtras = *extras;
+  std::optional<ReportCompany> company;
+  if (options.companyFile) {
+    Result<ReportCompany> read = CompanyOfFile(*options.companyFile);
+    if (!read) return refuse(read.error().reason);
+    company = *read;
+  }
+  if (options.saveFile) {
+    // The terms as given, and the first payment's date the loan was worked out with.
+    QuoteOptions terms = options.terms;
+    if (*first && !options.firstPayment) {
+      terms.emplace_back("first-payment", DateText(dated.month, dated.day, dated.year));
+    }
+    if (const Status saved = SaveQuote(*options.saveFile, terms); !saved) {
+      outcome.status = 1;
+      outcome.err =
+          "quillmaster: " + OptionError("--save", *options.saveFile, saved.error().reason) + "\n";
+      return outcome;
+    }
+  }
   if (loan.actualPaymentDiffers) {
     outcome.err = "quillmaster: " +
                   OptionError("--payment", options.payment->text,
@@ -204,16 +322,42 @@ CommandOutcome RunLoan(const CommandOptions& options, const CalendarDate& today)
       {{"first_payment", *first ? FieldValue::Date(**first) : FieldValue()}}};
   switch (options.format) {
     case OutputFormat::Text: {
-      const CalendarDate dated = first->value_or(today);
       const ReportDescription report =
           DescribeSolvedLoan(loan, dated, today, DateText(today.month, today.day, today.year));
       AppendTrimmedLines(out, ReportSummaryLines(report));
-      if (options.schedule) AppendTrimmedLines(out, ReportScheduleLines(report));
+      if (withExtras) AppendExtrasText(out, *withExtras);
+      if (options.schedule) {
+        if (withExtras) {
+          AppendExtrasScheduleText(out, *withExtras, calendar);
+        } else {
+          AppendTrimmedLines(out, ReportScheduleLines(report));
+        }
+      }
       if (payoff) AppendPayoffText(out, *payoff, loan.periodsPerYear);
       break;
     }
+    case OutputFormat::Html: {
+      QuoteDescription quote;
+      quote.loan = &loan;
+      quote.calendar = calendar;
+      quote.company = company;
+      quote.clientName = options.client.value_or("");
+      quote.withExtras = withExtras ? &*withExtras : nullptr;
+      quote.todayText = DateText(today.month, today.day, today.year);
+      out += HtmlQuote(quote);
+      break;
+    }
     case OutputFormat::Csv:
-      if (options.schedule) {
+      if (options.schedule && withExtras) {
+        AppendCsvHeader(out, ExtraScheduleRowFields(0, ExtraPaymentRow{}, std::nullopt));
+        out += kCsvLineEnd;
+        for (size_t i = 0; i < withExtras->rows.size(); ++i) {
+          const int number = static_cast<int>(i) + 1;
+          AppendCsvRow(out, ExtraScheduleRowFields(number, withExtras->rows[i],
+                                                   DateOfPayment(calendar, number).due));
+          out += kCsvLineEnd;
+        }
+      } else if (options.schedule) {
         AppendCsvHeader(out, ScheduleRowFields(ExportedRow{}, std::nullopt));
         out += kCsvLineEnd;
         for (int i = 1; i <= loan.paymentCount; ++i) {
@@ -232,10 +376,18 @@ CommandOutcome RunLoan(const CommandOptions& options, const CalendarDate& today)
         AppendCsvHeader(out, summary);
         out += ',';
         AppendCsvHeader(out, firstPayment);
+        if (withExtras) {
+          out += ',';
+          AppendCsvHeader(out, ExtrasSummaryFields(*withExtras));
+        }
         out += kCsvLineEnd;
         AppendCsvRow(out, summary);
         out += ',';
         AppendCsvRow(out, firstPayment);
+        if (withExtras) {
+          out += ',';
+          AppendCsvRow(out, ExtrasSummaryFields(*withExtras));
+        }
         out += kCsvLineEnd;
       }
       break;
@@ -245,7 +397,20 @@ CommandOutcome RunLoan(const CommandOptions& options, const CalendarDate& today)
       AppendJsonMembers(out, SummaryFields(loan, inputs));
       out += ',';
       AppendJsonMembers(out, firstPayment);
-      if (options.schedule) {
+      if (withExtras) {
+        out += ",\"extras\":";
+        AppendJsonObject(out, ExtrasSummaryFields(*withExtras));
+      }
+      if (options.schedule && withExtras) {
+        out += ",\"schedule\":[";
+        for (size_t i = 0; i < withExtras->rows.size(); ++i) {
+          const int number = static_cast<int>(i) + 1;
+          if (i > 0) out += ',';
+          AppendJsonObject(out, ExtraScheduleRowFields(number, withExtras->rows[i],
+                                                       DateOfPayment(calendar, number).due));
+        }
+        out += ']';
+      } else if (options.schedule) {
         out += ",\"schedule\":[";
         for (int i = 1; i <= loan.paymentCount; ++i) {
           if (i > 1) out += ',';

@@ -119,4 +119,35 @@ t send-keys "echo EXIT=\$?" Enter
 wait_for "EXIT=[0-9]+"
 check "Ctrl+C ends the batch with 130" shows "EXIT=130"
 check "still no configuration file" test ! -e "$WORK/QUILLMST.CFG"
+
+# A saved quote: the terms as given, read back to the same output byte for byte, whatever the
+# format; a file that cannot hold one is refused and nothing is written.
+loanTerms=(--amount 200000 --rate 6.5 --years 30 --first-payment 01-01-2027 --extra 200
+           --extra-at 12=5000 --client "Mary Jones")
+for format in text csv json html; do
+  env -u TERM "$BIN" loan "${loanTerms[@]}" --schedule --format "$format" --save "$WORK/quote.json" \
+    </dev/null >"$WORK/saved.out" 2>"$WORK/err" && status=0 || status=$?
+  check "--save with $format exits 0" test "$status" -eq 0
+  env -u TERM "$BIN" loan --from "$WORK/quote.json" --schedule --format "$format" </dev/null \
+    >"$WORK/reopened.out" 2>"$WORK/err" && status=0 || status=$?
+  check "--from gives the same $format" cmp -s "$WORK/saved.out" "$WORK/reopened.out"
+done
+check "the quote keeps its format's version" grep -q '"version":1' "$WORK/quote.json"
+check "and the terms as given" grep -q '\["extra-at","12=5000"\]' "$WORK/quote.json"
+scheduled="$(env -u TERM "$BIN" loan --from "$WORK/quote.json" --schedule --format csv </dev/null)"
+check "the extras show in the schedule" grep -q '^12,2027-12-01,6464.14,5200.00,' <<<"$scheduled"
+overridden="$(env -u TERM "$BIN" loan --from "$WORK/quote.json" --extra 100 --format csv </dev/null)"
+check "an option beside --from overrides the file's" grep -q ',277,182288.40,72797.42,2050-01-01' <<<"$overridden"
+ln -s /dev/null "$WORK/device.json"
+env -u TERM "$BIN" loan "${loanTerms[@]}" --save "$WORK/device.json" </dev/null >"$WORK/out" \
+  2>"$WORK/err" && status=0 || status=$?
+check "--save into a device exits 1" test "$status" -eq 1
+check "--save into a device says why" grep -q "not a regular file" "$WORK/err"
+check "--save into a device prints nothing" test ! -s "$WORK/out"
+printf '{"format":"quillmaster-quote","version":1,"options":[["amount","5"]' >"$WORK/torn.json"
+env -u TERM "$BIN" loan --from "$WORK/torn.json" </dev/null >"$WORK/out" 2>"$WORK/err" \
+  && status=0 || status=$?
+check "a torn quote exits 2" test "$status" -eq 2
+check "a torn quote is named" grep -q -- "--from $WORK/torn.json: it is not a whole quote" "$WORK/err"
+
 finish

@@ -7,8 +7,8 @@ set -euo pipefail
 
 run_packages=(cmake ninja-build g++ libncurses-dev)
 package_packages=(dpkg-dev)
-test_packages=(chromium libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev clang-format
-               groff-base man-db lintian)
+test_packages=(libgtest-dev libbenchmark-dev tmux clang libclang-rt-14-dev clang-format
+               groff-base man-db lintian time chromium)
 
 case "${1:-test}" in
   run) packages=("${run_packages[@]}") ;;

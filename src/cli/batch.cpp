@@ -24,9 +24,12 @@ namespace {
 
 // The output is handed on in pieces of about this size, each ending on a whole row.
 constexpr size_t kPieceSize = 1 << 16;
-// A chunk of rows given to one thread: at most so many rows or bytes.
+// A chunk of rows given to one thread: at most so many rows (loans of a schedule) or bytes.
 constexpr size_t kChunkRows = 256;
+constexpr size_t kChunkSchedules = 16;
 constexpr size_t kChunkBytes = 1 << 16;
+// The output of a chunk that may wait to be written, at most: its thread waits past it.
+constexpr size_t kMostPending = 3 * kPieceSize;
 // The chunks read and not yet written, at most.
 constexpr size_t kMostChunksInFlight = 96;
 // How often a waiting thread looks at the stop flag.
@@ -420,7 +423,7 @@ class Pipeline {
       : reader_(reader), layout_(layout), settings_(settings), output_(output), stop_(stop) {}
 
   BatchResult::End Run(int jobs) {
-    const size_t inFlight = std::min<size_t>(kMostChunksInFlight, 4 * static_cast<size_t>(jobs));
+    const size_t inFlight = std::min<size_t>(kMostChunksInFlight, 3 * static_cast<size_t>(jobs));
     std::vector<std::thread> workers;
     std::thread writer;
     try {
@@ -428,7 +431,7 @@ class Pipeline {
         Guarded([this] { WriteChunks(); });
         std::lock_guard lock(mutex_);
         writerDone_ = true;
-        changed_.notify_all();
+        roomReady_.notify_all();
       });
       for (int i = 0; i < jobs; ++i) {
         workers.emplace_back([this] { Guarded([this] { SolveChunks(); }); });
@@ -445,11 +448,12 @@ class Pipeline {
     {
       std::unique_lock lock(mutex_);
       inputDone_ = true;
-      changed_.notify_all();
+      workReady_.notify_all();
+      writerReady_.notify_all();
       // Until the writer is done, a stop (a signal, seen only by this thread) is passed on.
       while (!writerDone_) {
         Stopping();
-        changed_.wait_for(lock, kStopPoll);
+        roomReady_.wait_for(lock, kStopPoll);
       }
     }
     for (std::thread& worker : workers) worker.join();
@@ -474,7 +478,10 @@ class Pipeline {
     if (end_ == BatchResult::End::Finished) end_ = end;
     aborted_ = true;
     abortedFlag_.store(true, std::memory_order_relaxed);
-    changed_.notify_all();
+    workReady_.notify_all();
+    writerReady_.notify_all();
+    roomReady_.notify_all();
+    drained_.notify_all();
   }
 
   void Abort(BatchResult::End end) {
@@ -499,15 +506,18 @@ class Pipeline {
 
   // The caller's thread: cuts the input into chunks, keeping at most inFlight unwritten.
   void ReadChunks(size_t inFlight) {
+    // A schedule writes many rows of each loan: its chunks hold fewer, so that their output
+    // stays near the pieces that may wait to be written.
+    const size_t rows = settings_.schedule ? kChunkSchedules : kChunkRows;
     for (;;) {
       {
         std::unique_lock lock(mutex_);
-        while (!Stopping() && order_.size() >= inFlight) changed_.wait_for(lock, kStopPoll);
+        while (!Stopping() && order_.size() >= inFlight) roomReady_.wait_for(lock, kStopPoll);
         if (aborted_) return;
       }
       std::unique_ptr<Chunk> chunk = FreeChunk();
       bool ended = false;
-      while (chunk->spans.size() < kChunkRows && chunk->records.size() < kChunkBytes) {
+      while (chunk->spans.size() < rows && chunk->records.size() < kChunkBytes) {
         const size_t begin = chunk->records.size();
         RecordReader::RecordInfo info;
         // Waits only for a chunk's first row: what has come is solved while more arrives.
@@ -532,14 +542,18 @@ class Pipeline {
       {
         std::lock_guard lock(mutex_);
         if (!chunk->spans.empty() && !aborted_) {
-          order_.push_back(chunk.get());
           work_.push_back(chunk.get());
-          owned_.push_back(std::move(chunk));
-          changed_.notify_all();
+          order_.push_back(std::move(chunk));
+          workReady_.notify_one();
         }
       }
       if (ended) return;
     }
+  }
+
+  // Tells the writer of a change to the chunk it waits on (under the lock).
+  void Changed(const Chunk* chunk) {
+    if (!order_.empty() && order_.front().get() == chunk) writerReady_.notify_one();
   }
 
   // A worker: solves chunk after chunk, handing its output on in pieces.
@@ -549,7 +563,7 @@ class Pipeline {
       Chunk* chunk = nullptr;
       {
         std::unique_lock lock(mutex_);
-        while (!aborted_ && work_.empty() && !inputDone_) changed_.wait(lock);
+        while (!aborted_ && work_.empty() && !inputDone_) workReady_.wait(lock);
         if (aborted_ || work_.empty()) return;
         chunk = work_.front();
         work_.pop_front();
@@ -557,11 +571,11 @@ class Pipeline {
       Piece piece;
       auto handOn = [&] {
         std::unique_lock lock(mutex_);
-        while (!aborted_ && chunk->pendingBytes >= 2 * kPieceSize) changed_.wait(lock);
+        while (!aborted_ && chunk->pendingBytes >= kMostPending) drained_.wait(lock);
         chunk->pendingBytes += piece.bytes.size();
         chunk->pieces.push_back(std::move(piece));
         piece = Piece();
-        changed_.notify_all();
+        Changed(chunk);
       };
       const auto handOnFull = [&] {
         if (piece.bytes.size() >= kPieceSize) handOn();
@@ -575,7 +589,7 @@ class Pipeline {
       if (!piece.bytes.empty() || piece.answered + piece.refused > 0) handOn();
       std::lock_guard lock(mutex_);
       chunk->done = true;
-      changed_.notify_all();
+      Changed(chunk);
     }
   }
 
@@ -585,15 +599,15 @@ class Pipeline {
     for (;;) {
       while (!aborted_ && !(order_.empty() && inputDone_) &&
              (order_.empty() || (order_.front()->pieces.empty() && !order_.front()->done))) {
-        changed_.wait(lock);
+        writerReady_.wait(lock);
       }
       if (aborted_ || order_.empty()) return;
-      Chunk* head = order_.front();
+      Chunk* head = order_.front().get();
       if (!head->pieces.empty()) {
         Piece piece = std::move(head->pieces.front());
         head->pieces.pop_front();
         head->pendingBytes -= piece.bytes.size();
-        changed_.notify_all();
+        drained_.notify_all();
         lock.unlock();
         const bool written = output_.Write(piece);
         lock.lock();
@@ -603,15 +617,9 @@ class Pipeline {
         }
         continue;
       }
+      free_.push_back(std::move(order_.front()));
       order_.pop_front();
-      for (auto it = owned_.begin(); it != owned_.end(); ++it) {
-        if (it->get() == head) {
-          free_.push_back(std::move(*it));
-          owned_.erase(it);
-          break;
-        }
-      }
-      changed_.notify_all();
+      roomReady_.notify_one();
     }
   }
 
@@ -622,10 +630,12 @@ class Pipeline {
   const std::atomic<bool>& stop_;
 
   std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<Chunk*> order_;  // read and not yet written, in the input's order
-  std::deque<Chunk*> work_;   // waiting for a worker
-  std::vector<std::unique_ptr<Chunk>> owned_;
+  std::condition_variable workReady_;         // a chunk to solve, or the end
+  std::condition_variable writerReady_;       // the oldest chunk has a piece or is done
+  std::condition_variable roomReady_;         // a chunk was written, or the writer is done
+  std::condition_variable drained_;           // a piece was taken to be written
+  std::deque<std::unique_ptr<Chunk>> order_;  // read and not yet written, in the input's order
+  std::deque<Chunk*> work_;                   // waiting for a worker
   std::vector<std::unique_ptr<Chunk>> free_;
   bool inputDone_ = false;
   bool writerDone_ = false;

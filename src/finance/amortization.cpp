@@ -12,8 +12,8 @@ namespace {
 
 constexpr double kExactLimit = 3e8;
 constexpr int64_t kExactCentsLimit = 30000000000;
-// An interest in cents well below kExactLimit dollars, at least a hundredth of a cent from a half
-// cent, is rounded to whole cents by adding and taking away 1.5 x 2^52.
+// An interest in cents well below kExactLimit dollars and at least a hundredth of a cent from a
+// half cent, and the shift that rounds a double below 2^51 to a whole number.
 constexpr double kExactInterestCents = 2.9e10;
 constexpr double kFarFromHalf = 0.49;
 constexpr double kRoundingShift = 6755399441055744.0;
@@ -31,6 +31,62 @@ AmortizationRow AmortizationRowAfter(double previous, double periodicRate, doubl
   const double interest = RoundToCents(previous * periodicRate);
   const double principal = RoundToCents(payment - interest);
   return {principal, interest, RoundToCents(previous - principal)};
+}
+
+// Where a run of rows in whole cents stopped: the row it left to the rounding by the text (past
+// the count when none), whether the balance still fits the whole cents, and whether the last row
+// built repaid the loan.
+struct CentsRun {
+  int next = 0;
+  bool exact = true;
+  bool repaid = false;
+};
+
+// The rows from `from` on while each interest rounds from the whole cents alone: the interest in
+// cents is the balance in cents times the rate, rounded, which away from a half cent is what the
+// previous balance's double times the rate rounds to (the two products differ by far less than a
+// thousandth of a cent). The balance in cents is kept as a double too, exact below 2^53, so that
+// a row waits only on the multiplication, its rounding (adding 1.5 x 2^52) and one addition; the
+// integers and the rows' doubles are worked out beside them. A zero interest is
+// left to the rounding by the text, which keeps the sign of -0.00.
+CentsRun RowsInCents(AmortizationRow* rows, int from, int count, double periodicRate,
+                     int64_t paymentCents, int64_t& balanceCents, bool owed,
+                     double& financeCharges) {
+  double owedCents = static_cast<double>(balanceCents);
+  const auto paidCents = static_cast<double>(paymentCents);
+  for (int r = from; r <= count; ++r) {
+    const double interest = owedCents * periodicRate;
+    const double shifted = interest + kRoundingShift;
+    const double rounded = shifted - kRoundingShift;
+    if (!(std::fabs(interest) < kExactInterestCents &&
+          std::fabs(interest - rounded) < kFarFromHalf && rounded != 0)) {
+      return {r, true, false};
+    }
+    // The next balance, balance - payment + interest: whole numbers below 2^53 all, so the sums
+    // are exact in any order, and the shift's is taken off beside the multiplication.
+    const double left = owedCents - paidCents - kRoundingShift;
+    owedCents = left + shifted;
+    const auto interestCents = static_cast<int64_t>(rounded);
+    const int64_t principalCents = paymentCents - interestCents;
+    balanceCents -= principalCents;
+    AmortizationRow row{static_cast<double>(principalCents) / 100,
+                        static_cast<double>(interestCents) / 100,
+                        static_cast<double>(balanceCents) / 100};
+    // The payment that would take an owed balance to nothing or below repays just what is left
+    // and is the last.
+    const bool last = owed && balanceCents <= 0;
+    if (last) {
+      row.principal = rows[r - 1].balance;
+      row.balance = 0;
+    }
+    rows[r] = row;
+    financeCharges += row.interest;
+    if (last) return {r + 1, true, true};
+    if (!(balanceCents < kExactCentsLimit && balanceCents > -kExactCentsLimit)) {
+      return {r + 1, false, false};
+    }
+  }
+  return {count + 1, true, false};
 }
 
 }  // namespace
@@ -52,46 +108,35 @@ AmortizationSchedule BuildAmortizationSchedule(double amountFinanced, double per
   bool balanceExact = paymentExact && ExactCents(amountFinanced, balanceCents);
   // Only an amount owed is repaid; the rows of a negative amount mirror a loan's unchanged.
   const bool owed = amountFinanced > 0;
-  // The balance in cents again as a double, exact below 2^53, so that a row waits only on the
-  // multiplication by the rate, its rounding and one addition; the integers and the rows'
-  // doubles are worked out beside them.
-  double owedCents = static_cast<double>(balanceCents);
-  const auto paidCents = static_cast<double>(paymentCents);
   for (int r = 1; r <= count; ++r) {
+    if (!progress && balanceExact) {
+      // As many rows as the whole cents decide at once, without a call between them.
+      const CentsRun run = RowsInCents(schedule.rows.data(), r, count, periodicRate, paymentCents,
+                                       balanceCents, owed, schedule.financeCharges);
+      if (run.repaid) {
+        schedule.rows.resize(static_cast<size_t>(run.next));
+        break;
+      }
+      balanceExact = run.exact;
+      r = run.next;
+      if (r > count) break;
+    }
     if (progress) progress(r, count);
-    AmortizationRow row;
-    // The interest in cents is the balance in cents times the rate, rounded: away from a half
-    // cent this product rounds to the cents of the previous balance's double times the rate
-    // (they differ by far less than a thousandth of a cent).
-    const double interest = owedCents * periodicRate;
-    const double rounded = (interest + kRoundingShift) - kRoundingShift;
     const double previous = schedule.rows[static_cast<size_t>(r - 1)].balance;
-    if (balanceExact && std::fabs(interest) < kExactInterestCents &&
-        std::fabs(interest - rounded) < kFarFromHalf && rounded != 0) {
-      const double left = owedCents - paidCents;
-      owedCents = left + rounded;
-      const auto interestCents = static_cast<int64_t>(rounded);
+    const double product = previous * periodicRate;
+    int64_t interestCents = 0;
+    AmortizationRow row;
+    if (balanceExact && std::fabs(product) < kExactLimit && WholeCentsOf(product, interestCents) &&
+        interestCents != 0) {
+      // (A zero interest is left to the rounding, which keeps the sign of -0.00.)
       const int64_t principalCents = paymentCents - interestCents;
       balanceCents -= principalCents;
       row = {static_cast<double>(principalCents) / 100, static_cast<double>(interestCents) / 100,
              static_cast<double>(balanceCents) / 100};
-      balanceExact = balanceCents < kExactCentsLimit && balanceCents > -kExactCentsLimit;
+      balanceExact = std::fabs(row.balance) < kExactLimit;
     } else {
-      const double product = previous * periodicRate;
-      int64_t interestCents = 0;
-      if (balanceExact && std::fabs(product) < kExactLimit &&
-          WholeCentsOf(product, interestCents) && interestCents != 0) {
-        // (A zero interest is left to the rounding, which keeps the sign of -0.00.)
-        const int64_t principalCents = paymentCents - interestCents;
-        balanceCents -= principalCents;
-        row = {static_cast<double>(principalCents) / 100, static_cast<double>(interestCents) / 100,
-               static_cast<double>(balanceCents) / 100};
-        balanceExact = std::fabs(row.balance) < kExactLimit;
-      } else {
-        row = AmortizationRowAfter(previous, periodicRate, payment);
-        balanceExact = paymentExact && ExactCents(row.balance, balanceCents);
-      }
-      owedCents = static_cast<double>(balanceCents);
+      row = AmortizationRowAfter(previous, periodicRate, payment);
+      balanceExact = paymentExact && ExactCents(row.balance, balanceCents);
     }
     // The payment that would take an owed balance to nothing or below repays just what is left
     // and is the last.

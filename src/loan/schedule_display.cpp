@@ -96,7 +96,6 @@ void DrawDepreciationRows(App& app) {
   }
   app.console.PrintAt(ws.periodSingular + titles, 6, column, app.Color(11));
 
-  const std::string straightLine = NumberText(s.straightLinePerPeriod);
   for (int k = 0; k < kWindowRows; ++k) {
     const int row = kFirstRow + k;
     const int r = app.scheduleView.top + k;
@@ -105,7 +104,8 @@ void DrawDepreciationRows(App& app) {
       continue;
     }
     PrintPictureAt(screen, NumberText(r), "####", kKeepAttribute, number, -1, row, 7);
-    PrintPictureAt(screen, straightLine, "############,.##", kKeepAttribute, number, -1, row, 28);
+    PrintPictureAt(screen, NumberText(s.straightLineTable[static_cast<size_t>(r)]),
+                   "############,.##", kKeepAttribute, number, -1, row, 28);
     PrintPictureAt(screen, NumberText(s.sumOfDigitsTable[static_cast<size_t>(r)]),
                    "############,.##", kKeepAttribute, number, -1, row, 57);
   }

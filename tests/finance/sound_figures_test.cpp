@@ -12,7 +12,9 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "finance/depreciation.h"
 #include "finance/frequency.h"
 #include "finance/loan_solution.h"
 #include "finance/loan_terms.h"
@@ -292,6 +294,95 @@ TEST(SoundFigures, EverySolvedLoanRepaysAtItsRateWithASoundApr) {
   std::cout << solved << " loans solved; worst APR difference " << worst.aprDifference
             << "; final payments from " << worst.lowestFinal << " to " << worst.highestFinal
             << " payments\n";
+}
+
+int64_t Cents(double amount) {
+  return static_cast<int64_t>(std::llround(amount * 100));
+}
+
+// The periods of a depreciation that break its rules: a figure not in whole cents, or more than a
+// cent from its share, or of the other sign than the amount; and a column that does not add up to
+// the depreciable amount, to the cent.
+int BrokenDepreciation(const DepreciationSchedule& s, int life, std::string& first) {
+  const int64_t amount = Cents(s.depreciableAmount);
+  const Long digits = static_cast<Long>(life) * (life + 1) / 2;
+  int broken = 0;
+  int64_t straightLine = 0, sumOfDigits = 0;
+  for (int r = 1; r <= life; ++r) {
+    const struct {
+      double figure;
+      Long share;
+    } periods[] = {
+        {s.straightLineTable[static_cast<size_t>(r)], static_cast<Long>(amount) / life},
+        {s.sumOfDigitsTable[static_cast<size_t>(r)],
+         static_cast<Long>(amount) * (life - r + 1) / digits},
+    };
+    for (const auto& p : periods) {
+      const Long cents = static_cast<Long>(p.figure) * 100;
+      if (std::fabs(cents - std::nearbyint(cents)) > 1e-6L || std::fabs(cents - p.share) >= 1 ||
+          (amount >= 0 ? p.figure < 0 : p.figure > 0)) {
+        if (broken++ == 0) first = "period " + std::to_string(r) + " " + std::to_string(p.figure);
+      }
+    }
+    straightLine += Cents(s.straightLineTable[static_cast<size_t>(r)]);
+    sumOfDigits += Cents(s.sumOfDigitsTable[static_cast<size_t>(r)]);
+  }
+  if (straightLine != amount || sumOfDigits != amount) {
+    if (broken++ == 0) {
+      first = "totals " + std::to_string(straightLine) + " " + std::to_string(sumOfDigits);
+    }
+  }
+  return broken;
+}
+
+TEST(SoundFigures, EveryDepreciationAddsUpToItsAmount) {
+  struct Case {
+    const char* name;
+    double price, scrap;
+    int life;
+    std::vector<double> first;  // the first periods: straight line, sum of digits
+  };
+  const Case cases[] = {
+      {"the straight line of 1500 over 5", 1600, 100, 5, {300, 500, 300, 400, 300, 300}},
+      // 14.29 each added up to 100.03.
+      {"100 over 7", 100, 0, 7, {14.29, 25, 14.28, 21.43, 14.29, 17.86}},
+      // 727.15 each added up to 7,270,772.85; single precision held 7270728.50.
+      {"7270728.64 over 9999 weeks", 7270728.64, 0, 9999, {727.15, 1454.15, 727.14, 1454.00}},
+      // Rounding each period alone would leave the last straight-line period -39.98.
+      {"60 over 9999", 60, 0, 9999, {0.01, 0.01, 0, 0.01}},
+      {"a scrap value above the price", 1000, 1200.01, 3, {-66.67, -100.01, -66.67, -66.67}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DepreciationSchedule s =
+        BuildDepreciationSchedule(c.price, DepreciableAmountOf(c.price, c.scrap), c.life);
+    EXPECT_EQ(s.depreciableAmount, DepreciableAmountOf(c.price, c.scrap));
+    for (size_t k = 0; k < c.first.size(); ++k) {
+      const auto& table = k % 2 == 0 ? s.straightLineTable : s.sumOfDigitsTable;
+      EXPECT_DOUBLE_EQ(table[k / 2 + 1], c.first[k]) << "period " << k / 2 + 1;
+    }
+    std::string first;
+    EXPECT_EQ(BrokenDepreciation(s, c.life, first), 0) << first;
+  }
+
+  std::mt19937_64 random(PropertySeed());
+  auto uniform = [&](double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(random);
+  };
+  int broken = 0;
+  std::string first;
+  constexpr int kItems = 300;
+  for (int n = 0; n < kItems; ++n) {
+    const double price =
+        std::nearbyint(std::exp(uniform(std::log(1.0), std::log(1e10))) * 100) / 100;
+    const double scrap = std::nearbyint(price * uniform(-0.2, 1.2) * 100) / 100;
+    const int life = 1 + static_cast<int>(random() % 9999);
+    const DepreciationSchedule s =
+        BuildDepreciationSchedule(price, DepreciableAmountOf(price, scrap), life);
+    if (BrokenDepreciation(s, life, first) > 0) ++broken;
+  }
+  std::cout << "depreciations breaking their rules: " << broken << " of " << kItems << "\n";
+  EXPECT_EQ(broken, 0) << first;
 }
 
 }  // namespace

@@ -57,6 +57,9 @@ std::optional<ComparisonRefusal> RefusalOfComparisonField(const ComparisonTerms&
       break;
     case LoanField::Fees:
       if (!MoneyFits(terms.fees)) return Refuse(field, kFigureTooLarge);
+      if (!AmountFinancedAllowed(ComparisonAmountFinanced(terms))) {
+        return Refuse(field, kNothingFinanced);
+      }
       break;
     case LoanField::Rate:
       if (!ComparisonRateAllowed(static_cast<float>(terms.rate))) {

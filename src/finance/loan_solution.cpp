@@ -28,7 +28,7 @@ struct SolvedRate {
 struct LoanApr {
   double searchRate = 0;
   float aprPercent = 0;
-  bool over = false;  // at the limit of 200
+  bool over = false;  // at the limit of 200, either way
 };
 
 // How the payments of a built schedule close: a balloon still owing after the last payment, or
@@ -41,14 +41,20 @@ struct ClosingPayment {
 };
 
 LoanRefusal Refuse(LoanField field, LoanRefusal::Reason reason, std::string message) {
-  return LoanRefusal{field, reason, 0, std::move(message)};
+  LoanRefusal refusal;
+  refusal.field = field;
+  refusal.reason = reason;
+  refusal.message = std::move(message);
+  return refusal;
 }
 
 LoanRefusal BelowMinimum(LoanField field, double minimum) {
   std::string shown = FormatPicture(NumberText(minimum), "$$#########,.##");
   shown.erase(0, shown.find_first_not_of(' '));
-  return LoanRefusal{field, LoanRefusal::Reason::BelowMinimum, minimum,
-                     "the minimum payment is " + shown};
+  LoanRefusal refusal =
+      Refuse(field, LoanRefusal::Reason::BelowMinimum, "the minimum payment is " + shown);
+  refusal.minimum = minimum;
+  return refusal;
 }
 
 LoanRefusal TooManyUnknowns(LoanField field) {
@@ -199,7 +205,7 @@ LoanApr AprOf(const SolvedLoan& loan, const ScheduledPayments& payments) {
       {static_cast<float>(loan.netAmount), loan.paymentCount, loan.periodsPerYear, loan.payment});
   apr.aprPercent = SoundApr(ReportedApr(apr.searchRate, loan.balloonPayment, loan.annualRate),
                             loan.netAmount, payments, loan.periodsPerYear);
-  apr.over = apr.aprPercent >= kAprLimit;
+  apr.over = std::fabs(apr.aprPercent) >= kAprLimit;
   return apr;
 }
 
@@ -261,6 +267,13 @@ std::optional<LoanRefusal> CheckFigures(const LoanTerms& terms, LoanField last, 
     loan.additionalFees = static_cast<float>(terms.fees.value_or(0));
     loan.loanFees = LoanFeesOf(points, loan.netAmount, loan.additionalFees);
     loan.amountFinanced = loan.netAmount + loan.loanFees;
+    if (past(LoanField::Fees)) return std::nullopt;
+    if (!AmountFinancedAllowed(loan.amountFinanced)) {
+      LoanRefusal refusal =
+          Refuse(LoanField::Fees, Reason::NothingFinanced, std::string(kNothingFinanced));
+      refusal.amountFinanced = loan.amountFinanced;
+      return refusal;
+    }
   }
   if (past(LoanField::Rate)) return std::nullopt;
 

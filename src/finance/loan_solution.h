@@ -21,11 +21,13 @@ struct LoanRefusal {
     BelowMinimum,     // a payment that cannot repay the loan: minimum says what would
     RateTooLarge,     // the solved rate would be kLargestSolvedRate or more
     AmountTooLarge,   // the solved amount would not hold to the cent
+    NothingFinanced,  // the fees leave an amount financed of 0 or less
   };
   LoanField field = LoanField::Amount;
   Reason reason = Reason::OutOfRange;
   double minimum = 0;
-  std::string message;  // one line: the rule that was broken
+  double amountFinanced = 0;  // NothingFinanced: what the fees leave
+  std::string message;        // one line: the rule that was broken
 };
 
 // What the summary shows of a loan whose schedule is built: the totals, the APR on the net amount
@@ -38,7 +40,7 @@ struct LoanSummaryFigures {
   double totalOfPayments = 0;
   double searchRate = 0;
   float aprPercent = 0;
-  bool aprOver = false;  // at the search's limit of 200
+  bool aprOver = false;  // at the limit of 200 (or -200, for a rebate past the interest)
   bool balloon = false;
   int equalPayments = 0;
   double lastPayment = 0;
@@ -63,9 +65,9 @@ struct LoanUnknowns {
 LoanUnknowns UnknownsOf(const LoanTerms& terms);
 
 // Why the figures up to and including `field`, in the entry's order, are refused, as SolveLoan
-// would refuse them: the amount, points, rate, term and balloon by their own rules, and the
-// unknowns (too many by the rate and the term). Nothing when they can be taken; the payment and
-// the solving are SolveLoan's.
+// would refuse them: the amount, points, rate, term and balloon by their own rules, the fees when
+// they leave nothing financed, and the unknowns (too many by the rate and the term). Nothing when
+// they can be taken; the payment and the solving are SolveLoan's.
 std::optional<LoanRefusal> RefusalOfFiguresUpTo(const LoanTerms& terms, LoanField field);
 
 // A loan worked out as the screens work it out: figures, schedule and summary.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace qm {
 
@@ -33,6 +34,11 @@ bool PointsFactorAllowed(float pointsFactor);
 
 // The points' share of the net amount plus the additional fees.
 double LoanFeesOf(double points, double netAmount, float additionalFees);
+// An amount financed (the net amount plus the fees) above 0: fees may be negative, but not so far
+// that nothing is lent.
+bool AmountFinancedAllowed(double amountFinanced);
+inline constexpr std::string_view kNothingFinanced =
+    "the fees leave an amount financed of 0 or less";
 
 // The rate per period of an annual rate in percent, with the single-precision 0.01.
 double PeriodicRateOf(double annualRate, int16_t periodsPerYear);

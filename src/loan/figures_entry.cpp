@@ -43,13 +43,16 @@ void ClearBalloon(App& app) {
 }
 
 // The engine's refusal of the figures up to a field, as the field shows it: too many unknowns on
-// row 25, anything else a beep. True when the field must be edited again.
+// row 25, fees that leave nothing financed on row 24, anything else a beep. True when the field
+// must be edited again.
 bool RefusedUpTo(App& app, LoanField field) {
   const std::optional<LoanRefusal> refusal =
       RefusalOfFiguresUpTo(TypedLoanTerms(app.worksheet), field);
   if (!refusal) return false;
   if (refusal->reason == LoanRefusal::Reason::TooManyUnknowns) {
     ShowTooManyUnknowns(app);
+  } else if (refusal->reason == LoanRefusal::Reason::NothingFinanced) {
+    ShowNothingFinanced(app, refusal->amountFinanced);
   } else {
     app.console.Beep();
   }
@@ -85,10 +88,18 @@ EntryStep RunPoints(App& app) {
 
 EntryStep RunFees(App& app) {
   OpenField(app, LoanField::Fees);
-  const FieldExit exit = EditOwnField(app, LoanField::Fees);
-  if (exit == FieldExit::Up) return EntryStep::Points;
-  if (exit == FieldExit::Escape) return EntryStep::Abandon;
-  return EntryStep::Rate;
+  // A refusal's message replaces the help hint on row 24 until the field is left.
+  bool refused = false;
+  for (;;) {
+    const FieldExit exit = EditOwnField(app, LoanField::Fees);
+    if (exit == FieldExit::Escape) return EntryStep::Abandon;
+    if (exit == FieldExit::Accepted && RefusedUpTo(app, LoanField::Fees)) {
+      refused = true;
+      continue;
+    }
+    if (refused) ShowCentered(app, true, 24, "? for HELP", app.Color(12));
+    return exit == FieldExit::Up ? EntryStep::Points : EntryStep::Rate;
+  }
 }
 
 EntryStep RunRate(App& app) {

@@ -41,6 +41,9 @@ void ShowSolvingRefusal(App& app, const LoanRefusal& refusal, bool beepFirst) {
       ShowRefusal(app, NumberText(kLargestAmount),
                   "   The solved amount would be over $$############,.##   ", true);
       return;
+    case LoanRefusal::Reason::NothingFinanced:
+      ShowNothingFinanced(app, refusal.amountFinanced);
+      return;
     default:
       ShowMinimumPayment(app, refusal.minimum, beepFirst);
       return;
@@ -105,6 +108,11 @@ void ShowMinimumPayment(App& app, double amount, bool beepFirst) {
 void ShowLastDueDateTooLate(App& app) {
   ShowRefusal(app, NumberText(kLastDueYear),
               "   The last payment would be due after the year ####    ", true);
+}
+
+void ShowNothingFinanced(App& app, double amountFinanced) {
+  ShowRefusal(app, NumberText(amountFinanced),
+              "  The fees leave an amount financed of $$#########,.##  ", true);
 }
 
 }  // namespace qm

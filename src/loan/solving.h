@@ -15,5 +15,8 @@ void ShowMinimumPayment(App& app, double amount, bool beepFirst);
 // The message, in the same place and manner, that refuses a first payment date from which the
 // last payment would fall past the last year a date can hold.
 void ShowLastDueDateTooLate(App& app);
+// The message, in the same place and manner, that refuses fees leaving nothing financed, with
+// the amount financed they would leave.
+void ShowNothingFinanced(App& app, double amountFinanced);
 
 }  // namespace qm

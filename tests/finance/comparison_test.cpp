@@ -53,6 +53,7 @@ TEST(Comparison, EachFieldsRuleAtItsEdges) {
   const std::string rate = "the rate must be more than 0 and 35 or less";
   const std::string term = "the term must be from 0.0192 to 50 years and from 1 to 2600 payments";
   const std::string balloon = "the balloon must not be more than the amount financed";
+  const std::string nothing = "the fees leave an amount financed of 0 or less";
   struct Case {
     std::string name;
     ComparisonTerms terms;
@@ -109,8 +110,12 @@ TEST(Comparison, EachFieldsRuleAtItsEdges) {
          t.balloon = 10300;
        }),
        kBalloon, balloon},
-      {"fees below the amount refuse even no balloon",
-       Terms([](ComparisonTerms& t) { t.fees = -1500; }), kBalloon, balloon},
+      {"fees that leave nothing financed", Terms([](ComparisonTerms& t) { t.fees = -1000; }), kFees,
+       nothing},
+      {"fees that leave a cent financed",
+       Terms([](ComparisonTerms& t) { t.fees = -999.99; }),
+       {},
+       ""},
       {"balloon past the largest", Terms([](ComparisonTerms& t) { t.balloon = -100000000000; }),
        kBalloon, tooLarge},
   };

@@ -146,6 +146,10 @@ TEST(SolveLoan, RefusalsNameTheFieldAndTheRule) {
   points.points = 36;
   LoanTerms balloon = Terms(10000, 12, 5, kEmpty);
   balloon.balloon = 10000.01;
+  LoanTerms nothingLent = Terms(10000, kEmpty, 5, 100);
+  nothingLent.fees = -20000;
+  LoanTerms nothingLentKnown = Terms(10000, 5, 5, kEmpty);
+  nothingLentKnown.fees = -10000;
   const Case cases[] = {
       {"payment below one period's interest", Terms(10000, 12, kEmpty, 99.99), LoanField::Payment,
        Reason::BelowMinimum, "the minimum payment is $100.00"},
@@ -168,6 +172,10 @@ TEST(SolveLoan, RefusalsNameTheFieldAndTheRule) {
        Reason::TooManyUnknowns, nullptr},
       {"a solved rate of 10000 percent", Terms(1000, kEmpty, 1, 101000, Frequency::Yearly),
        LoanField::Payment, Reason::RateTooLarge, nullptr},
+      {"fees that leave nothing financed", nothingLent, LoanField::Fees, Reason::NothingFinanced,
+       "the fees leave an amount financed of 0 or less"},
+      {"fees that leave nothing financed, no figure unknown", nothingLentKnown, LoanField::Fees,
+       Reason::NothingFinanced, nullptr},
       {"a solved amount too large for cents",
        Terms(kEmpty, 0.0001, 50, 99999999, Frequency::Weekly), LoanField::Payment,
        Reason::AmountTooLarge, nullptr},

@@ -150,6 +150,9 @@ TEST(SoundFigures, LoansThePlainMethodsGotWrong) {
   balloon.points = 2;
   balloon.fees = 500;
   balloon.balloon = 20000;
+  // Fees of -500 repay less than the 10000 lent: the APR is the negative actuarial rate.
+  LoanTerms rebate = Terms(Frequency::Monthly, 10000, 5, 1, kEmpty);
+  rebate.fees = -500;
   const Case cases[] = {
       {"a mortgage's solved rate", Terms(Frequency::Monthly, 300000, kEmpty, 30, 1800), 6.00f, 1795,
        1805, 5.9, 6.1},
@@ -168,6 +171,7 @@ TEST(SoundFigures, LoansThePlainMethodsGotWrong) {
        2 * 59.0, 3.00, 3.00},
       {"a long weekly loan at 1 %", Terms(Frequency::Weekly, 100000, 1, 50, kEmpty), 1, 0.01,
        2 * 40.0, 1.00, 1.00},
+      {"a rebate past the interest", rebate, 5, 813, 814, -4.6, -4.4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

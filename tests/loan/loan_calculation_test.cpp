@@ -325,6 +325,26 @@ TEST_F(SpecificLoan, RefusedFiguresBeepAndStayInTheirField) {
   }
 }
 
+// Fees that leave nothing financed are refused on their own field, with the amount financed
+// they would leave on row 24; fees that leave a cent are taken and the help hint comes back.
+TEST_F(SpecificLoan, FeesThatLeaveNothingFinancedAreRefusedOnTheirField) {
+  OpenLoan();
+  Fields({"10000", "0", "-20000"});
+  Then([&] {
+    EXPECT_EQ(At(24, 14, 69), "  The fees leave an amount financed of     -$10,000.00  ");
+    EXPECT_EQ(Frame().At(24, 20).attribute, 15);
+    EXPECT_EQ(Frame().At(24, 62).attribute, 13 | 128);
+    EXPECT_EQ(terminal->Bells(), 1);
+    EXPECT_EQ(Frame().cursor.row, 11);  // the fees field is edited again
+  });
+  Type("Alt+C");
+  Fields({"-9999.99"});
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(terminal->Bells(), 1);
+  EXPECT_EQ(Centered(24, "? for HELP"), "? for HELP");
+  EXPECT_EQ(Frame().cursor.row, 13);  // the rate field
+}
+
 TEST_F(SpecificLoan, TermShowsItsPaymentCount) {
   OpenLoan(3);  // bi-weekly
   Fields({"1000", "", "", "10", "5"});

@@ -18,7 +18,7 @@ struct LoanRefusal {
   enum class Reason {
     OutOfRange,       // a figure outside what its field takes
     TooManyUnknowns,  // more than one of amount, rate and term, or one without a payment
-    BelowMinimum,     // a payment that cannot repay the loan: minimum says what would
+    BelowMinimum,     // a payment the loan cannot take: minimum is the least it takes
     RateTooLarge,     // the solved rate would be kLargestSolvedRate or more
     AmountTooLarge,   // the solved amount would not hold to the cent
     NothingFinanced,  // the fees leave an amount financed of 0 or less
@@ -97,7 +97,10 @@ struct SolvedLoan {
   bool operator==(const SolvedLoan&) const = default;
 };
 // Solves the one figure left unknown (or the payment), builds the schedule, lists the payments and
-// summarizes the loan; or says which figure is refused and why.
+// summarizes the loan; or says which figure is refused and why. A figure is solved against the
+// cent-rounded schedule the loan will have: every payment repays principal, and the last is at
+// most twice the others; a solved rate or amount also keeps the typed count of payments. A typed
+// payment with which no figure does this is refused with the least payment that does.
 Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms);
 
 // The payments of a loan whose schedule is built, by period: the equal payments, then the final

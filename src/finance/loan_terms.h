@@ -20,10 +20,9 @@ inline constexpr float kShortestTermYears = 0.0192f;
 inline constexpr int16_t kLongestPaymentCount = 2600;
 // The largest amount RoundToCents holds to the cent: eleven integer digits.
 inline constexpr double kLargestAmount = 99999999999.99;
-// The largest annual rate a solution may find, in percent. Only a single payment many times the
-// amount goes past it (the search of several payments stays within 200): the payoff amounts,
-// accrued daily in single precision, would run over their table and then past single precision.
-inline constexpr float kLargestSolvedRate = 10000.0f;
+// The annual rates a solution may find are below this, in percent: where the rate search of
+// several payments ends, and where the APR is shown as "over".
+inline constexpr float kLargestSolvedRate = 200.0f;
 
 // The nearest 16-bit integer (ties to even), or nothing when it does not fit.
 std::optional<int16_t> RoundToInt16(double value);

@@ -35,7 +35,7 @@ void ShowSolvingRefusal(App& app, const LoanRefusal& refusal, bool beepFirst) {
   switch (refusal.reason) {
     case LoanRefusal::Reason::RateTooLarge:
       ShowRefusal(app, NumberText(kLargestSolvedRate),
-                  "       The solved rate would be ##,### % or more        ", true);
+                  "         The solved rate would be ### % or more         ", true);
       return;
     case LoanRefusal::Reason::AmountTooLarge:
       ShowRefusal(app, NumberText(kLargestAmount),

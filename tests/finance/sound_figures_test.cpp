@@ -8,11 +8,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iomanip>
 #include <iostream>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
-#include <vector>
 
 #include "finance/depreciation.h"
 #include "finance/frequency.h"
@@ -78,6 +79,96 @@ struct Worst {
   double lowestFinal = 1e300, highestFinal = 0;  // the final payment over the payment
 };
 
+// How often each rule of sound figures is broken over the property test's loans.
+struct RuleTally {
+  int loans = 0, rateSolves = 0, minimums = 0;
+  int principal = 0;     // a row's principal not above 0 (below 0 with a balloon)
+  int finalPayment = 0;  // a final payment above twice the payment
+  int shownRate = 0;     // a solved rate shown more than 0.01 from the schedule's
+  int minimum = 0;       // an offered minimum not the least payment accepted
+  int totals = 0;        // a total not the sum of the rows
+  std::string firstBroken;
+  void Broke(int& rule, const std::string& what) {
+    if (rule++ == 0 && firstBroken.size() < 2000) firstBroken += what + "\n";
+  }
+};
+
+std::string Describe(const LoanTerms& t) {
+  std::ostringstream out;
+  const auto figure = [&](const char* name, const std::optional<double>& v) {
+    if (v) out << " " << name << " " << std::setprecision(12) << *v;
+  };
+  out << FrequencyInfo(t.frequency).name;
+  figure("amount", t.amount);
+  figure("points", t.points);
+  figure("fees", t.fees);
+  figure("rate", t.rate);
+  figure("years", t.years);
+  figure("balloon", t.balloon);
+  figure("payment", t.payment);
+  return out.str();
+}
+
+int64_t Cents(double amount) {
+  return static_cast<int64_t>(std::llround(amount * 100));
+}
+
+// The rules every accepted loan keeps.
+void TallyLoan(const LoanTerms& terms, const SolvedLoan& loan, RuleTally& tally) {
+  ++tally.loans;
+  const std::string what = Describe(terms);
+  const auto& rows = loan.schedule.rows;
+  const bool balloon = loan.summary.balloon;
+  for (size_t k = 1; k < rows.size(); ++k) {
+    if (balloon ? rows[k].principal < 0 : !(rows[k].principal > 0)) {
+      tally.Broke(tally.principal, "principal " + std::to_string(rows[k].principal) + " in row " +
+                                       std::to_string(k) + ": " + what);
+      break;
+    }
+  }
+  if (!balloon && loan.summary.lastPayment > 2 * loan.payment) {
+    tally.Broke(tally.finalPayment,
+                "final " + std::to_string(loan.summary.lastPayment) + ": " + what);
+  }
+  if (loan.solved == SolvedFigure::Rate) {
+    ++tally.rateSolves;
+    const Long runs = static_cast<Long>(loan.periodicRate) * loan.periodsPerYear * 100;
+    if (std::fabs(static_cast<Long>(loan.annualRate) - runs) > 0.01L + 1e-6L) {
+      tally.Broke(tally.shownRate, "shown " + std::to_string(loan.annualRate) + " runs at " +
+                                       std::to_string(static_cast<double>(runs)) + ": " + what);
+    }
+  }
+  // Each row pays the payment, the last one the final payment or the payment and the balloon.
+  int64_t paid = 0, interest = 0;
+  for (size_t k = 1; k < rows.size(); ++k) {
+    interest += Cents(rows[k].interest);
+    paid += k + 1 < rows.size() ? Cents(loan.payment) : Cents(loan.summary.lastPayment);
+  }
+  if (balloon) paid += Cents(loan.payment);
+  if (Cents(loan.summary.totalOfPayments) != paid ||
+      Cents(loan.summary.financeCharges) != interest ||
+      std::fabs(loan.summary.totalOfPayments * 100 - static_cast<double>(paid)) > 1e-3) {
+    tally.Broke(tally.totals, "total " + std::to_string(loan.summary.totalOfPayments) + " rows " +
+                                  std::to_string(paid) + ": " + what);
+  }
+}
+
+// A refused payment's minimum is accepted, and a cent less is not.
+void TallyMinimum(const LoanTerms& terms, const LoanRefusal& refusal, RuleTally& tally) {
+  if (refusal.reason != LoanRefusal::Reason::BelowMinimum) return;
+  ++tally.minimums;
+  LoanTerms typed = terms;
+  typed.payment = refusal.minimum;
+  const bool accepted = SolveLoan(typed).ok();
+  typed.payment = std::nearbyint(refusal.minimum * 100 - 1) / 100;
+  const bool lessAccepted = SolveLoan(typed).ok();
+  if (!accepted || lessAccepted) {
+    tally.Broke(tally.minimum, "minimum " + std::to_string(refusal.minimum) +
+                                   (accepted ? " a cent less accepted" : " refused") + ": " +
+                                   Describe(terms));
+  }
+}
+
 // Points 2 to 4 on one solved loan: `rate` is the rate per period the loan runs at, `typedCount`
 // the count the figures gave (0 when the term was solved).
 void CheckLoan(const SolvedLoan& loan, Long rate, int typedCount, Worst& worst) {
@@ -129,11 +220,6 @@ void CheckLoan(const SolvedLoan& loan, Long rate, int typedCount, Worst& worst) 
     EXPECT_LE(difference, 0.125) << "model APR " << static_cast<double>(apr);
     worst.aprDifference = std::max(worst.aprDifference, difference);
   }
-}
-
-// The rate per period at which count payments repay amount, in long double.
-Long ModelRate(Long amount, Long payment, int count) {
-  return RateOfPayments(amount, payment, count, payment, payment / amount + 1);
 }
 
 TEST(SoundFigures, LoansThePlainMethodsGotWrong) {
@@ -205,6 +291,109 @@ TEST(SoundFigures, LoansThePlainMethodsGotWrong) {
   EXPECT_FALSE(centLess.ok());
 }
 
+// The audit's loans that the methods got wrong: each now keeps every rule of the property test,
+// with the figures it got wrong sound.
+TEST(SoundFigures, TheAuditsLoansKeepEveryRule) {
+  struct Case {
+    const char* name;
+    LoanTerms terms;
+    float shownRate;  // NAN: not checked
+  };
+  LoanTerms halfCent = Terms(Frequency::Weekly, 3774155, kEmpty, 0.27, 356564.90);
+  halfCent.points = 20.9;
+  const Case cases[] = {
+      // The search's 0.13 and 0.09 were far from the rates the payments run at.
+      {"a short solved rate", Terms(Frequency::Weekly, 11043.94, kEmpty, 0.08, 2761.34), 0.27f},
+      {"a year's solved rate", Terms(Frequency::Monthly, 12000, kEmpty, 1, 1000.10), 0.02f},
+      // 11.9989 from the search stays 11.99, within 0.01 of the 11.9991 the payments run at.
+      {"the search's rate within its last digit",
+       Terms(Frequency::Monthly, 10000, kEmpty, 5, 222.44), 11.99f},
+      // Points of 20.9 percent finance 4562953.395: the total is the payments', not a cent off.
+      {"points that leave half a cent", halfCent, NAN},
+      {"a term at a cent above the interest", Terms(Frequency::Monthly, 10000, 12, kEmpty, 100.01),
+       12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = SolveLoan(c.terms);
+    ASSERT_TRUE(result.ok()) << result.error().message;
+    if (!std::isnan(c.shownRate)) {
+      EXPECT_FLOAT_EQ(result->annualRate, c.shownRate);
+    }
+    RuleTally tally;
+    TallyLoan(c.terms, *result, tally);
+    EXPECT_EQ(tally.firstBroken, "");
+  }
+}
+
+// The audit's payments that cannot repay their loans: each is refused, with a minimum (where the
+// rules fix it) that the field takes, a cent less being refused, and whose loan keeps every rule.
+TEST(SoundFigures, PaymentsThatCannotRepayAreRefusedWithTheLeastThatCan) {
+  using Reason = LoanRefusal::Reason;
+  struct Case {
+    const char* name;
+    LoanTerms terms;
+    Reason reason;
+    LoanField field;
+    double minimum;  // NAN: not fixed by the rules
+  };
+  LoanTerms realistic = Terms(Frequency::Weekly, 53272.66, kEmpty, 49.29, 317.80);
+  realistic.points = 1;
+  LoanTerms oneMonth = Terms(Frequency::Monthly, 22203.63, kEmpty, 0.1, 22585.65);
+  oneMonth.fees = 382.03;
+  LoanTerms rebate = Terms(Frequency::Monthly, 10000, kEmpty, 5, 100);
+  rebate.fees = -20000;
+  LoanTerms rebateKnown = Terms(Frequency::Monthly, 10000, 5, 5, kEmpty);
+  rebateKnown.fees = -20000;
+  constexpr auto kPayment = LoanField::Payment;
+  constexpr auto kBelow = Reason::BelowMinimum;
+  const Case cases[] = {
+      // 10000 x 0.0099999998 is 100.00 of interest: 100 gave 1769 payments of 100 and a final
+      // payment of 10100.00, and the minimum offered for 99.99 was 100 itself.
+      {"a payment of the interest", Terms(Frequency::Monthly, 10000, 12, kEmpty, 100), kBelow,
+       kPayment, 100.01},
+      {"a payment below the interest", Terms(Frequency::Monthly, 10000, 12, kEmpty, 99.99), kBelow,
+       kPayment, 100.01},
+      // Solved rates whose every payment is the interest: the least payment is an even share.
+      {"a rate whose interest takes the payment",
+       Terms(Frequency::Weekly, 1247.92, kEmpty, 50, 3.24), kBelow, kPayment, 0.48},
+      {"a realistic rate whose interest takes the payment", realistic, kBelow, kPayment, 21.00},
+      {"an amount whose interest takes the payment",
+       Terms(Frequency::Weekly, kEmpty, 22.109, 46.37, 6.60), kBelow, kPayment, NAN},
+      // The minimum offered, 1.55, is the interest and repaid nothing.
+      {"a term's minimum of the interest", Terms(Frequency::BiWeekly, 669.56, 6, kEmpty, 1.50),
+       kBelow, kPayment, 1.56},
+      // 22585.67 was offered, though 22585.66 is taken.
+      {"a minimum a cent above the least", oneMonth, kBelow, kPayment, 22585.66},
+      // Shown as 200.00 without the "over" mark.
+      {"a solved rate of 200 percent", Terms(Frequency::Monthly, 1000, kEmpty, 1, 5000),
+       Reason::RateTooLarge, kPayment, NAN},
+      // A rate of 200.00 and a final payment of -15,900.00; and a balloon no one gave.
+      {"fees past the amount", rebate, Reason::NothingFinanced, LoanField::Fees, NAN},
+      {"fees past the amount, no figure unknown", rebateKnown, Reason::NothingFinanced,
+       LoanField::Fees, NAN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = SolveLoan(c.terms);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().reason, c.reason);
+    EXPECT_EQ(result.error().field, c.field);
+    if (c.reason != kBelow) continue;
+    if (!std::isnan(c.minimum)) {
+      EXPECT_DOUBLE_EQ(result.error().minimum, c.minimum);
+    }
+    RuleTally tally;
+    TallyMinimum(c.terms, result.error(), tally);
+    LoanTerms typed = c.terms;
+    typed.payment = result.error().minimum;
+    const auto least = SolveLoan(typed);
+    ASSERT_TRUE(least.ok()) << least.error().message;
+    TallyLoan(typed, *least, tally);
+    EXPECT_EQ(tally.firstBroken, "");
+  }
+}
+
 uint64_t PropertySeed() {
   const char* text = std::getenv("QM_PROPERTY_SEED");
   return text != nullptr ? std::strtoull(text, nullptr, 10) : 20240613;
@@ -218,8 +407,23 @@ TEST(SoundFigures, EverySolvedLoanRepaysAtItsRateWithASoundApr) {
     return std::uniform_real_distribution<double>(low, high)(random);
   };
   auto chance = [&](double p) { return uniform(0, 1) < p; };
+  auto cents = [](double amount) { return std::nearbyint(amount * 100) / 100; };
   Worst worst;
+  RuleTally tally;
   int solved = 0;
+  // Solves the terms; a payment refused is typed again as the minimum offered.
+  auto solve = [&](LoanTerms& terms) {
+    auto result = SolveLoan(terms);
+    if (!result.ok()) {
+      TallyMinimum(terms, result.error(), tally);
+      if (result.error().reason == LoanRefusal::Reason::BelowMinimum) {
+        terms.payment = result.error().minimum;
+        result = SolveLoan(terms);
+      }
+    }
+    if (result.ok()) TallyLoan(terms, *result, tally);
+    return result;
+  };
   for (int n = 0; n < kLoans; ++n) {
     SCOPED_TRACE("seed " + std::to_string(seed) + ", loan " + std::to_string(n) +
                  " (QM_PROPERTY_SEED reruns it)");
@@ -228,13 +432,12 @@ TEST(SoundFigures, EverySolvedLoanRepaysAtItsRateWithASoundApr) {
     const int count =
         1 + static_cast<int>(random() % static_cast<uint64_t>(std::min(2600, 50 * perYear)));
     const double years = static_cast<double>(count) / perYear;
-    const double amount =
-        std::nearbyint(std::exp(uniform(std::log(100.0), std::log(1e7))) * 100) / 100;
-    const double rate = std::nearbyint(uniform(0.25, 35) * 100) / 100;
+    const double amount = cents(std::exp(uniform(std::log(100.0), std::log(1e7))));
+    const double rate = cents(uniform(0.25, 35));
     LoanTerms terms = Terms(frequency, amount, rate, years, kEmpty);
-    if (chance(0.3)) terms.points = std::nearbyint(uniform(0, 5) * 100) / 100;
+    if (chance(0.3)) terms.points = cents(uniform(0, 5));
     if (chance(0.3)) terms.fees = std::nearbyint(uniform(0, 1000));
-    if (chance(0.2)) terms.balloon = std::nearbyint(amount * uniform(0, 0.6) * 100) / 100;
+    if (chance(0.2)) terms.balloon = cents(amount * uniform(0, 0.6));
 
     // A term the entry rounds to another count is left out.
     if (PaymentCountOfTerm(static_cast<int16_t>(perYear), static_cast<float>(years)) != count) {
@@ -242,7 +445,7 @@ TEST(SoundFigures, EverySolvedLoanRepaysAtItsRateWithASoundApr) {
     }
 
     // The payment computed.
-    const auto computed = SolveLoan(terms);
+    const auto computed = solve(terms);
     ASSERT_TRUE(computed.ok()) << computed.error().message;
     // The rate per period of a typed rate, with the single-precision 0.01.
     const Long nominal =
@@ -258,50 +461,73 @@ TEST(SoundFigures, EverySolvedLoanRepaysAtItsRateWithASoundApr) {
     LoanTerms rateTerms = terms;
     rateTerms.rate.reset();
     const SolvedLoan plain = *SolveLoan(terms);
-    rateTerms.payment = std::nearbyint(plain.payment * uniform(0.97, 1.05) * 100) / 100;
-    auto byRate = SolveLoan(rateTerms);
-    if (!byRate.ok() && byRate.error().reason == LoanRefusal::Reason::BelowMinimum) {
-      rateTerms.payment = byRate.error().minimum;
-      byRate = SolveLoan(rateTerms);
-    }
+    rateTerms.payment = cents(plain.payment * uniform(0.97, 1.05));
+    const auto byRate = solve(rateTerms);
     ASSERT_TRUE(byRate.ok()) << byRate.error().message;
     {
       SCOPED_TRACE("rate solved");
-      const Long trueRate = ModelRate(byRate->amountFinanced, *rateTerms.payment, count);
-      CheckLoan(*byRate, trueRate, count, worst);
+      // The schedule runs at the solved rate per period, to full precision.
+      const Long runs = byRate->periodicRate;
+      CheckLoan(*byRate, runs, count, worst);
+      EXPECT_EQ(byRate->paymentCount, count);
       // The typed payment repays the loan at that rate: what the last payment differs by is
       // what cent rounding of the interest leaves.
       const Long value =
-          PresentValue(trueRate, byRate->payment, byRate->paymentCount, LastCashFlow(*byRate));
+          PresentValue(runs, byRate->payment, byRate->paymentCount, LastCashFlow(*byRate));
       EXPECT_LE(std::fabs(value - byRate->amountFinanced), 0.005L * count + 0.01L);
     }
     ++solved;
 
-    // The term solved from a typed payment above the computed one; a refusal's minimum, typed,
-    // is accepted.
+    // The term solved from a typed payment above the computed one.
     LoanTerms termTerms = terms;
     termTerms.years.reset();
-    termTerms.payment = std::nearbyint(plain.payment * uniform(1.0, 1.5) * 100) / 100;
-    auto byTerm = SolveLoan(termTerms);
-    if (!byTerm.ok() && byTerm.error().reason == LoanRefusal::Reason::BelowMinimum) {
-      termTerms.payment = byTerm.error().minimum;
-      byTerm = SolveLoan(termTerms);
-    }
+    termTerms.payment = cents(plain.payment * uniform(1.0, 1.5));
+    const auto byTerm = solve(termTerms);
     ASSERT_TRUE(byTerm.ok()) << byTerm.error().message;
     {
       SCOPED_TRACE("term solved");
       CheckLoan(*byTerm, nominal, 0, worst);
     }
     ++solved;
+
+    // The amount solved from a typed payment.
+    LoanTerms amountTerms = terms;
+    amountTerms.amount.reset();
+    amountTerms.points.reset();
+    amountTerms.fees.reset();
+    amountTerms.payment = cents(plain.payment * uniform(0.5, 2));
+    const auto byAmount = solve(amountTerms);
+    if (byAmount.ok()) {
+      SCOPED_TRACE("amount solved");
+      CheckLoan(*byAmount, nominal, count, worst);
+      ++solved;
+    }
+
+    // Payments at the edge of what each solution takes: about one period's interest for the
+    // term, about an even share of the amount for the rate.
+    const double interest = cents(plain.amountFinanced * static_cast<double>(nominal));
+    termTerms.payment = cents(interest + 0.01 * static_cast<double>(random() % 3) - 0.01);
+    (void)solve(termTerms);
+    rateTerms.payment =
+        cents(plain.amountFinanced / count - 0.01 * static_cast<double>(random() % 3));
+    (void)solve(rateTerms);
   }
   EXPECT_GT(solved, kLoans * 2);
   std::cout << solved << " loans solved; worst APR difference " << worst.aprDifference
             << "; final payments from " << worst.lowestFinal << " to " << worst.highestFinal
             << " payments\n";
-}
-
-int64_t Cents(double amount) {
-  return static_cast<int64_t>(std::llround(amount * 100));
+  std::cout << "rules broken over " << tally.loans << " loans (" << tally.rateSolves
+            << " rate solves, " << tally.minimums << " minimums offered): principal not above 0 "
+            << tally.principal << "; final payment above twice the payment " << tally.finalPayment
+            << "; rate shown off the schedule's " << tally.shownRate
+            << "; minimum not the least accepted " << tally.minimum
+            << "; totals not the rows' sums " << tally.totals << "\n"
+            << tally.firstBroken;
+  EXPECT_EQ(tally.principal, 0);
+  EXPECT_EQ(tally.finalPayment, 0);
+  EXPECT_EQ(tally.shownRate, 0);
+  EXPECT_EQ(tally.minimum, 0);
+  EXPECT_EQ(tally.totals, 0);
 }
 
 // The periods of a depreciation that break its rules: a figure not in whole cents, or more than a

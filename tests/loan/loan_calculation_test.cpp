@@ -115,7 +115,7 @@ TEST_F(SpecificLoan, UnknownFigureSolved) {
       {"amount", {"", "12", "5", "222.44"}, 7, 45, "    9999.80"},
       {"zero amount", {"0", "12", "5", "222.44"}, 7, 45, "    9999.80"},
       {"term", {"10000", "0", "0", "12", "", "222.44"}, 15, 44, " 60 MONTHS"},
-      {"long term", {"10000", "0", "0", "12", "", "100"}, 15, 44, " 1770 MONTHS"},
+      {"long term", {"10000", "0", "0", "12", "", "100.01"}, 15, 44, " 932 MONTHS"},
       {"rate", {"10000", "0", "0", "", "5", "222.44"}, 13, 45, "11.99%"},
       {"zero rate", {"10000", "0", "0", "0", "5", "222.44"}, 13, 45, "11.99%"},
       {"rate with points", {"10000", "2", "0", "", "5", "222.44"}, 13, 45, "11.13%"},
@@ -146,7 +146,9 @@ TEST_F(SpecificLoan, MinimumPaymentMessages) {
     std::string amount;
   };
   const Case cases[] = {
-      {"below one period's interest", {"10000", "0", "0", "12", "", "99.99"}, "$100.00"},
+      // One period's interest rounds to 100.00: a payment must repay a cent of principal.
+      {"below one period's interest", {"10000", "0", "0", "12", "", "99.99"}, "$100.01"},
+      {"just one period's interest", {"10000", "0", "0", "12", "", "100"}, "$100.01"},
       {"rate unknown, below the amount per payment",
        {"10000", "0", "0", "", "5", "100"},
        "$166.67"},
@@ -183,11 +185,11 @@ TEST_F(SpecificLoan, SolutionsTooLargeAreRefusedWithTheirReason) {
     std::string solved;
   };
   const Case cases[] = {
-      {"a rate of 10000 % or more",
+      {"a rate of 200 % or more",
        5,
        {"1000", "", "", "", "1", "101000"},
-       "       The solved rate would be 10,000 % or more        ",
-       "10,000",
+       "         The solved rate would be 200 % or more         ",
+       "200",
        "1100",
        14,
        45,

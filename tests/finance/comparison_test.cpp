@@ -101,13 +101,21 @@ TEST(Comparison, EachFieldsRuleAtItsEdges) {
       {"balloon a cent above", Terms([](ComparisonTerms& t) { t.balloon = 1000.01; }), kBalloon,
        balloon},
       {"negative balloon", Terms([](ComparisonTerms& t) { t.balloon = -100; }), {}, ""},
-      // The points factor is single precision: 2 points on 10000 with 100 fees finance
-      // 10299.9998, below the 10300 the heading shows.
-      {"balloon of the heading above the amount financed", Terms([](ComparisonTerms& t) {
+      // 2 points on 10000 with 100 fees finance 10300, as the specific loan does.
+      {"balloon equal to the amount financed with points",
+       Terms([](ComparisonTerms& t) {
          t.amount = 10000;
          t.points = 2;
          t.fees = 100;
          t.balloon = 10300;
+       }),
+       {},
+       ""},
+      {"balloon a cent above the amount financed with points", Terms([](ComparisonTerms& t) {
+         t.amount = 10000;
+         t.points = 2;
+         t.fees = 100;
+         t.balloon = 10300.01;
        }),
        kBalloon, balloon},
       {"fees that leave nothing financed", Terms([](ComparisonTerms& t) { t.fees = -1000; }), kFees,

@@ -1,7 +1,10 @@
 // Loans whose figures the plain methods get wrong, and a property test of every solved loan
 // against a model of the finance in long double: the schedule repays the loan at its rate, a
-// solved rate repays it with the typed payment, and the APR is the actuarial rate of the
-// payments within 1/8 of a percentage point.
+// solved rate repays it with the typed payment, the APR is the actuarial rate of the payments
+// within 1/8 of a percentage point, and the rules of sound figures hold, each counted over the
+// loans: every principal above 0, a final payment of at most twice the payment, the rate shown
+// within 0.01 of the schedule's, an offered minimum the least payment taken, totals the sums of
+// the rows, and the comparison's cell the loan's payment. Depreciations add up likewise.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +18,7 @@
 #include <sstream>
 #include <string>
 
+#include "finance/comparison.h"
 #include "finance/depreciation.h"
 #include "finance/frequency.h"
 #include "finance/loan_solution.h"
@@ -81,12 +85,13 @@ struct Worst {
 
 // How often each rule of sound figures is broken over the property test's loans.
 struct RuleTally {
-  int loans = 0, rateSolves = 0, minimums = 0;
+  int loans = 0, rateSolves = 0, minimums = 0, grids = 0;
   int principal = 0;     // a row's principal not above 0 (below 0 with a balloon)
   int finalPayment = 0;  // a final payment above twice the payment
   int shownRate = 0;     // a solved rate shown more than 0.01 from the schedule's
   int minimum = 0;       // an offered minimum not the least payment accepted
   int totals = 0;        // a total not the sum of the rows
+  int comparison = 0;    // the comparison's cell of the loan not the loan's payment
   std::string firstBroken;
   void Broke(int& rule, const std::string& what) {
     if (rule++ == 0 && firstBroken.size() < 2000) firstBroken += what + "\n";
@@ -166,6 +171,26 @@ void TallyMinimum(const LoanTerms& terms, const LoanRefusal& refusal, RuleTally&
     tally.Broke(tally.minimum, "minimum " + std::to_string(refusal.minimum) +
                                    (accepted ? " a cent less accepted" : " refused") + ": " +
                                    Describe(terms));
+  }
+}
+
+// The comparison's cell of the entered loan is the payment the loan takes.
+void TallyComparison(const LoanTerms& terms, const SolvedLoan& loan, RuleTally& tally) {
+  ComparisonTerms c;
+  c.periodsPerYear = loan.periodsPerYear;
+  c.amount = terms.amount.value_or(0);
+  c.points = terms.points.value_or(0);
+  c.fees = terms.fees.value_or(0);
+  c.rate = terms.rate.value_or(0);
+  c.years = terms.years.value_or(0);
+  c.balloon = terms.balloon.value_or(0);
+  const auto grid = CompareLoans(c);
+  if (!grid.ok() || grid->tooLarge) return;
+  ++tally.grids;
+  const double cell = grid->payments[kComparisonEnteredRow][kComparisonEnteredColumn];
+  if (cell != loan.payment) {
+    tally.Broke(tally.comparison, "cell " + std::to_string(cell) + " payment " +
+                                      std::to_string(loan.payment) + ": " + Describe(terms));
   }
 }
 
@@ -301,6 +326,8 @@ TEST(SoundFigures, TheAuditsLoansKeepEveryRule) {
   };
   LoanTerms halfCent = Terms(Frequency::Weekly, 3774155, kEmpty, 0.27, 356564.90);
   halfCent.points = 20.9;
+  LoanTerms comparison = Terms(Frequency::Weekly, 68366.16, 23.74, 44.9, kEmpty);
+  comparison.fees = 150;
   const Case cases[] = {
       // The search's 0.13 and 0.09 were far from the rates the payments run at.
       {"a short solved rate", Terms(Frequency::Weekly, 11043.94, kEmpty, 0.08, 2761.34), 0.27f},
@@ -310,6 +337,8 @@ TEST(SoundFigures, TheAuditsLoansKeepEveryRule) {
        Terms(Frequency::Monthly, 10000, kEmpty, 5, 222.44), 11.99f},
       // Points of 20.9 percent finance 4562953.395: the total is the payments', not a cent off.
       {"points that leave half a cent", halfCent, NAN},
+      // The cell was the payment's nearest cent, 312.81, which the loan raises to 312.82.
+      {"a comparison cell a cent below the payment", comparison, NAN},
       {"a term at a cent above the interest", Terms(Frequency::Monthly, 10000, 12, kEmpty, 100.01),
        12},
   };
@@ -322,6 +351,7 @@ TEST(SoundFigures, TheAuditsLoansKeepEveryRule) {
     }
     RuleTally tally;
     TallyLoan(c.terms, *result, tally);
+    if (c.terms.rate) TallyComparison(c.terms, *result, tally);
     EXPECT_EQ(tally.firstBroken, "");
   }
 }
@@ -447,6 +477,7 @@ TEST(SoundFigures, EverySolvedLoanRepaysAtItsRateWithASoundApr) {
     // The payment computed.
     const auto computed = solve(terms);
     ASSERT_TRUE(computed.ok()) << computed.error().message;
+    TallyComparison(terms, *computed, tally);
     // The rate per period of a typed rate, with the single-precision 0.01.
     const Long nominal =
         static_cast<Long>(static_cast<float>(rate)) / perYear * static_cast<Long>(0.01f);
@@ -517,17 +548,20 @@ TEST(SoundFigures, EverySolvedLoanRepaysAtItsRateWithASoundApr) {
             << "; final payments from " << worst.lowestFinal << " to " << worst.highestFinal
             << " payments\n";
   std::cout << "rules broken over " << tally.loans << " loans (" << tally.rateSolves
-            << " rate solves, " << tally.minimums << " minimums offered): principal not above 0 "
-            << tally.principal << "; final payment above twice the payment " << tally.finalPayment
+            << " rate solves, " << tally.minimums << " minimums offered, " << tally.grids
+            << " comparison grids): principal not above 0 " << tally.principal
+            << "; final payment above twice the payment " << tally.finalPayment
             << "; rate shown off the schedule's " << tally.shownRate
             << "; minimum not the least accepted " << tally.minimum
-            << "; totals not the rows' sums " << tally.totals << "\n"
+            << "; totals not the rows' sums " << tally.totals << "; comparison cell off "
+            << tally.comparison << "\n"
             << tally.firstBroken;
   EXPECT_EQ(tally.principal, 0);
   EXPECT_EQ(tally.finalPayment, 0);
   EXPECT_EQ(tally.shownRate, 0);
   EXPECT_EQ(tally.minimum, 0);
   EXPECT_EQ(tally.totals, 0);
+  EXPECT_EQ(tally.comparison, 0);
 }
 
 // The periods of a depreciation that break its rules: a figure not in whole cents, or more than a

@@ -330,10 +330,12 @@ struct ComparisonCase {
 // rates and a zero rate fill all 112 cells.
 TEST(NumericExtremes, ComparisonAtItsLargest) {
   const ComparisonCase cases[] = {
+      // The amount financed is the specific loan's, 14,499,997.65: the columns from
+      // 12,999,997.83 to 15,999,997.46 in steps of 499,999.94.
       {"largest amount, points, fees, rate, term and balloon",
        1,
        {"9999999", "35", "999999", "35", "50", "9999999"},
-       {{6, "12999998"}, {6, "15999998"}, {7, "33.25"}, {22, "37.00"}},
+       {{6, "12999998"}, {6, "15999997"}, {7, "33.25"}, {22, "37.00"}},
        true},
       {"largest amount, points, fees and balloon over 2600 weeks from a zero rate",
        2,

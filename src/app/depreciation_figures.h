@@ -13,7 +13,7 @@ struct DepreciationFigures {
   double purchasePrice = 0;
   int16_t itemLife = 0;  // periods of the chosen frequency, 1 to 9999
   double scrapValue = 0;
-  float depreciableAmount = 0;  // purchasePrice - scrapValue
+  double depreciableAmount = 0;  // purchasePrice - scrapValue, to the cent
   std::string priceText, lifeText, scrapText;
   DepreciationSchedule schedule;
 };

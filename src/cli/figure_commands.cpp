@@ -63,7 +63,7 @@ CommandOutcome RunDepreciation(const CommandOptions& options, const CalendarDate
   }
   const double scrap = options.scrap ? options.scrap->value : 0.0;
   const DepreciationSchedule schedule =
-      BuildDepreciationSchedule(price, static_cast<float>(price - scrap), *life);
+      BuildDepreciationSchedule(price, DepreciableAmountOf(price, scrap), *life);
 
   CommandOutcome outcome;
   std::string& out = outcome.out;
@@ -80,11 +80,12 @@ CommandOutcome RunDepreciation(const CommandOptions& options, const CalendarDate
       break;
     }
     case OutputFormat::Csv:
-      AppendCsvHeader(out, DepreciationRowFields(0, 0.0f, 0.0));
+      AppendCsvHeader(out, DepreciationRowFields(0, 0.0, 0.0));
       out += kCsvLineEnd;
       for (int i = 1; i <= *life; ++i) {
-        AppendCsvRow(out, DepreciationRowFields(i, schedule.straightLinePerPeriod,
-                                                schedule.sumOfDigitsTable[static_cast<size_t>(i)]));
+        AppendCsvRow(out,
+                     DepreciationRowFields(i, schedule.straightLineTable[static_cast<size_t>(i)],
+                                           schedule.sumOfDigitsTable[static_cast<size_t>(i)]));
         out += kCsvLineEnd;
       }
       break;
@@ -95,9 +96,9 @@ CommandOutcome RunDepreciation(const CommandOptions& options, const CalendarDate
       out += ",\"schedule\":[";
       for (int i = 1; i <= *life; ++i) {
         if (i > 1) out += ',';
-        AppendJsonObject(out,
-                         DepreciationRowFields(i, schedule.straightLinePerPeriod,
-                                               schedule.sumOfDigitsTable[static_cast<size_t>(i)]));
+        AppendJsonObject(
+            out, DepreciationRowFields(i, schedule.straightLineTable[static_cast<size_t>(i)],
+                                       schedule.sumOfDigitsTable[static_cast<size_t>(i)]));
       }
       out += "]}\n";
       break;

@@ -214,7 +214,7 @@ std::array<OutputField, 2> PayoffRowFields(int day, float amount) {
 }
 
 std::array<OutputField, 5> DepreciationFields(Frequency frequency, double price, int life,
-                                              double scrap, float straightLinePerPeriod) {
+                                              double scrap, double straightLinePerPeriod) {
   return {{
       {"frequency", FieldValue::Text(FrequencyOptionName(frequency))},
       {"price", FieldValue::Money(price)},
@@ -224,7 +224,7 @@ std::array<OutputField, 5> DepreciationFields(Frequency frequency, double price,
   }};
 }
 
-std::array<OutputField, 3> DepreciationRowFields(int period, float straightLine,
+std::array<OutputField, 3> DepreciationRowFields(int period, double straightLine,
                                                  double sumOfDigits) {
   return {{
       {"period", FieldValue::Integer(period)},

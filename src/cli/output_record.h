@@ -148,9 +148,9 @@ std::array<OutputField, 3> PayoffFields(int start, int balanceRow, double starti
 std::array<OutputField, 2> PayoffRowFields(int day, float amount);
 // A depreciation's figures, before its schedule.
 std::array<OutputField, 5> DepreciationFields(Frequency frequency, double price, int life,
-                                              double scrap, float straightLinePerPeriod);
+                                              double scrap, double straightLinePerPeriod);
 // Period i of a depreciation schedule (from 1).
-std::array<OutputField, 3> DepreciationRowFields(int period, float straightLine,
+std::array<OutputField, 3> DepreciationRowFields(int period, double straightLine,
                                                  double sumOfDigits);
 // A comparison's figures, before its cells: the entered amount, the middle column's amount
 // financed, the rate, the payments and the balloon.

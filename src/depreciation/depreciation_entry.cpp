@@ -8,6 +8,7 @@
 #include "entry/entry_field.h"
 #include "entry/entry_screen.h"
 #include "entry/frequencies.h"
+#include "finance/depreciation.h"
 #include "finance/loan_terms.h"
 #include "format/number_text.h"
 #include "ui/screen_helpers.h"
@@ -120,7 +121,7 @@ Next RunDepreciation(App& app) {
         return Next::Depreciation;
       case Step::Settled: {
         DepreciationFigures& d = app.depreciation;
-        d.depreciableAmount = static_cast<float>(d.purchasePrice - d.scrapValue);
+        d.depreciableAmount = DepreciableAmountOf(d.purchasePrice, d.scrapValue);
         ShowCentered(app, true, 24, "", app.Color(12));
         ClearPrompts(app.entry);
         return Next::BuildTables;

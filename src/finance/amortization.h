@@ -14,6 +14,30 @@ struct AmortizationRow {
   bool operator==(const AmortizationRow&) const = default;
 };
 
+// The rows of a schedule of payment (already rounded to the cent) on amountFinanced at
+// periodicRate, one payment at a time: each row's interest is the previous balance times the
+// rate, its principal the payment less the interest, its balance the previous less the principal,
+// each rounded to the cent. Nothing stops it at a repaid balance.
+class AmortizationWalk {
+ public:
+  AmortizationWalk(double amountFinanced, double periodicRate, double payment);
+  AmortizationRow Next();
+  double NextBalance();  // Next's balance alone
+  double Balance() const { return balance_; }
+
+ private:
+  bool WholeCentStep(int64_t& interestCents);
+  AmortizationRow RoundedStep();
+
+  double rate_;
+  double payment_;
+  double balance_;
+  int64_t paymentCents_ = 0;
+  int64_t balanceCents_ = 0;
+  bool paymentExact_ = false;
+  bool balanceExact_ = false;
+};
+
 // Told after each row is built: the row's number and how many there are.
 using ScheduleProgress = std::function<void(int row, int rows)>;
 
@@ -46,5 +70,10 @@ struct LoanSchedule {
 LoanSchedule BuildLoanSchedule(double amountFinanced, double periodicRate, double payment,
                                int16_t paymentCount, double balloon, bool paymentComputed,
                                const ScheduleProgress& progress = {});
+
+// The payment a loan of these figures takes when none is typed: SolvePayment's, settled by
+// BuildLoanSchedule.
+double ComputedLoanPayment(double amountFinanced, double periodicRate, int16_t paymentCount,
+                           double balloon);
 
 }  // namespace qm

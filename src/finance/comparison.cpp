@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "finance/amortization.h"
 #include "finance/formulas.h"
 #include "format/number_text.h"
 #include "format/picture.h"
@@ -29,14 +30,18 @@ float ComparisonRowRate(float annualRate, int a) {
 }
 
 double ComparisonPayment(double amount, double periodicRate, int16_t paymentCount, double balloon) {
-  // The payment of the specific loan, the even share at a rate of 0 included.
+  // A loan the specific loan takes (a rate above 0, something financed, a balloon within it)
+  // has the payment that loan's schedule settles on.
+  if (periodicRate > 0 && AmountFinancedAllowed(amount) && balloon <= amount) {
+    return ComputedLoanPayment(amount, periodicRate, paymentCount, balloon);
+  }
+  // Any other cell: the payment formula to the cent, the even share at a rate of 0 included.
   const double payment = SolvePayment(amount, periodicRate, paymentCount, balloon);
   return NumberValue(FormatPicture(NumberText(payment), "########.##"));
 }
 
 double ComparisonAmountFinanced(const ComparisonTerms& terms) {
-  return static_cast<double>(PointsFactorOf(terms.points)) * terms.amount +
-         static_cast<double>(static_cast<float>(terms.fees));
+  return terms.amount + LoanFeesOf(terms.points, terms.amount, static_cast<float>(terms.fees));
 }
 
 bool ComparisonRateAllowed(float annualRate) {
@@ -57,6 +62,9 @@ std::optional<ComparisonRefusal> RefusalOfComparisonField(const ComparisonTerms&
       break;
     case LoanField::Fees:
       if (!MoneyFits(terms.fees)) return Refuse(field, kFigureTooLarge);
+      if (!AmountFinancedAllowed(ComparisonAmountFinanced(terms))) {
+        return Refuse(field, kNothingFinanced);
+      }
       break;
     case LoanField::Rate:
       if (!ComparisonRateAllowed(static_cast<float>(terms.rate))) {
@@ -104,9 +112,10 @@ Result<ComparisonGrid, ComparisonRefusal> CompareLoans(const ComparisonTerms& te
   grid.balloon = terms.balloon;
 
   const double step = static_cast<double>(grid.step);
-  const double first = grid.amountFinanced - kComparisonEnteredColumn * step;
   for (size_t c = 0; c < grid.amounts.size(); ++c) {
-    grid.amounts[c] = first + static_cast<double>(c) * step;
+    // The entered loan's column holds its amount financed exactly.
+    grid.amounts[c] = grid.amountFinanced +
+                      static_cast<double>(static_cast<int>(c) - kComparisonEnteredColumn) * step;
     grid.headings[c] = NumberValue(FormatPicture(NumberText(grid.amounts[c]), "########"));
   }
   for (size_t a = 0; a < grid.rates.size(); ++a) {

@@ -22,8 +22,10 @@ inline constexpr double kLargestComparisonPayment = 100000.0;
 // The annual rate of grid row a (0 to 15).
 float ComparisonRowRate(float annualRate, int a);
 
-// The payment of one cell, SolvePayment's as for the specific loan, rounded to cents through its
-// picture; a zero rate divides the amount less the balloon evenly.
+// The payment of one cell: the payment a specific loan of that amount financed and rate takes
+// (ComputedLoanPayment); for a rate of 0 or below, nothing financed or a balloon above the amount,
+// SolvePayment's rounded to cents through its picture, a zero rate dividing the amount less the
+// balloon evenly.
 double ComparisonPayment(double amount, double periodicRate, int16_t paymentCount, double balloon);
 
 // A comparison as its fields read, each figure as typed (0 for one left empty), with the
@@ -40,13 +42,14 @@ struct ComparisonRefusal {
   std::string message;
 };
 
-// The entered loan's amount financed: the net amount times the single-precision points factor,
-// plus the fees in single precision.
+// The entered loan's amount financed, as the specific loan's: the net amount, the points' share
+// of it and the fees in single precision.
 double ComparisonAmountFinanced(const ComparisonTerms& terms);
 // A rate the comparison takes: more than 0, and AnnualRateAllowed.
 bool ComparisonRateAllowed(float annualRate);
 // Why one field's figure is refused, the fields before it as the terms hold them; nothing when
-// the field takes it. Each money figure must fit kLargestAmount.
+// the field takes it. Each money figure must fit kLargestAmount, and the fees must leave
+// something financed (AmountFinancedAllowed).
 std::optional<ComparisonRefusal> RefusalOfComparisonField(const ComparisonTerms& terms,
                                                           LoanField field);
 

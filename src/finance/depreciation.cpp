@@ -1,25 +1,66 @@
 #include "finance/depreciation.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "finance/loan_terms.h"
+#include "format/cents.h"
 
 namespace qm {
 
-DepreciationSchedule BuildDepreciationSchedule(double purchasePrice, float depreciableAmount,
+namespace {
+
+// The whole cents of an amount: RoundToCents's where it holds the amount, which is every amount
+// a field takes; a difference of two of the largest held to the nearest cent.
+int64_t CentsOf(double amount) {
+  const double rounded = std::fabs(amount) <= kLargestAmount ? RoundToCents(amount) : amount;
+  return std::llround(rounded * 100);
+}
+
+// cents x part / whole, rounded half away from 0, for 0 <= part <= whole: exactly, in integers,
+// the quotient of cents by whole taken apart so that no product leaves 64 bits.
+int64_t ShareOf(int64_t cents, int64_t part, int64_t whole) {
+  const int64_t magnitude = cents < 0 ? -cents : cents;
+  const int64_t quotient = magnitude / whole;
+  const int64_t remainder = magnitude % whole;
+  const int64_t share = quotient * part + (2 * remainder * part + whole) / (2 * whole);
+  return cents < 0 ? -share : share;
+}
+
+}  // namespace
+
+double DepreciableAmountOf(double purchasePrice, double scrapValue) {
+  return static_cast<double>(CentsOf(purchasePrice - scrapValue)) / 100;
+}
+
+DepreciationSchedule BuildDepreciationSchedule(double purchasePrice, double depreciableAmount,
                                                int itemLife, const ScheduleProgress& progress) {
   const int life = std::max(0, itemLife);
   DepreciationSchedule s;
-  s.straightLinePerPeriod =
-      life > 0 ? static_cast<float>(static_cast<double>(depreciableAmount) / life) : 0.0f;
-  s.sumOfDigits = static_cast<float>((static_cast<double>(life) + 1) * life / 2.0);
-  s.remainingLife = static_cast<float>(life);
+  const int64_t cents = CentsOf(depreciableAmount);
+  s.depreciableAmount = static_cast<double>(cents) / 100;
+  const int64_t digits = static_cast<int64_t>(life) * (life + 1) / 2;
+  s.straightLinePerPeriod = life > 0 ? static_cast<double>(ShareOf(cents, 1, life)) / 100 : 0.0;
+  s.sumOfDigits = static_cast<float>(digits);
+  s.remainingLife = 0;
+  s.straightLineTable.assign(static_cast<size_t>(life) + 1, 0.0);
   s.sumOfDigitsTable.assign(static_cast<size_t>(life) + 1, 0.0);
   s.sumOfDigitsTable[0] = purchasePrice;
+  // The depreciation to date after the period before, in cents, and the digits counted so far.
+  int64_t straightLineToDate = 0;
+  int64_t sumOfDigitsToDate = 0;
+  int64_t digitsToDate = 0;
   for (int r = 1; r <= life; ++r) {
     if (progress) progress(r, life);
-    s.sumOfDigitsTable[static_cast<size_t>(r)] = static_cast<double>(depreciableAmount) *
-                                                 static_cast<double>(s.remainingLife) /
-                                                 static_cast<double>(s.sumOfDigits);
-    s.remainingLife = static_cast<float>(static_cast<double>(s.remainingLife) - 1);
+    digitsToDate += life - r + 1;
+    const int64_t straightLine = ShareOf(cents, r, life);
+    const int64_t sumOfDigits = ShareOf(cents, digitsToDate, digits);
+    const auto period = static_cast<size_t>(r);
+    s.straightLineTable[period] = static_cast<double>(straightLine - straightLineToDate) / 100;
+    s.sumOfDigitsTable[period] = static_cast<double>(sumOfDigits - sumOfDigitsToDate) / 100;
+    straightLineToDate = straightLine;
+    sumOfDigitsToDate = sumOfDigits;
   }
   return s;
 }

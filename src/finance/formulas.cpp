@@ -53,7 +53,8 @@ double SolvePeriodicRate(double amount, double payment, int16_t n) {
     const double excess = paymentAt(i, slope) - payment;
     if (excess == 0) return i;
     (excess < 0 ? low : high) = i;
-    double next = i - excess / slope;
+    // A flat slope (the payment past what a double tells apart) bisects too.
+    double next = slope != 0 ? i - excess / slope : low;
     if (!(next > low && next < high)) next = low + (high - low) / 2;
     if (next == i || next == low || next == high) break;
     i = next;

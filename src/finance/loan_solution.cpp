@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "finance/formulas.h"
@@ -28,7 +30,7 @@ struct SolvedRate {
 struct LoanApr {
   double searchRate = 0;
   float aprPercent = 0;
-  bool over = false;  // at the limit of 200
+  bool over = false;  // at the limit of 200, either way
 };
 
 // How the payments of a built schedule close: a balloon still owing after the last payment, or
@@ -41,14 +43,20 @@ struct ClosingPayment {
 };
 
 LoanRefusal Refuse(LoanField field, LoanRefusal::Reason reason, std::string message) {
-  return LoanRefusal{field, reason, 0, std::move(message)};
+  LoanRefusal refusal;
+  refusal.field = field;
+  refusal.reason = reason;
+  refusal.message = std::move(message);
+  return refusal;
 }
 
 LoanRefusal BelowMinimum(LoanField field, double minimum) {
   std::string shown = FormatPicture(NumberText(minimum), "$$#########,.##");
   shown.erase(0, shown.find_first_not_of(' '));
-  return LoanRefusal{field, LoanRefusal::Reason::BelowMinimum, minimum,
-                     "the minimum payment is " + shown};
+  LoanRefusal refusal =
+      Refuse(field, LoanRefusal::Reason::BelowMinimum, "the minimum payment is " + shown);
+  refusal.minimum = minimum;
+  return refusal;
 }
 
 LoanRefusal TooManyUnknowns(LoanField field) {
@@ -57,43 +65,148 @@ LoanRefusal TooManyUnknowns(LoanField field) {
                 "give the payment");
 }
 
-// The smallest whole-cent payment, from the cent below `from` up, that `accepted` takes.
+double FromCents(int64_t cents) {
+  return static_cast<double>(cents) / 100;
+}
+
+// The least whole-cent payment that `accepted` takes, searched from `estimate`: steps that double
+// away from it find a payment refused and one accepted, and halving between them finds the
+// accepted one with a refused one a cent below. Nothing when no payment up to the largest amount
+// is accepted.
 template <class Accepted>
-double SmallestAcceptedCents(double from, Accepted accepted) {
-  double cents = RoundToCents(std::floor(from * 100.0) / 100.0 - 0.01);
-  for (int step = 0; step < 1000 && !accepted(cents); ++step) cents = RoundToCents(cents + 0.01);
-  return cents;
+std::optional<double> LeastAcceptedPayment(double estimate, Accepted accepted) {
+  constexpr int64_t kLargestCents = 9999999999999;  // kLargestAmount
+  const auto takes = [&](int64_t cents) { return cents >= 1 && accepted(FromCents(cents)); };
+  const double from = std::ceil(estimate * 100 - 1e-6);
+  const int64_t start =
+      from >= 1 && from <= static_cast<double>(kLargestCents) ? static_cast<int64_t>(from) : 1;
+  int64_t low = 0;  // refused (none below a cent)
+  int64_t high = start;
+  if (takes(start)) {
+    for (int64_t step = 1; low == 0 && start - step >= 1; step *= 2) {
+      if (takes(start - step)) {
+        high = start - step;
+      } else {
+        low = start - step;
+      }
+    }
+  } else {
+    low = start;
+    for (int64_t step = 1;; step *= 2) {
+      high = std::min(start + step, kLargestCents);
+      if (takes(high)) break;
+      if (high == kLargestCents) return std::nullopt;
+      low = high;
+    }
+  }
+  while (high - low > 1) {
+    const int64_t middle = low + (high - low) / 2;
+    (takes(middle) ? high : low) = middle;
+  }
+  return FromCents(high);
 }
 
-// The payment count a payment solves for, rounded; nothing when it is not above the interest.
-std::optional<double> SolvedCount(double payment, double periodicRate, double amountFinanced,
-                                  double balloon) {
-  if (!(payment > amountFinanced * periodicRate)) return std::nullopt;
-  return std::nearbyint(SolveTerm(payment, periodicRate, amountFinanced, balloon));
+// Where the cent-rounded schedule of count payments ends, as BuildAmortizationSchedule works it.
+struct ScheduleEnd {
+  bool repays = false;    // the first principal is above 0, and so is every later one
+  double beforeLast = 0;  // the balance after payment count - 1 (at most 0 once one repaid it)
+  double last = 0;        // after payment count: what the last payment pays beyond the others
+};
+
+ScheduleEnd EndOfSchedule(double amount, double periodicRate, double payment, int count) {
+  ScheduleEnd end;
+  end.beforeLast = end.last = amount;
+  AmortizationWalk walk(amount, periodicRate, payment);
+  if (count < 1) return end;
+  // An interest that takes the whole payment leaves the balance where it is.
+  end.repays = walk.Next().principal > 0;
+  if (!end.repays) return end;
+  double balance = walk.Balance();
+  for (int k = 1; k < count; ++k) {
+    end.beforeLast = balance;
+    // The balance only falls: once repaid before the last payment, it stays so.
+    if (balance <= 0) break;
+    balance = walk.NextBalance();
+  }
+  end.last = balance;
+  return end;
 }
 
-double EvenShareMinimum(double amountFinanced, int16_t paymentCount) {
-  if (paymentCount < 1) return 0;
-  const double share = amountFinanced / paymentCount;
-  // The rate search starts from the share of the amount held in single precision: a payment
-  // below that would solve for a negative rate.
-  const auto searched = static_cast<double>(
-      static_cast<float>(static_cast<double>(static_cast<float>(amountFinanced)) / paymentCount));
-  return SmallestAcceptedCents(std::fmax(share, searched), [&](double cents) {
-    return !(share > cents) && !(searched > cents);
-  });
+// Whether a schedule's end takes the loan as typed, in two parts, each of which holds on one side
+// of the figures that repay the loan, since every balance rises with the rate and with the
+// amount: Falls (every principal above 0, and a last payment of at most twice the others) up to
+// some figure, Lasts (no payment before the last repaying what is owed) from some figure on.
+bool Falls(const ScheduleEnd& end, double payment) {
+  return end.repays && end.last <= payment;
+}
+bool Lasts(const ScheduleEnd& end) {
+  return end.beforeLast > 0;
 }
 
-double TermMinimum(double periodicRate, double amountFinanced, double balloon) {
-  // The payment is read in single precision; its count must fit the longest term.
-  const auto accepted = [&](double cents) {
-    const auto count = SolvedCount(static_cast<double>(static_cast<float>(cents)), periodicRate,
-                                   amountFinanced, balloon);
-    return count && *count <= kLongestPaymentCount;
+// Moves `good` towards `bad` as far as `holds` stays true of it, to within `resolution`.
+template <class Holds>
+void Bisect(double& good, double& bad, double resolution, Holds holds) {
+  while (std::fabs(bad - good) > resolution) {
+    const double middle = good + (bad - good) / 2;
+    if (middle == good || middle == bad) return;
+    (holds(middle) ? good : bad) = middle;
+  }
+}
+
+// The figure nearest `closedForm` (a rate per period or an amount, as `end` takes it), to within
+// `resolution`, at which the cent-rounded schedule takes the loan as typed, between `lowest`,
+// where the balance cannot but fall, and `highest`, where it cannot fall at all; nothing when no
+// figure does. `grain` rounds a figure tried (to whole cents for an amount).
+template <class End, class Grain>
+std::optional<double> SoundFigure(double closedForm, double lowest, double highest,
+                                  double resolution, double payment, End end, Grain grain) {
+  const ScheduleEnd at = end(closedForm);
+  const bool falls = Falls(at, payment);
+  const bool lasts = Lasts(at);
+  if (falls && lasts) return closedForm;
+  if (falls == lasts) return std::nullopt;  // neither: no figure can do both
+  // Too high a figure never falls to a last payment within twice the others, too low a one
+  // repays the loan early: the sound figure nearest it is the edge of what it breaks.
+  double good = falls ? highest : lowest;
+  double bad = closedForm;
+  const auto holds = [&](double figure) {
+    const ScheduleEnd e = end(figure);
+    return falls ? Lasts(e) : Falls(e, payment);
   };
-  const double interest = amountFinanced * periodicRate;
-  const double longest = SolvePayment(amountFinanced, periodicRate, kLongestPaymentCount, balloon);
-  return SmallestAcceptedCents(std::fmax(interest, longest), accepted);
+  if (!holds(good)) return std::nullopt;
+  Bisect(good, bad, resolution, [&](double figure) { return holds(grain(figure)); });
+  good = grain(good);
+  const ScheduleEnd e = end(good);
+  if (!(Falls(e, payment) && Lasts(e))) return std::nullopt;
+  return good;
+}
+
+double SameFigure(double figure) {
+  return figure;
+}
+
+// The rate per period nearest the closed form's at which count payments of payment take the
+// cent-rounded schedule of amount as typed.
+std::optional<double> SoundRate(double amount, double payment, int16_t count, double closedForm) {
+  const double cents = RoundToCents(payment);
+  return SoundFigure(
+      closedForm, 0, cents / amount, (closedForm + cents / amount) * 1e-7, cents,
+      [&](double rate) { return EndOfSchedule(amount, rate, cents, count); }, SameFigure);
+}
+
+// The amount, in whole cents, nearest the closed form's whose cent-rounded schedule count
+// payments of payment at periodicRate take as typed.
+std::optional<double> SoundAmount(double closedForm, double periodicRate, double payment,
+                                  int16_t count) {
+  const double cents = RoundToCents(payment);
+  // Interest-free, no amount is too large for the payments to repay but the largest held.
+  const double highest = periodicRate > 0
+                             ? std::fmin(RoundToCents(cents / periodicRate) + 0.01, kLargestAmount)
+                             : kLargestAmount;
+  return SoundFigure(
+      closedForm, 0.01, highest, 0.005, cents,
+      [&](double amount) { return EndOfSchedule(amount, periodicRate, cents, count); },
+      [](double amount) { return RoundToCents(amount); });
 }
 
 SolvedRate SearchRateFigure(double amountFinanced, int16_t paymentCount, int16_t periodsPerYear,
@@ -102,55 +215,86 @@ SolvedRate SearchRateFigure(double amountFinanced, int16_t paymentCount, int16_t
   r.searchRate =
       SearchAnnualRate({static_cast<float>(amountFinanced), paymentCount, periodsPerYear, payment});
   r.annualRate = static_cast<float>(r.searchRate);
-  // The schedule runs at the rate that repays the amount with the payment, not at the rounded
-  // rate shown.
   r.periodicRate = SolvePeriodicRate(amountFinanced, payment, paymentCount);
   return r;
 }
 
-// Why a searched rate cannot be taken: a negative rate (the payments repay less than the amount:
-// the minimum is an even share of it), or one of kLargestSolvedRate or more.
-std::optional<LoanRefusal> RefusalOfSolvedRate(const SolvedRate& rate, double amountFinanced,
-                                               int16_t paymentCount) {
-  if (rate.annualRate < 0.0f) {
-    return BelowMinimum(LoanField::Payment, EvenShareMinimum(amountFinanced, paymentCount));
-  }
-  if (!(rate.annualRate < kLargestSolvedRate)) {
-    return Refuse(LoanField::Payment, LoanRefusal::Reason::RateTooLarge,
-                  "the solved rate would be 10,000 percent or more");
-  }
-  return std::nullopt;
+LoanRefusal RateTooLarge() {
+  return Refuse(LoanField::Payment, LoanRefusal::Reason::RateTooLarge,
+                "the solved rate would be 200 percent or more");
 }
 
+// The rate a payment solves for. The schedule runs at the rate per period at which the cent-
+// rounded schedule repays the amount with the payment: the closed form's where that schedule
+// takes the loan as typed, else the nearest that does. The rate shown is the search's where it
+// is within 0.01 of a percentage point of that rate, else that rate to the hundredth.
 Result<SolvedRate, LoanRefusal> SolveRateFigure(double amountFinanced, int16_t paymentCount,
                                                 int16_t periodsPerYear, double payment) {
-  const SolvedRate r = SearchRateFigure(amountFinanced, paymentCount, periodsPerYear, payment);
-  if (auto refusal = RefusalOfSolvedRate(r, amountFinanced, paymentCount)) return *refusal;
+  SolvedRate r = SearchRateFigure(amountFinanced, paymentCount, periodsPerYear, payment);
+  const auto tooLarge = [&](double rate) {
+    return !(rate * periodsPerYear * 100 < static_cast<double>(kLargestSolvedRate));
+  };
+  if (tooLarge(r.periodicRate)) return RateTooLarge();
+  const std::optional<double> sound =
+      SoundRate(amountFinanced, payment, paymentCount, r.periodicRate);
+  if (!sound) return BelowMinimum(LoanField::Payment, 0);
+  r.periodicRate = *sound;
+  if (tooLarge(r.periodicRate)) return RateTooLarge();
+  const double runs = r.periodicRate * periodsPerYear * 100;
+  if (!(r.annualRate >= 0.0f) || !(std::fabs(static_cast<double>(r.annualRate) - runs) <= 0.01)) {
+    r.annualRate = static_cast<float>(std::nearbyint(runs * 100) / 100);
+  }
+  if (!(r.annualRate < kLargestSolvedRate)) return RateTooLarge();
   return r;
 }
 
+// The amount a payment solves for: the closed form's to the cent where its cent-rounded schedule
+// takes the loan as typed, else the nearest amount whose schedule does.
 Result<double, LoanRefusal> SolveAmountFigure(double payment, double periodicRate,
-                                              int16_t paymentCount, double balloon) {
-  const double amount = SolveAmount(payment, periodicRate, paymentCount, balloon);
+                                              int16_t paymentCount) {
+  const double amount = SolveAmount(payment, periodicRate, paymentCount, 0);
   if (!(std::fabs(amount) <= kLargestAmount)) {
     // RoundToCents would make it 0: so large a payment at so low a rate is refused.
     return Refuse(LoanField::Payment, LoanRefusal::Reason::AmountTooLarge,
                   "the solved amount would be too large to hold to the cent");
   }
-  return RoundToCents(amount);
+  const double closedForm = RoundToCents(amount);
+  if (!(closedForm > 0)) return BelowMinimum(LoanField::Payment, 0);
+  const std::optional<double> sound = SoundAmount(closedForm, periodicRate, payment, paymentCount);
+  if (!sound) return BelowMinimum(LoanField::Payment, 0);
+  return *sound;
 }
 
+// The count a payment solves for: SolveTerm's to the nearest (at least one payment), or more
+// where the cent-rounded schedule would leave more than a payment for the last. A payment whose
+// first principal is not above 0 never repays the loan, and one that repays it only beyond the
+// longest term is refused too.
 Result<int16_t, LoanRefusal> SolveTermFigure(double payment, double periodicRate,
-                                             double amountFinanced, double balloon) {
-  // A payment not above the interest never repays the loan, and one just above it would outrun
-  // any schedule: either way the minimum is the smallest payment that repays it within the
-  // longest term.
-  const std::optional<double> count = SolvedCount(payment, periodicRate, amountFinanced, balloon);
-  if (!count || !(*count <= kLongestPaymentCount)) {
-    return BelowMinimum(LoanField::Payment, TermMinimum(periodicRate, amountFinanced, balloon));
-  }
+                                             double amountFinanced) {
+  const double cents = RoundToCents(payment);
+  AmortizationWalk walk(amountFinanced, periodicRate, cents);
+  const AmortizationRow first = walk.Next();
+  if (!(first.principal > 0)) return BelowMinimum(LoanField::Payment, 0);
+  double balance = first.balance;
+  const double solvedWith = payment > amountFinanced * periodicRate ? payment : cents;
+  const double nearest = std::nearbyint(SolveTerm(solvedWith, periodicRate, amountFinanced, 0));
+  if (!(nearest <= kLongestPaymentCount)) return BelowMinimum(LoanField::Payment, 0);
   // A payment of more than about twice the loan repays it within the first payment.
-  return static_cast<int16_t>(*count < 1 ? 1 : *count);
+  const int count = nearest < 1 ? 1 : static_cast<int>(nearest);
+  int k = 1;
+  while (k < count && balance > 0) {
+    balance = walk.NextBalance();
+    ++k;
+  }
+  // Repaid early, the schedule ends there; otherwise the count grows until the last payment is
+  // at most twice the others.
+  if (balance <= 0) return static_cast<int16_t>(count);
+  while (balance > cents && k < kLongestPaymentCount) {
+    balance = walk.NextBalance();
+    ++k;
+  }
+  if (balance > cents) return BelowMinimum(LoanField::Payment, 0);
+  return static_cast<int16_t>(k);
 }
 
 // The balance the schedule holds after the last payment.
@@ -204,7 +348,7 @@ LoanApr AprOf(const SolvedLoan& loan, const ScheduledPayments& payments) {
   if (loan.schedule.financeCharges == 0 && loan.netAmount == loan.amountFinanced) {
     apr.aprPercent = 0;
   }
-  apr.over = apr.aprPercent >= kAprLimit;
+  apr.over = std::fabs(apr.aprPercent) >= kAprLimit;
   return apr;
 }
 
@@ -216,7 +360,8 @@ LoanSummaryFigures SummaryOf(const SolvedLoan& loan, const ClosingPayment& closi
   s.aprPercent = apr.aprPercent;
   s.aprOver = apr.over;
   s.financeCharges = loan.schedule.financeCharges;
-  s.totalOfPayments = loan.amountFinanced + s.financeCharges;
+  // The sum of the payments, whatever part of a cent the amount financed holds.
+  s.totalOfPayments = RoundToCents(TotalOf(payments));
   s.balloon = closing.balloon;
   s.equalPayments = closing.equalPayments;
   s.lastPayment = closing.amount;
@@ -267,6 +412,13 @@ std::optional<LoanRefusal> CheckFigures(const LoanTerms& terms, LoanField last, 
     loan.additionalFees = static_cast<float>(terms.fees.value_or(0));
     loan.loanFees = LoanFeesOf(points, loan.netAmount, loan.additionalFees);
     loan.amountFinanced = loan.netAmount + loan.loanFees;
+    if (past(LoanField::Fees)) return std::nullopt;
+    if (!AmountFinancedAllowed(loan.amountFinanced)) {
+      LoanRefusal refusal =
+          Refuse(LoanField::Fees, Reason::NothingFinanced, std::string(kNothingFinanced));
+      refusal.amountFinanced = loan.amountFinanced;
+      return refusal;
+    }
   }
   if (past(LoanField::Rate)) return std::nullopt;
 
@@ -320,15 +472,74 @@ std::optional<LoanRefusal> RefusalOfFiguresUpTo(const LoanTerms& terms, LoanFiel
   return CheckFigures(terms, field, loan);
 }
 
+namespace {
+
+// Solves the one unknown figure from the typed payment, or says why the payment is refused (a
+// payment below what the loan takes without its minimum, which is searched apart).
+std::optional<LoanRefusal> SolveFromPayment(SolvedLoan& loan, const LoanUnknowns& unknowns,
+                                            double typed) {
+  const int16_t perYear = loan.periodsPerYear;
+  loan.enteredPayment = typed;
+  // With the term known, the payments must repay at least the amount without interest.
+  if (!unknowns.term && loan.paymentCount > 0 && loan.amountFinanced / loan.paymentCount > typed) {
+    return BelowMinimum(LoanField::Payment, 0);
+  }
+  if (unknowns.rate) {
+    loan.solved = SolvedFigure::Rate;
+    auto rate = SolveRateFigure(loan.amountFinanced, loan.paymentCount, perYear, typed);
+    if (!rate) return rate.error();
+    loan.searchedRate = rate->searchRate;
+    loan.annualRate = rate->annualRate;
+    loan.periodicRate = rate->periodicRate;
+    loan.payment = typed;
+    return std::nullopt;
+  }
+  // The amount and the term are solved from the payment held in single precision.
+  loan.payment = static_cast<double>(static_cast<float>(typed));
+  if (unknowns.amount) {
+    loan.solved = SolvedFigure::Amount;
+    auto amount = SolveAmountFigure(loan.payment, loan.periodicRate, loan.paymentCount);
+    if (!amount) return amount.error();
+    loan.amountFinanced = *amount;
+    loan.netAmount = loan.amountFinanced;
+    return std::nullopt;
+  }
+  loan.solved = SolvedFigure::Term;
+  auto count = SolveTermFigure(loan.payment, loan.periodicRate, loan.amountFinanced);
+  if (!count) return count.error();
+  loan.paymentCount = *count;
+  return std::nullopt;
+}
+
+// The least payment the payment field takes for the loan, with where its search starts: an even
+// share of the amount for a rate, a cent above the first period's interest (or what repays the
+// loan over the longest term) for a term, and the typed payment for an amount, whose least
+// payment lies above it.
+LoanRefusal LeastPaymentRefusal(const SolvedLoan& checked, const LoanUnknowns& unknowns,
+                                double typed) {
+  double estimate = typed;
+  if (unknowns.rate) {
+    estimate = checked.amountFinanced / checked.paymentCount;
+  } else if (unknowns.term) {
+    const double a = checked.amountFinanced;
+    const double i = checked.periodicRate;
+    estimate = std::fmax(RoundToCents(a * i) + 0.01, SolvePayment(a, i, kLongestPaymentCount, 0));
+  }
+  const std::optional<double> least = LeastAcceptedPayment(estimate, [&](double payment) {
+    SolvedLoan loan = checked;
+    return !SolveFromPayment(loan, unknowns, payment);
+  });
+  return BelowMinimum(LoanField::Payment, least.value_or(estimate));
+}
+
+}  // namespace
+
 Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms) {
   SolvedLoan loan;
   if (auto refusal = CheckFigures(terms, LoanField::Balloon, loan)) return *refusal;
   const LoanUnknowns unknowns = UnknownsOf(terms);
-  const bool amountUnknown = unknowns.amount, rateUnknown = unknowns.rate,
-             termUnknown = unknowns.term;
-  const int16_t perYear = loan.periodsPerYear;
 
-  if (!amountUnknown && !rateUnknown && !termUnknown) {
+  if (unknowns.Count() == 0) {
     // All three known: the payment that repays the loan.
     loan.solved = SolvedFigure::Payment;
     loan.payment = SolvePayment(loan.amountFinanced, loan.periodicRate, loan.paymentCount,
@@ -337,41 +548,14 @@ Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms) {
     loan.actualPaymentDiffers = loan.enteredPayment != 0 && loan.enteredPayment != loan.payment;
   } else {
     // One unknown: the payment is required.
-    const double perPayment = loan.paymentCount > 0 ? loan.amountFinanced / loan.paymentCount : 0.0;
     if (!terms.payment) {
-      if (amountUnknown || termUnknown) return TooManyUnknowns(LoanField::Payment);
-      return BelowMinimum(LoanField::Payment,
-                          EvenShareMinimum(loan.amountFinanced, loan.paymentCount));
+      if (unknowns.amount || unknowns.term) return TooManyUnknowns(LoanField::Payment);
+      return LeastPaymentRefusal(loan, unknowns, 0);
     }
-    loan.enteredPayment = *terms.payment;
-    if (!termUnknown && perPayment > loan.enteredPayment) {
-      return BelowMinimum(LoanField::Payment,
-                          EvenShareMinimum(loan.amountFinanced, loan.paymentCount));
-    }
-    if (rateUnknown) {
-      loan.solved = SolvedFigure::Rate;
-      auto rate =
-          SolveRateFigure(loan.amountFinanced, loan.paymentCount, perYear, loan.enteredPayment);
-      if (!rate) return rate.error();
-      loan.searchedRate = rate->searchRate;
-      loan.annualRate = rate->annualRate;
-      loan.periodicRate = rate->periodicRate;
-      loan.payment = loan.enteredPayment;
-    } else {
-      // The amount and the term are solved from the payment held in single precision.
-      loan.payment = static_cast<double>(static_cast<float>(loan.enteredPayment));
-      if (amountUnknown) {
-        loan.solved = SolvedFigure::Amount;
-        auto amount = SolveAmountFigure(loan.payment, loan.periodicRate, loan.paymentCount, 0);
-        if (!amount) return amount.error();
-        loan.amountFinanced = *amount;
-        loan.netAmount = loan.amountFinanced;
-      } else {
-        loan.solved = SolvedFigure::Term;
-        auto count = SolveTermFigure(loan.payment, loan.periodicRate, loan.amountFinanced, 0);
-        if (!count) return count.error();
-        loan.paymentCount = *count;
-      }
+    const SolvedLoan checked = loan;
+    if (auto refusal = SolveFromPayment(loan, unknowns, *terms.payment)) {
+      if (refusal->reason != LoanRefusal::Reason::BelowMinimum) return *refusal;
+      return LeastPaymentRefusal(checked, unknowns, *terms.payment);
     }
   }
 

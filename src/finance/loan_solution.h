@@ -18,14 +18,16 @@ struct LoanRefusal {
   enum class Reason {
     OutOfRange,       // a figure outside what its field takes
     TooManyUnknowns,  // more than one of amount, rate and term, or one without a payment
-    BelowMinimum,     // a payment that cannot repay the loan: minimum says what would
+    BelowMinimum,     // a payment the loan cannot take: minimum is the least it takes
     RateTooLarge,     // the solved rate would be kLargestSolvedRate or more
     AmountTooLarge,   // the solved amount would not hold to the cent
+    NothingFinanced,  // the fees leave an amount financed of 0 or less
   };
   LoanField field = LoanField::Amount;
   Reason reason = Reason::OutOfRange;
   double minimum = 0;
-  std::string message;  // one line: the rule that was broken
+  double amountFinanced = 0;  // NothingFinanced: what the fees leave
+  std::string message;        // one line: the rule that was broken
 };
 
 // What the summary shows of a loan whose schedule is built: the totals, the APR on the net amount
@@ -38,7 +40,7 @@ struct LoanSummaryFigures {
   double totalOfPayments = 0;
   double searchRate = 0;
   float aprPercent = 0;
-  bool aprOver = false;  // at the search's limit of 200
+  bool aprOver = false;  // at the limit of 200 (or -200, for a rebate past the interest)
   bool balloon = false;
   int equalPayments = 0;
   double lastPayment = 0;
@@ -65,9 +67,9 @@ struct LoanUnknowns {
 LoanUnknowns UnknownsOf(const LoanTerms& terms);
 
 // Why the figures up to and including `field`, in the entry's order, are refused, as SolveLoan
-// would refuse them: the amount, points, rate, term and balloon by their own rules, and the
-// unknowns (too many by the rate and the term). Nothing when they can be taken; the payment and
-// the solving are SolveLoan's.
+// would refuse them: the amount, points, rate, term and balloon by their own rules, the fees when
+// they leave nothing financed, and the unknowns (too many by the rate and the term). Nothing when
+// they can be taken; the payment and the solving are SolveLoan's.
 std::optional<LoanRefusal> RefusalOfFiguresUpTo(const LoanTerms& terms, LoanField field);
 
 // A loan worked out as the screens work it out: figures, schedule and summary.
@@ -97,7 +99,10 @@ struct SolvedLoan {
   bool operator==(const SolvedLoan&) const = default;
 };
 // Solves the one figure left unknown (or the payment), builds the schedule, lists the payments and
-// summarizes the loan; or says which figure is refused and why.
+// summarizes the loan; or says which figure is refused and why. A figure is solved against the
+// cent-rounded schedule the loan will have: every payment repays principal, and the last is at
+// most twice the others; a solved rate or amount also keeps the typed count of payments. A typed
+// payment with which no figure does this is refused with the least payment that does.
 Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms);
 
 // The payments of a loan whose schedule is built, by period: the equal payments, then the final

@@ -22,6 +22,10 @@ double LoanFeesOf(double points, double netAmount, float additionalFees) {
   return points * netAmount / 100.0 + static_cast<double>(additionalFees);
 }
 
+bool AmountFinancedAllowed(double amountFinanced) {
+  return amountFinanced > 0;
+}
+
 double PeriodicRateOf(double annualRate, int16_t periodsPerYear) {
   return annualRate / periodsPerYear * static_cast<double>(0.01f);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace qm {
 
@@ -19,10 +20,9 @@ inline constexpr float kShortestTermYears = 0.0192f;
 inline constexpr int16_t kLongestPaymentCount = 2600;
 // The largest amount RoundToCents holds to the cent: eleven integer digits.
 inline constexpr double kLargestAmount = 99999999999.99;
-// The largest annual rate a solution may find, in percent. Only a single payment many times the
-// amount goes past it (the search of several payments stays within 200): the payoff amounts,
-// accrued daily in single precision, would run over their table and then past single precision.
-inline constexpr float kLargestSolvedRate = 10000.0f;
+// The annual rates a solution may find are below this, in percent: where the rate search of
+// several payments ends, and where the APR is shown as "over".
+inline constexpr float kLargestSolvedRate = 200.0f;
 
 // The nearest 16-bit integer (ties to even), or nothing when it does not fit.
 std::optional<int16_t> RoundToInt16(double value);
@@ -33,6 +33,11 @@ bool PointsFactorAllowed(float pointsFactor);
 
 // The points' share of the net amount plus the additional fees.
 double LoanFeesOf(double points, double netAmount, float additionalFees);
+// An amount financed (the net amount plus the fees) above 0: fees may be negative, but not so far
+// that nothing is lent.
+bool AmountFinancedAllowed(double amountFinanced);
+inline constexpr std::string_view kNothingFinanced =
+    "the fees leave an amount financed of 0 or less";
 
 // The rate per period of an annual rate in percent, with the single-precision 0.01.
 double PeriodicRateOf(double annualRate, int16_t periodsPerYear);

@@ -68,6 +68,9 @@ double SearchAnnualRate(const RateSearchTerms& terms) {
 
 namespace {
 
+// The lowest rate per period the actuarial rate is sought from: just above -100 percent.
+constexpr double kLowestRatePerPeriod = -0.99;
+
 // Whether the payments have an actuarial rate on the net amount: something lent, and something
 // paid, every payment positive and due from period 1 on.
 bool HasActuarialRate(double netAmount, const ScheduledPayments& payments, int16_t periodsPerYear) {
@@ -171,16 +174,22 @@ double ActuarialAnnualRate(double netAmount, const ScheduledPayments& payments,
                            int16_t periodsPerYear) {
   if (!HasActuarialRate(netAmount, payments, periodsPerYear)) return NAN;
   const double perYear = periodsPerYear * 100.0;
-  double low = 0;
-  double high = static_cast<double>(kAprLimit) / perYear;
-  Valued at = PresentValue<true>(low, 0, payments);
-  if (!(at.value > netAmount)) return 0;
-  if (ValueAt(high, payments) >= netAmount) return static_cast<double>(kAprLimit);
+  const double limit = static_cast<double>(kAprLimit) / perYear;
+  Valued at = PresentValue<true>(0, 0, payments);
+  if (at.value == netAmount) return 0;
+  // Payments worth less than the net amount at 0 (a rebate of more than the interest) have a
+  // negative rate; a rate per period of -1 or below has no present value.
+  const bool negative = at.value < netAmount;
+  double low = negative ? std::fmax(-limit, kLowestRatePerPeriod) : 0;
+  double high = negative ? 0 : limit;
+  if (negative && ValueAt(low, payments) <= netAmount) return -static_cast<double>(kAprLimit);
+  if (!negative && ValueAt(high, payments) >= netAmount) return static_cast<double>(kAprLimit);
   // Newton's method on the logarithm of the present value against log(1 + i): a log-sum-exp of
   // straight lines, convex, and itself a straight line for a single payment. Each step from a
-  // rate below the actuarial one stays below it; one that leaves the bracket (from a rate found
-  // above it by rounding) bisects the bracket instead.
-  double rate = low;
+  // rate below the actuarial one stays below it (from 0 above it, the first step lands below);
+  // one that leaves the bracket (from a rate found above it by rounding) bisects the bracket
+  // instead.
+  double rate = 0;
   double logGrowth = 0;  // log(1 + rate)
   for (int step = 0; step < 100; ++step) {
     const double newtonLog =
@@ -231,9 +240,8 @@ float SoundApr(float reportedApr, double netAmount, const ScheduledPayments& pay
   const double perYear = periodsPerYear * 100.0;
   const double lowest = (static_cast<double>(reportedApr) - kTolerance) / perYear;
   const double highest = (static_cast<double>(reportedApr) + kTolerance) / perYear;
-  if (lowest > -1 && static_cast<double>(reportedApr) < static_cast<double>(kAprLimit) &&
-      ValueAt(std::fmax(lowest, 0.0), payments) >= netAmount &&
-      ValueAt(highest, payments) <= netAmount) {
+  if (lowest > kLowestRatePerPeriod && std::fabs(reportedApr) < kAprLimit &&
+      ValueAt(lowest, payments) >= netAmount && ValueAt(highest, payments) <= netAmount) {
     return reportedApr;
   }
   return SoundApr(reportedApr, ActuarialAnnualRate(netAmount, payments, periodsPerYear));
@@ -251,6 +259,7 @@ float SoundApr(float reportedApr, double actuarialRate) {
     return reportedApr;
   }
   if (actuarialRate >= static_cast<double>(kAprLimit)) return kAprLimit;
+  if (actuarialRate <= -static_cast<double>(kAprLimit)) return -kAprLimit;
   return static_cast<float>(std::nearbyint(actuarialRate * 100.0) / 100.0);
 }
 

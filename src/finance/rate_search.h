@@ -32,9 +32,11 @@ inline constexpr float kAprLimit = 200.0f;
 
 // The actuarial annual rate in percent, in double precision (the method of US Regulation Z,
 // Appendix J): the rate per period at which the present value of the payments, each discounted
-// by its period, equals netAmount, times the periods in a year. 0 when the payments repay no more
-// than the net amount; kAprLimit when the rate is that or more; NaN when nothing is lent or paid,
-// or a payment is not positive or falls before period 1, which has no such rate.
+// by its period, equals netAmount, times the periods in a year. Negative when the payments repay
+// less than the net amount (a rebate of more than the interest); kAprLimit when the rate is that
+// or more, -kAprLimit when it is that or less (or as low as a rate per period can go); NaN when
+// nothing is lent or paid, or a payment is not positive or falls before period 1, which has no
+// such rate.
 double ActuarialAnnualRate(double netAmount, const ScheduledPayments& payments,
                            int16_t periodsPerYear);
 // The same for paymentCount - 1 payments of payment and a last payment of lastPayment, due with
@@ -44,7 +46,8 @@ double ActuarialAnnualRate(double netAmount, double payment, int16_t paymentCoun
 
 // The APR shown: the reported rate where it is within 1/8 of a percentage point of the actuarial
 // rate (the tolerance of US Regulation Z, Appendix J); otherwise the actuarial rate to the
-// hundredth, at most kAprLimit. Without an actuarial rate the reported one stands.
+// hundredth, sign included, at most kAprLimit either way. Without an actuarial rate the reported
+// one stands.
 float SoundApr(float reportedApr, double actuarialRate);
 // The same for the payments of ActuarialAnnualRate, which it solves for only where the reported
 // rate is not within the tolerance.

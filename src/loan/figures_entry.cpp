@@ -44,12 +44,15 @@ void ClearBalloon(Display& display, LoanWorksheet& w, const EntryLayout& layout)
 }
 
 // The engine's refusal of the figures up to a field, as the field shows it: too many unknowns on
-// row 25, anything else a beep. True when the field must be edited again.
+// row 25, fees that leave nothing financed on row 24, anything else a beep. True when the field
+// must be edited again.
 bool RefusedUpTo(Display& display, const LoanWorksheet& w, LoanField field) {
   const std::optional<LoanRefusal> refusal = RefusalOfFiguresUpTo(TypedLoanTerms(w), field);
   if (!refusal) return false;
   if (refusal->reason == LoanRefusal::Reason::TooManyUnknowns) {
     ShowTooManyUnknowns(display);
+  } else if (refusal->reason == LoanRefusal::Reason::NothingFinanced) {
+    ShowNothingFinanced(display, refusal->amountFinanced);
   } else {
     display.console.Beep();
   }
@@ -84,10 +87,18 @@ EntryStep RunPoints(Display& display, LoanWorksheet& w, const EntryLayout& layou
 
 EntryStep RunFees(Display& display, LoanWorksheet& w, const EntryLayout& layout) {
   OpenField(display, layout, LoanField::Fees);
-  const FieldExit exit = EditOwnField(display, w, layout, LoanField::Fees);
-  if (exit == FieldExit::Up) return EntryStep::Points;
-  if (exit == FieldExit::Escape) return EntryStep::Abandon;
-  return EntryStep::Rate;
+  // A refusal's message replaces the help hint on row 24 until the field is left.
+  bool refused = false;
+  for (;;) {
+    const FieldExit exit = EditOwnField(display, w, layout, LoanField::Fees);
+    if (exit == FieldExit::Escape) return EntryStep::Abandon;
+    if (exit == FieldExit::Accepted && RefusedUpTo(display, w, LoanField::Fees)) {
+      refused = true;
+      continue;
+    }
+    if (refused) ShowCentered(display, true, 24, "? for HELP", display.Color(12));
+    return exit == FieldExit::Up ? EntryStep::Points : EntryStep::Rate;
+  }
 }
 
 EntryStep RunRate(Display& display, LoanWorksheet& w, const EntryLayout& layout) {

@@ -91,7 +91,6 @@ void DrawDepreciationRows(Display& display, const LoanWorksheet& ws, const Depre
   }
   display.console.PrintAt(ws.periodSingular + titles, 6, column, display.Color(11));
 
-  const std::string straightLine = NumberText(s.straightLinePerPeriod);
   for (int k = 0; k < kWindowRows; ++k) {
     const int row = kFirstRow + k;
     const int r = top + k;
@@ -100,7 +99,8 @@ void DrawDepreciationRows(Display& display, const LoanWorksheet& ws, const Depre
       continue;
     }
     PrintPictureAt(screen, NumberText(r), "####", kKeepAttribute, number, -1, row, 7);
-    PrintPictureAt(screen, straightLine, "############,.##", kKeepAttribute, number, -1, row, 28);
+    PrintPictureAt(screen, NumberText(s.straightLineTable[static_cast<size_t>(r)]),
+                   "############,.##", kKeepAttribute, number, -1, row, 28);
     PrintPictureAt(screen, NumberText(s.sumOfDigitsTable[static_cast<size_t>(r)]),
                    "############,.##", kKeepAttribute, number, -1, row, 57);
   }

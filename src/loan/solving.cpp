@@ -37,11 +37,14 @@ void ShowSolvingRefusal(Display& display, const LoanRefusal& refusal, bool beepF
   switch (refusal.reason) {
     case LoanRefusal::Reason::RateTooLarge:
       ShowRefusal(display, NumberText(kLargestSolvedRate),
-                  "       The solved rate would be ##,### % or more        ", true);
+                  "         The solved rate would be ### % or more         ", true);
       return;
     case LoanRefusal::Reason::AmountTooLarge:
       ShowRefusal(display, NumberText(kLargestAmount),
                   "   The solved amount would be over $$############,.##   ", true);
+      return;
+    case LoanRefusal::Reason::NothingFinanced:
+      ShowNothingFinanced(display, refusal.amountFinanced);
       return;
     default:
       ShowMinimumPayment(display, refusal.minimum, beepFirst);
@@ -108,6 +111,11 @@ void ShowMinimumPayment(Display& display, double amount, bool beepFirst) {
 void ShowLastDueDateTooLate(Display& display) {
   ShowRefusal(display, NumberText(kLastDueYear),
               "   The last payment would be due after the year ####    ", true);
+}
+
+void ShowNothingFinanced(Display& display, double amountFinanced) {
+  ShowRefusal(display, NumberText(amountFinanced),
+              "  The fees leave an amount financed of $$#########,.##  ", true);
 }
 
 }  // namespace qm

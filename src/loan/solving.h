@@ -20,5 +20,8 @@ void ShowMinimumPayment(Display& display, double amount, bool beepFirst);
 // The message, in the same place and manner, that refuses a first payment date from which the
 // last payment would fall past the last year a date can hold.
 void ShowLastDueDateTooLate(Display& display);
+// The message, in the same place and manner, that refuses fees leaving nothing financed, with
+// the amount financed they would leave.
+void ShowNothingFinanced(Display& display, double amountFinanced);
 
 }  // namespace qm

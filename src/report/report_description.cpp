@@ -26,6 +26,7 @@ ReportDescription DescribeDepreciation(double purchasePrice, int itemLife, doubl
   d.itemLife = itemLife;
   d.scrapValue = scrapValue;
   d.straightLinePerPeriod = schedule.straightLinePerPeriod;
+  d.straightLineTable = schedule.straightLineTable;
   d.sumOfDigitsTable = schedule.sumOfDigitsTable;
   d.purchaseDate = purchaseDate;
   d.periodPlural = periodPlural;

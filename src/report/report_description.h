@@ -33,10 +33,11 @@ struct ReportDepreciation {
   double purchasePrice = 0;
   int itemLife = 0;
   double scrapValue = 0;
-  float straightLinePerPeriod = 0;
-  std::vector<double> sumOfDigitsTable;  // 0..itemLife; index 0 holds the purchase price
-  std::string purchaseDate;              // as shown, mm-dd-yyyy
-  std::string periodPlural;              // e.g. "MONTHS"
+  double straightLinePerPeriod = 0;
+  std::vector<double> straightLineTable;  // 0..itemLife; index 0 holds nothing
+  std::vector<double> sumOfDigitsTable;   // 0..itemLife; index 0 holds the purchase price
+  std::string purchaseDate;               // as shown, mm-dd-yyyy
+  std::string periodPlural;               // e.g. "MONTHS"
   bool operator==(const ReportDepreciation&) const = default;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 #include "finance/calendar.h"
@@ -28,7 +29,6 @@ constexpr int16_t kLinesPerPage = 58;
 
 // A picture wide enough for any amount the entry fields let through, so that the cent-rounded
 // figures summed for the depreciation totals never overflow to '%'.
-constexpr std::string_view kCentsPicture = "####################.##";
 
 // Blanks so that the next character lands in `column` (from 1); nothing when it is already
 // there or beyond.
@@ -211,34 +211,33 @@ class ReportBuilder {
 
   void DepreciationSchedule() {
     constexpr std::string_view kFigure = "###,###,###.##";
-    const int life = std::min(d_.itemLife, static_cast<int>(d_.sumOfDigitsTable.size()) - 1);
-    const std::string straightLine = FormatReportPicture(
-        static_cast<double>(d_.straightLinePerPeriod), kFigure, Precision::Single);
-    const double straightLineCents =
-        NumberValue(FormatPicture(NumberText(d_.straightLinePerPeriod), kCentsPicture));
-    double straightLineTotal = 0;
-    double sumOfDigitsTotal = 0;
+    const int life = std::min({d_.itemLife, static_cast<int>(d_.sumOfDigitsTable.size()) - 1,
+                               static_cast<int>(d_.straightLineTable.size()) - 1});
+    // Each period is whole cents: the totals are their sums, to the cent.
+    int64_t straightLineTotal = 0;
+    int64_t sumOfDigitsTotal = 0;
     for (int i = 1; i <= life; ++i) {
+      const double straightLine = d_.straightLineTable[static_cast<size_t>(i)];
       const double sumOfDigits = d_.sumOfDigitsTable[static_cast<size_t>(i)];
       std::string line;
       PadTo(line, 8);
       line += FormatReportPicture(i, "####", Precision::Integer);
       PadTo(line, 32);
-      line += straightLine;
+      line += FormatReportPicture(straightLine, kFigure);
       PadTo(line, 63);
       line += FormatReportPicture(sumOfDigits, kFigure);
       Line(std::move(line));
 
-      straightLineTotal += straightLineCents;
-      sumOfDigitsTotal += NumberValue(FormatPicture(NumberText(sumOfDigits), kCentsPicture));
+      straightLineTotal += std::llround(straightLine * 100);
+      sumOfDigitsTotal += std::llround(sumOfDigits * 100);
       if (++linesOnPage_ == kLinesPerPage) PageBreak();
     }
     Rule();
     std::string line;
     PadTo(line, 32);
-    line += FormatReportPicture(straightLineTotal, kFigure);
+    line += FormatReportPicture(static_cast<double>(straightLineTotal) / 100, kFigure);
     PadTo(line, 63);
-    line += FormatReportPicture(sumOfDigitsTotal, kFigure);
+    line += FormatReportPicture(static_cast<double>(sumOfDigitsTotal) / 100, kFigure);
     Line(std::move(line));
   }
 

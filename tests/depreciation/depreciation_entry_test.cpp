@@ -149,19 +149,19 @@ TEST_F(DepreciationEntry, FiguresLeftForTheTable) {
     double price;
     int16_t life;
     double scrap;
-    float depreciable;
+    double depreciable;
   };
   const Case cases[] = {
-      {"blank scrap is 0", {"1500", "5", ""}, 1500, 5, 0, 1500.0f},
-      {"scrap above the price", {"1000", "10", "1200"}, 1000, 10, 1200, -200.0f},
-      {"negative scrap", {"1000", "10", "-50"}, 1000, 10, -50, 1050.0f},
-      {"12.4 periods are 12", {"1234.56", "12.4", "100"}, 1234.56, 12, 100, 1134.56f},
-      {"1.5 periods are 2", {"100", "1.5", ""}, 100, 2, 0, 100.0f},
-      {"2.5 periods are 2", {"100", "2.5", ""}, 100, 2, 0, 100.0f},
-      {"3.5 periods are 4", {"100", "3.5", ""}, 100, 4, 0, 100.0f},
-      {"the longest life", {"100", "9999", ""}, 100, 9999, 0, 100.0f},
-      // The difference is taken in double and only then stored in single precision.
-      {"difference in double", {"16777217", "3", "1"}, 16777217, 3, 1, 16777216.0f},
+      {"blank scrap is 0", {"1500", "5", ""}, 1500, 5, 0, 1500},
+      {"scrap above the price", {"1000", "10", "1200"}, 1000, 10, 1200, -200},
+      {"negative scrap", {"1000", "10", "-50"}, 1000, 10, -50, 1050},
+      {"12.4 periods are 12", {"1234.56", "12.4", "100"}, 1234.56, 12, 100, 1134.56},
+      {"1.5 periods are 2", {"100", "1.5", ""}, 100, 2, 0, 100},
+      {"2.5 periods are 2", {"100", "2.5", ""}, 100, 2, 0, 100},
+      {"3.5 periods are 4", {"100", "3.5", ""}, 100, 4, 0, 100},
+      {"the longest life", {"100", "9999", ""}, 100, 9999, 0, 100},
+      // The difference is held to the cent, past what single precision holds.
+      {"difference to the cent", {"7270728.64", "3", "1"}, 7270728.64, 3, 1, 7270727.64},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -53,6 +53,7 @@ TEST(Comparison, EachFieldsRuleAtItsEdges) {
   const std::string rate = "the rate must be more than 0 and 35 or less";
   const std::string term = "the term must be from 0.0192 to 50 years and from 1 to 2600 payments";
   const std::string balloon = "the balloon must not be more than the amount financed";
+  const std::string nothing = "the fees leave an amount financed of 0 or less";
   struct Case {
     std::string name;
     ComparisonTerms terms;
@@ -100,17 +101,29 @@ TEST(Comparison, EachFieldsRuleAtItsEdges) {
       {"balloon a cent above", Terms([](ComparisonTerms& t) { t.balloon = 1000.01; }), kBalloon,
        balloon},
       {"negative balloon", Terms([](ComparisonTerms& t) { t.balloon = -100; }), {}, ""},
-      // The points factor is single precision: 2 points on 10000 with 100 fees finance
-      // 10299.9998, below the 10300 the heading shows.
-      {"balloon of the heading above the amount financed", Terms([](ComparisonTerms& t) {
+      // 2 points on 10000 with 100 fees finance 10300, as the specific loan does.
+      {"balloon equal to the amount financed with points",
+       Terms([](ComparisonTerms& t) {
          t.amount = 10000;
          t.points = 2;
          t.fees = 100;
          t.balloon = 10300;
        }),
+       {},
+       ""},
+      {"balloon a cent above the amount financed with points", Terms([](ComparisonTerms& t) {
+         t.amount = 10000;
+         t.points = 2;
+         t.fees = 100;
+         t.balloon = 10300.01;
+       }),
        kBalloon, balloon},
-      {"fees below the amount refuse even no balloon",
-       Terms([](ComparisonTerms& t) { t.fees = -1500; }), kBalloon, balloon},
+      {"fees that leave nothing financed", Terms([](ComparisonTerms& t) { t.fees = -1000; }), kFees,
+       nothing},
+      {"fees that leave a cent financed",
+       Terms([](ComparisonTerms& t) { t.fees = -999.99; }),
+       {},
+       ""},
       {"balloon past the largest", Terms([](ComparisonTerms& t) { t.balloon = -100000000000; }),
        kBalloon, tooLarge},
   };

@@ -48,8 +48,10 @@ TEST(SolveLoan, FiguresAsTheScreensGiveThem) {
        NAN, NAN},
       {"the term", Terms(10000, 12, kEmpty, 222.44), SolvedFigure::Term, 10000, 12, 60, 222.44,
        222.80, 11.99f},
-      {"the term at just above the interest", Terms(10000, 12, kEmpty, 100), SolvedFigure::Term,
-       10000, 12, 1770, 100, NAN, NAN},
+      // The least payment whose first principal is a cent: the cent-rounded schedule takes a
+      // few more payments than the closed form's 926.
+      {"the term at a cent above the interest", Terms(10000, 12, kEmpty, 100.01),
+       SolvedFigure::Term, 10000, 12, 932, 100.01, 167.94, NAN},
       {"the rate", Terms(10000, kEmpty, 5, 222.44), SolvedFigure::Rate, 10000, 11.99f, 60, 222.44,
        NAN, 11.99f},
       {"the rate repays the amount financed", points, SolvedFigure::Rate, 10200, 11.13f, 60, 222.44,
@@ -93,7 +95,10 @@ TEST(SolveLoan, TheSummaryTotalsAndTheAprLimit) {
   EXPECT_EQ(loan->summary.equalPayments, 59);
   EXPECT_FALSE(loan->summary.aprOver);
 
-  const auto saturated = SolveLoan(Terms(1000, kEmpty, 1, 5000));
+  // Fees ten times the net amount: the payments' actuarial rate on it is past the limit.
+  LoanTerms over = Terms(100, 35, 1, kEmpty);
+  over.fees = 1000;
+  const auto saturated = SolveLoan(over);
   ASSERT_TRUE(saturated.ok());
   EXPECT_FLOAT_EQ(saturated->summary.aprPercent, 200.0f);
   EXPECT_TRUE(saturated->summary.aprOver);
@@ -191,9 +196,16 @@ TEST(SolveLoan, RefusalsNameTheFieldAndTheRule) {
   points.points = 36;
   LoanTerms balloon = Terms(10000, 12, 5, kEmpty);
   balloon.balloon = 10000.01;
+  LoanTerms nothingLent = Terms(10000, kEmpty, 5, 100);
+  nothingLent.fees = -20000;
+  LoanTerms nothingLentKnown = Terms(10000, 5, 5, kEmpty);
+  nothingLentKnown.fees = -10000;
   const Case cases[] = {
+      // 10000 x 0.0099999998 rounds to 100.00 of interest: a payment must be a cent more.
       {"payment below one period's interest", Terms(10000, 12, kEmpty, 99.99), LoanField::Payment,
-       Reason::BelowMinimum, "the minimum payment is $100.00"},
+       Reason::BelowMinimum, "the minimum payment is $100.01"},
+      {"payment of just the interest", Terms(10000, 12, kEmpty, 100), LoanField::Payment,
+       Reason::BelowMinimum, "the minimum payment is $100.01"},
       {"payment below an even share", Terms(10000, kEmpty, 5, 100), LoanField::Payment,
        Reason::BelowMinimum, "the minimum payment is $166.67"},
       {"rate over 35", Terms(10000, 40, 5, kEmpty), LoanField::Rate, Reason::OutOfRange,
@@ -212,7 +224,13 @@ TEST(SolveLoan, RefusalsNameTheFieldAndTheRule) {
       {"an unknown without a payment", Terms(kEmpty, 12, 5, kEmpty), LoanField::Payment,
        Reason::TooManyUnknowns, nullptr},
       {"a solved rate of 10000 percent", Terms(1000, kEmpty, 1, 101000, Frequency::Yearly),
-       LoanField::Payment, Reason::RateTooLarge, nullptr},
+       LoanField::Payment, Reason::RateTooLarge, "the solved rate would be 200 percent or more"},
+      {"a solved rate of 200 percent or more", Terms(1000, kEmpty, 1, 5000), LoanField::Payment,
+       Reason::RateTooLarge, nullptr},
+      {"fees that leave nothing financed", nothingLent, LoanField::Fees, Reason::NothingFinanced,
+       "the fees leave an amount financed of 0 or less"},
+      {"fees that leave nothing financed, no figure unknown", nothingLentKnown, LoanField::Fees,
+       Reason::NothingFinanced, nullptr},
       {"a solved amount too large for cents",
        Terms(kEmpty, 0.0001, 50, 99999999, Frequency::Weekly), LoanField::Payment,
        Reason::AmountTooLarge, nullptr},

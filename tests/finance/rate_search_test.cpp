@@ -78,6 +78,9 @@ TEST(ActuarialRate, ListsOfPaymentsAtKnownRates) {
       {"2600 payments at a millionth of a percent", {{{1, 2600, 40}}}, 52, 1e-6},
       {"a rate near the limit", {{{1, 12, 100}}}, 12, 199.5},
       {"a payment 30000 periods on", {{{30000, 1, 1e6}, {1, 1, 1}}}, 52, 1.2},
+      // Payments worth less than the net amount (a rebate past the interest): a negative rate.
+      {"repaying less than the net amount", {{{1, 11, 100}, {12, 1, 150}}}, 12, -6.5},
+      {"a negative rate near the limit", {{{1, 12, 100}}}, 12, -199.5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -94,9 +97,9 @@ TEST(ActuarialRate, ListsWithoutARateWithin) {
     double apr;  // NAN: none
   };
   const Case cases[] = {
-      {"repaying less than the net amount", 1300, {{{1, 11, 100}, {12, 1, 150}}}, 0},
       {"repaying just the net amount", 1200, {{{1, 6, 100}, {13, 6, 100}}}, 0},
       {"at the limit", 1000, {{{1, 12, 1000}}}, 200},
+      {"at the limit the other way", 1e6, {{{1, 12, 1}}}, -200},
       {"nothing lent", 0, {{{1, 12, 100}}}, NAN},
       {"nothing paid", 1000, {}, NAN},
       {"a run of no payments only", 1000, {{{1, 0, 100}}}, NAN},

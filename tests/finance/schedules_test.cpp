@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "finance/calendar.h"
 #include "finance/depreciation.h"
 #include "finance/formulas.h"
+#include "finance/loan_terms.h"
 #include "finance/payoff.h"
 #include "format/cents.h"
 
@@ -229,6 +231,45 @@ TEST(Amortization, EveryRowIsItsDefinitionBitForBit) {
     ExpectRowsByDefinition(amount, 0.0999, 1000.0, 20, "large " + std::to_string(amount));
     ExpectRowsByDefinition(amount, 1.01, 0.01, 20, "growing " + std::to_string(amount));
   }
+}
+
+// A computed payment by its definition: the nearest cent, raised by whole cents while the
+// schedule, built in full each time, leaves more than one payment owing beyond the balloon.
+double ComputedPaymentByDefinition(double amount, double rate, int16_t count, double balloon) {
+  double payment = RoundToCents(SolvePayment(amount, rate, count, balloon));
+  const double growth = std::pow(1.0 + rate, count);
+  const double accumulation = rate != 0 && growth != 1.0 ? (growth - 1.0) / rate : count;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const AmortizationSchedule s = BuildAmortizationSchedule(amount, rate, payment, count);
+    const double owing = s.rows.back().balance - balloon;
+    if (static_cast<int>(s.rows.size()) - 1 < count || !(owing > payment)) break;
+    payment = RoundToCents(payment + std::max(1.0, std::ceil(owing / accumulation * 100)) / 100);
+  }
+  return payment;
+}
+
+// The payment is settled without building every schedule it tries, where the bound on the
+// rounding shows the nearest cent repays the loan: it is the definition's, bit for bit, on loans
+// of every length, near the interest alone and with balloons.
+TEST(Amortization, AComputedPaymentIsItsDefinition) {
+  std::mt19937_64 random(20261225);
+  std::uniform_real_distribution<double> unit(0, 1);
+  int raised = 0;
+  for (int i = 0; i < 1500; ++i) {
+    const double amount = std::nearbyint(std::pow(10.0, 2 + unit(random) * 7) * 100) / 100;
+    const auto count = static_cast<int16_t>(1 + unit(random) * 2599);
+    const int16_t perYear = i % 2 == 0 ? 52 : 12;
+    const double rate = PeriodicRateOf(std::nearbyint(unit(random) * 3500) / 100 + 0.01, perYear);
+    const double balloon = i % 5 == 0 ? std::nearbyint(amount * unit(random) * 100) / 100 : 0;
+    const double expected = ComputedPaymentByDefinition(amount, rate, count, balloon);
+    raised += expected != RoundToCents(SolvePayment(amount, rate, count, balloon)) ? 1 : 0;
+    ASSERT_EQ(ComputedLoanPayment(amount, rate, count, balloon), expected) << i;
+    const LoanSchedule loan = BuildLoanSchedule(
+        amount, rate, SolvePayment(amount, rate, count, balloon), count, balloon, true);
+    ASSERT_EQ(loan.payment, expected) << i;
+    EXPECT_EQ(loan.schedule, BuildAmortizationSchedule(amount, rate, expected, count)) << i;
+  }
+  EXPECT_GT(raised, 10);
 }
 
 }  // namespace

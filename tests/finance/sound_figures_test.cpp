@@ -1,18 +1,25 @@
 // Loans whose figures the plain methods get wrong, and a property test of every solved loan
 // against a model of the finance in long double: the schedule repays the loan at its rate, a
-// solved rate repays it with the typed payment, and the APR is the actuarial rate of the
-// payments within 1/8 of a percentage point.
+// solved rate repays it with the typed payment, the APR is the actuarial rate of the payments
+// within 1/8 of a percentage point, and the rules of sound figures hold, each counted over the
+// loans: every principal above 0, a final payment of at most twice the payment, the rate shown
+// within 0.01 of the schedule's, an offered minimum the least payment taken, totals the sums of
+// the rows, and the comparison's cell the loan's payment. Depreciations add up likewise.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iomanip>
 #include <iostream>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 
+#include "finance/comparison.h"
+#include "finance/depreciation.h"
 #include "finance/frequency.h"
 #include "finance/loan_solution.h"
 #include "finance/loan_terms.h"
@@ -76,6 +83,117 @@ struct Worst {
   double lowestFinal = 1e300, highestFinal = 0;  // the final payment over the payment
 };
 
+// How often each rule of sound figures is broken over the property test's loans.
+struct RuleTally {
+  int loans = 0, rateSolves = 0, minimums = 0, grids = 0;
+  int principal = 0;     // a row's principal not above 0 (below 0 with a balloon)
+  int finalPayment = 0;  // a final payment above twice the payment
+  int shownRate = 0;     // a solved rate shown more than 0.01 from the schedule's
+  int minimum = 0;       // an offered minimum not the least payment accepted
+  int totals = 0;        // a total not the sum of the rows
+  int comparison = 0;    // the comparison's cell of the loan not the loan's payment
+  std::string firstBroken;
+  void Broke(int& rule, const std::string& what) {
+    if (rule++ == 0 && firstBroken.size() < 2000) firstBroken += what + "\n";
+  }
+};
+
+std::string Describe(const LoanTerms& t) {
+  std::ostringstream out;
+  const auto figure = [&](const char* name, const std::optional<double>& v) {
+    if (v) out << " " << name << " " << std::setprecision(12) << *v;
+  };
+  out << FrequencyInfo(t.frequency).name;
+  figure("amount", t.amount);
+  figure("points", t.points);
+  figure("fees", t.fees);
+  figure("rate", t.rate);
+  figure("years", t.years);
+  figure("balloon", t.balloon);
+  figure("payment", t.payment);
+  return out.str();
+}
+
+int64_t Cents(double amount) {
+  return static_cast<int64_t>(std::llround(amount * 100));
+}
+
+// The rules every accepted loan keeps.
+void TallyLoan(const LoanTerms& terms, const SolvedLoan& loan, RuleTally& tally) {
+  ++tally.loans;
+  const std::string what = Describe(terms);
+  const auto& rows = loan.schedule.rows;
+  const bool balloon = loan.summary.balloon;
+  for (size_t k = 1; k < rows.size(); ++k) {
+    if (balloon ? rows[k].principal < 0 : !(rows[k].principal > 0)) {
+      tally.Broke(tally.principal, "principal " + std::to_string(rows[k].principal) + " in row " +
+                                       std::to_string(k) + ": " + what);
+      break;
+    }
+  }
+  if (!balloon && loan.summary.lastPayment > 2 * loan.payment) {
+    tally.Broke(tally.finalPayment,
+                "final " + std::to_string(loan.summary.lastPayment) + ": " + what);
+  }
+  if (loan.solved == SolvedFigure::Rate) {
+    ++tally.rateSolves;
+    const Long runs = static_cast<Long>(loan.periodicRate) * loan.periodsPerYear * 100;
+    if (std::fabs(static_cast<Long>(loan.annualRate) - runs) > 0.01L + 1e-6L) {
+      tally.Broke(tally.shownRate, "shown " + std::to_string(loan.annualRate) + " runs at " +
+                                       std::to_string(static_cast<double>(runs)) + ": " + what);
+    }
+  }
+  // Each row pays the payment, the last one the final payment or the payment and the balloon.
+  int64_t paid = 0, interest = 0;
+  for (size_t k = 1; k < rows.size(); ++k) {
+    interest += Cents(rows[k].interest);
+    paid += k + 1 < rows.size() ? Cents(loan.payment) : Cents(loan.summary.lastPayment);
+  }
+  if (balloon) paid += Cents(loan.payment);
+  if (Cents(loan.summary.totalOfPayments) != paid ||
+      Cents(loan.summary.financeCharges) != interest ||
+      std::fabs(loan.summary.totalOfPayments * 100 - static_cast<double>(paid)) > 1e-3) {
+    tally.Broke(tally.totals, "total " + std::to_string(loan.summary.totalOfPayments) + " rows " +
+                                  std::to_string(paid) + ": " + what);
+  }
+}
+
+// A refused payment's minimum is accepted, and a cent less is not.
+void TallyMinimum(const LoanTerms& terms, const LoanRefusal& refusal, RuleTally& tally) {
+  if (refusal.reason != LoanRefusal::Reason::BelowMinimum) return;
+  ++tally.minimums;
+  LoanTerms typed = terms;
+  typed.payment = refusal.minimum;
+  const bool accepted = SolveLoan(typed).ok();
+  typed.payment = std::nearbyint(refusal.minimum * 100 - 1) / 100;
+  const bool lessAccepted = SolveLoan(typed).ok();
+  if (!accepted || lessAccepted) {
+    tally.Broke(tally.minimum, "minimum " + std::to_string(refusal.minimum) +
+                                   (accepted ? " a cent less accepted" : " refused") + ": " +
+                                   Describe(terms));
+  }
+}
+
+// The comparison's cell of the entered loan is the payment the loan takes.
+void TallyComparison(const LoanTerms& terms, const SolvedLoan& loan, RuleTally& tally) {
+  ComparisonTerms c;
+  c.periodsPerYear = loan.periodsPerYear;
+  c.amount = terms.amount.value_or(0);
+  c.points = terms.points.value_or(0);
+  c.fees = terms.fees.value_or(0);
+  c.rate = terms.rate.value_or(0);
+  c.years = terms.years.value_or(0);
+  c.balloon = terms.balloon.value_or(0);
+  const auto grid = CompareLoans(c);
+  if (!grid.ok() || grid->tooLarge) return;
+  ++tally.grids;
+  const double cell = grid->payments[kComparisonEnteredRow][kComparisonEnteredColumn];
+  if (cell != loan.payment) {
+    tally.Broke(tally.comparison, "cell " + std::to_string(cell) + " payment " +
+                                      std::to_string(loan.payment) + ": " + Describe(terms));
+  }
+}
+
 // Points 2 to 4 on one solved loan: `rate` is the rate per period the loan runs at, `typedCount`
 // the count the figures gave (0 when the term was solved).
 void CheckLoan(const SolvedLoan& loan, Long rate, int typedCount, Worst& worst) {
@@ -129,11 +247,6 @@ void CheckLoan(const SolvedLoan& loan, Long rate, int typedCount, Worst& worst) 
   }
 }
 
-// The rate per period at which count payments repay amount, in long double.
-Long ModelRate(Long amount, Long payment, int count) {
-  return RateOfPayments(amount, payment, count, payment, payment / amount + 1);
-}
-
 TEST(SoundFigures, LoansThePlainMethodsGotWrong) {
   struct Case {
     const char* name;
@@ -148,6 +261,9 @@ TEST(SoundFigures, LoansThePlainMethodsGotWrong) {
   balloon.points = 2;
   balloon.fees = 500;
   balloon.balloon = 20000;
+  // Fees of -500 repay less than the 10000 lent: the APR is the negative actuarial rate.
+  LoanTerms rebate = Terms(Frequency::Monthly, 10000, 5, 1, kEmpty);
+  rebate.fees = -500;
   const Case cases[] = {
       {"a mortgage's solved rate", Terms(Frequency::Monthly, 300000, kEmpty, 30, 1800), 6.00f, 1795,
        1805, 5.9, 6.1},
@@ -166,6 +282,7 @@ TEST(SoundFigures, LoansThePlainMethodsGotWrong) {
        2 * 59.0, 3.00, 3.00},
       {"a long weekly loan at 1 %", Terms(Frequency::Weekly, 100000, 1, 50, kEmpty), 1, 0.01,
        2 * 40.0, 1.00, 1.00},
+      {"a rebate past the interest", rebate, 5, 813, 814, -4.6, -4.4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -199,6 +316,114 @@ TEST(SoundFigures, LoansThePlainMethodsGotWrong) {
   EXPECT_FALSE(centLess.ok());
 }
 
+// The audit's loans that the methods got wrong: each now keeps every rule of the property test,
+// with the figures it got wrong sound.
+TEST(SoundFigures, TheAuditsLoansKeepEveryRule) {
+  struct Case {
+    const char* name;
+    LoanTerms terms;
+    float shownRate;  // NAN: not checked
+  };
+  LoanTerms halfCent = Terms(Frequency::Weekly, 3774155, kEmpty, 0.27, 356564.90);
+  halfCent.points = 20.9;
+  LoanTerms comparison = Terms(Frequency::Weekly, 68366.16, 23.74, 44.9, kEmpty);
+  comparison.fees = 150;
+  const Case cases[] = {
+      // The search's 0.13 and 0.09 were far from the rates the payments run at.
+      {"a short solved rate", Terms(Frequency::Weekly, 11043.94, kEmpty, 0.08, 2761.34), 0.27f},
+      {"a year's solved rate", Terms(Frequency::Monthly, 12000, kEmpty, 1, 1000.10), 0.02f},
+      // 11.9989 from the search stays 11.99, within 0.01 of the 11.9991 the payments run at.
+      {"the search's rate within its last digit",
+       Terms(Frequency::Monthly, 10000, kEmpty, 5, 222.44), 11.99f},
+      // Points of 20.9 percent finance 4562953.395: the total is the payments', not a cent off.
+      {"points that leave half a cent", halfCent, NAN},
+      // The cell was the payment's nearest cent, 312.81, which the loan raises to 312.82.
+      {"a comparison cell a cent below the payment", comparison, NAN},
+      {"a term at a cent above the interest", Terms(Frequency::Monthly, 10000, 12, kEmpty, 100.01),
+       12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = SolveLoan(c.terms);
+    ASSERT_TRUE(result.ok()) << result.error().message;
+    if (!std::isnan(c.shownRate)) {
+      EXPECT_FLOAT_EQ(result->annualRate, c.shownRate);
+    }
+    RuleTally tally;
+    TallyLoan(c.terms, *result, tally);
+    if (c.terms.rate) TallyComparison(c.terms, *result, tally);
+    EXPECT_EQ(tally.firstBroken, "");
+  }
+}
+
+// The audit's payments that cannot repay their loans: each is refused, with a minimum (where the
+// rules fix it) that the field takes, a cent less being refused, and whose loan keeps every rule.
+TEST(SoundFigures, PaymentsThatCannotRepayAreRefusedWithTheLeastThatCan) {
+  using Reason = LoanRefusal::Reason;
+  struct Case {
+    const char* name;
+    LoanTerms terms;
+    Reason reason;
+    LoanField field;
+    double minimum;  // NAN: not fixed by the rules
+  };
+  LoanTerms realistic = Terms(Frequency::Weekly, 53272.66, kEmpty, 49.29, 317.80);
+  realistic.points = 1;
+  LoanTerms oneMonth = Terms(Frequency::Monthly, 22203.63, kEmpty, 0.1, 22585.65);
+  oneMonth.fees = 382.03;
+  LoanTerms rebate = Terms(Frequency::Monthly, 10000, kEmpty, 5, 100);
+  rebate.fees = -20000;
+  LoanTerms rebateKnown = Terms(Frequency::Monthly, 10000, 5, 5, kEmpty);
+  rebateKnown.fees = -20000;
+  constexpr auto kPayment = LoanField::Payment;
+  constexpr auto kBelow = Reason::BelowMinimum;
+  const Case cases[] = {
+      // 10000 x 0.0099999998 is 100.00 of interest: 100 gave 1769 payments of 100 and a final
+      // payment of 10100.00, and the minimum offered for 99.99 was 100 itself.
+      {"a payment of the interest", Terms(Frequency::Monthly, 10000, 12, kEmpty, 100), kBelow,
+       kPayment, 100.01},
+      {"a payment below the interest", Terms(Frequency::Monthly, 10000, 12, kEmpty, 99.99), kBelow,
+       kPayment, 100.01},
+      // Solved rates whose every payment is the interest: the least payment is an even share.
+      {"a rate whose interest takes the payment",
+       Terms(Frequency::Weekly, 1247.92, kEmpty, 50, 3.24), kBelow, kPayment, 0.48},
+      {"a realistic rate whose interest takes the payment", realistic, kBelow, kPayment, 21.00},
+      {"an amount whose interest takes the payment",
+       Terms(Frequency::Weekly, kEmpty, 22.109, 46.37, 6.60), kBelow, kPayment, NAN},
+      // The minimum offered, 1.55, is the interest and repaid nothing.
+      {"a term's minimum of the interest", Terms(Frequency::BiWeekly, 669.56, 6, kEmpty, 1.50),
+       kBelow, kPayment, 1.56},
+      // 22585.67 was offered, though 22585.66 is taken.
+      {"a minimum a cent above the least", oneMonth, kBelow, kPayment, 22585.66},
+      // Shown as 200.00 without the "over" mark.
+      {"a solved rate of 200 percent", Terms(Frequency::Monthly, 1000, kEmpty, 1, 5000),
+       Reason::RateTooLarge, kPayment, NAN},
+      // A rate of 200.00 and a final payment of -15,900.00; and a balloon no one gave.
+      {"fees past the amount", rebate, Reason::NothingFinanced, LoanField::Fees, NAN},
+      {"fees past the amount, no figure unknown", rebateKnown, Reason::NothingFinanced,
+       LoanField::Fees, NAN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = SolveLoan(c.terms);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().reason, c.reason);
+    EXPECT_EQ(result.error().field, c.field);
+    if (c.reason != kBelow) continue;
+    if (!std::isnan(c.minimum)) {
+      EXPECT_DOUBLE_EQ(result.error().minimum, c.minimum);
+    }
+    RuleTally tally;
+    TallyMinimum(c.terms, result.error(), tally);
+    LoanTerms typed = c.terms;
+    typed.payment = result.error().minimum;
+    const auto least = SolveLoan(typed);
+    ASSERT_TRUE(least.ok()) << least.error().message;
+    TallyLoan(typed, *least, tally);
+    EXPECT_EQ(tally.firstBroken, "");
+  }
+}
+
 uint64_t PropertySeed() {
   const char* text = std::getenv("QM_PROPERTY_SEED");
   return text != nullptr ? std::strtoull(text, nullptr, 10) : 20240613;
@@ -212,8 +437,23 @@ TEST(SoundFigures, EverySolvedLoanRepaysAtItsRateWithASoundApr) {
     return std::uniform_real_distribution<double>(low, high)(random);
   };
   auto chance = [&](double p) { return uniform(0, 1) < p; };
+  auto cents = [](double amount) { return std::nearbyint(amount * 100) / 100; };
   Worst worst;
+  RuleTally tally;
   int solved = 0;
+  // Solves the terms; a payment refused is typed again as the minimum offered.
+  auto solve = [&](LoanTerms& terms) {
+    auto result = SolveLoan(terms);
+    if (!result.ok()) {
+      TallyMinimum(terms, result.error(), tally);
+      if (result.error().reason == LoanRefusal::Reason::BelowMinimum) {
+        terms.payment = result.error().minimum;
+        result = SolveLoan(terms);
+      }
+    }
+    if (result.ok()) TallyLoan(terms, *result, tally);
+    return result;
+  };
   for (int n = 0; n < kLoans; ++n) {
     SCOPED_TRACE("seed " + std::to_string(seed) + ", loan " + std::to_string(n) +
                  " (QM_PROPERTY_SEED reruns it)");
@@ -222,13 +462,12 @@ TEST(SoundFigures, EverySolvedLoanRepaysAtItsRateWithASoundApr) {
     const int count =
         1 + static_cast<int>(random() % static_cast<uint64_t>(std::min(2600, 50 * perYear)));
     const double years = static_cast<double>(count) / perYear;
-    const double amount =
-        std::nearbyint(std::exp(uniform(std::log(100.0), std::log(1e7))) * 100) / 100;
-    const double rate = std::nearbyint(uniform(0.25, 35) * 100) / 100;
+    const double amount = cents(std::exp(uniform(std::log(100.0), std::log(1e7))));
+    const double rate = cents(uniform(0.25, 35));
     LoanTerms terms = Terms(frequency, amount, rate, years, kEmpty);
-    if (chance(0.3)) terms.points = std::nearbyint(uniform(0, 5) * 100) / 100;
+    if (chance(0.3)) terms.points = cents(uniform(0, 5));
     if (chance(0.3)) terms.fees = std::nearbyint(uniform(0, 1000));
-    if (chance(0.2)) terms.balloon = std::nearbyint(amount * uniform(0, 0.6) * 100) / 100;
+    if (chance(0.2)) terms.balloon = cents(amount * uniform(0, 0.6));
 
     // A term the entry rounds to another count is left out.
     if (PaymentCountOfTerm(static_cast<int16_t>(perYear), static_cast<float>(years)) != count) {
@@ -236,8 +475,9 @@ TEST(SoundFigures, EverySolvedLoanRepaysAtItsRateWithASoundApr) {
     }
 
     // The payment computed.
-    const auto computed = SolveLoan(terms);
+    const auto computed = solve(terms);
     ASSERT_TRUE(computed.ok()) << computed.error().message;
+    TallyComparison(terms, *computed, tally);
     // The rate per period of a typed rate, with the single-precision 0.01.
     const Long nominal =
         static_cast<Long>(static_cast<float>(rate)) / perYear * static_cast<Long>(0.01f);
@@ -252,46 +492,161 @@ TEST(SoundFigures, EverySolvedLoanRepaysAtItsRateWithASoundApr) {
     LoanTerms rateTerms = terms;
     rateTerms.rate.reset();
     const SolvedLoan plain = *SolveLoan(terms);
-    rateTerms.payment = std::nearbyint(plain.payment * uniform(0.97, 1.05) * 100) / 100;
-    auto byRate = SolveLoan(rateTerms);
-    if (!byRate.ok() && byRate.error().reason == LoanRefusal::Reason::BelowMinimum) {
-      rateTerms.payment = byRate.error().minimum;
-      byRate = SolveLoan(rateTerms);
-    }
+    rateTerms.payment = cents(plain.payment * uniform(0.97, 1.05));
+    const auto byRate = solve(rateTerms);
     ASSERT_TRUE(byRate.ok()) << byRate.error().message;
     {
       SCOPED_TRACE("rate solved");
-      const Long trueRate = ModelRate(byRate->amountFinanced, *rateTerms.payment, count);
-      CheckLoan(*byRate, trueRate, count, worst);
+      // The schedule runs at the solved rate per period, to full precision.
+      const Long runs = byRate->periodicRate;
+      CheckLoan(*byRate, runs, count, worst);
+      EXPECT_EQ(byRate->paymentCount, count);
       // The typed payment repays the loan at that rate: what the last payment differs by is
       // what cent rounding of the interest leaves.
       const Long value =
-          PresentValue(trueRate, byRate->payment, byRate->paymentCount, LastCashFlow(*byRate));
+          PresentValue(runs, byRate->payment, byRate->paymentCount, LastCashFlow(*byRate));
       EXPECT_LE(std::fabs(value - byRate->amountFinanced), 0.005L * count + 0.01L);
     }
     ++solved;
 
-    // The term solved from a typed payment above the computed one; a refusal's minimum, typed,
-    // is accepted.
+    // The term solved from a typed payment above the computed one.
     LoanTerms termTerms = terms;
     termTerms.years.reset();
-    termTerms.payment = std::nearbyint(plain.payment * uniform(1.0, 1.5) * 100) / 100;
-    auto byTerm = SolveLoan(termTerms);
-    if (!byTerm.ok() && byTerm.error().reason == LoanRefusal::Reason::BelowMinimum) {
-      termTerms.payment = byTerm.error().minimum;
-      byTerm = SolveLoan(termTerms);
-    }
+    termTerms.payment = cents(plain.payment * uniform(1.0, 1.5));
+    const auto byTerm = solve(termTerms);
     ASSERT_TRUE(byTerm.ok()) << byTerm.error().message;
     {
       SCOPED_TRACE("term solved");
       CheckLoan(*byTerm, nominal, 0, worst);
     }
     ++solved;
+
+    // The amount solved from a typed payment.
+    LoanTerms amountTerms = terms;
+    amountTerms.amount.reset();
+    amountTerms.points.reset();
+    amountTerms.fees.reset();
+    amountTerms.payment = cents(plain.payment * uniform(0.5, 2));
+    const auto byAmount = solve(amountTerms);
+    if (byAmount.ok()) {
+      SCOPED_TRACE("amount solved");
+      CheckLoan(*byAmount, nominal, count, worst);
+      ++solved;
+    }
+
+    // Payments at the edge of what each solution takes: about one period's interest for the
+    // term, about an even share of the amount for the rate.
+    const double interest = cents(plain.amountFinanced * static_cast<double>(nominal));
+    termTerms.payment = cents(interest + 0.01 * static_cast<double>(random() % 3) - 0.01);
+    (void)solve(termTerms);
+    rateTerms.payment =
+        cents(plain.amountFinanced / count - 0.01 * static_cast<double>(random() % 3));
+    (void)solve(rateTerms);
   }
   EXPECT_GT(solved, kLoans * 2);
   std::cout << solved << " loans solved; worst APR difference " << worst.aprDifference
             << "; final payments from " << worst.lowestFinal << " to " << worst.highestFinal
             << " payments\n";
+  std::cout << "rules broken over " << tally.loans << " loans (" << tally.rateSolves
+            << " rate solves, " << tally.minimums << " minimums offered, " << tally.grids
+            << " comparison grids): principal not above 0 " << tally.principal
+            << "; final payment above twice the payment " << tally.finalPayment
+            << "; rate shown off the schedule's " << tally.shownRate
+            << "; minimum not the least accepted " << tally.minimum
+            << "; totals not the rows' sums " << tally.totals << "; comparison cell off "
+            << tally.comparison << "\n"
+            << tally.firstBroken;
+  EXPECT_EQ(tally.principal, 0);
+  EXPECT_EQ(tally.finalPayment, 0);
+  EXPECT_EQ(tally.shownRate, 0);
+  EXPECT_EQ(tally.minimum, 0);
+  EXPECT_EQ(tally.totals, 0);
+  EXPECT_EQ(tally.comparison, 0);
+}
+
+// The periods of a depreciation that break its rules: a figure not in whole cents, or more than a
+// cent from its share, or of the other sign than the amount; and a column that does not add up to
+// the depreciable amount, to the cent.
+int BrokenDepreciation(const DepreciationSchedule& s, int life, std::string& first) {
+  const int64_t amount = Cents(s.depreciableAmount);
+  const Long digits = static_cast<Long>(life) * (life + 1) / 2;
+  int broken = 0;
+  int64_t straightLine = 0, sumOfDigits = 0;
+  for (int r = 1; r <= life; ++r) {
+    const struct {
+      double figure;
+      Long share;
+    } periods[] = {
+        {s.straightLineTable[static_cast<size_t>(r)], static_cast<Long>(amount) / life},
+        {s.sumOfDigitsTable[static_cast<size_t>(r)],
+         static_cast<Long>(amount) * (life - r + 1) / digits},
+    };
+    for (const auto& p : periods) {
+      const Long cents = static_cast<Long>(p.figure) * 100;
+      if (std::fabs(cents - std::nearbyint(cents)) > 1e-6L || std::fabs(cents - p.share) >= 1 ||
+          (amount >= 0 ? p.figure < 0 : p.figure > 0)) {
+        if (broken++ == 0) first = "period " + std::to_string(r) + " " + std::to_string(p.figure);
+      }
+    }
+    straightLine += Cents(s.straightLineTable[static_cast<size_t>(r)]);
+    sumOfDigits += Cents(s.sumOfDigitsTable[static_cast<size_t>(r)]);
+  }
+  if (straightLine != amount || sumOfDigits != amount) {
+    if (broken++ == 0) {
+      first = "totals " + std::to_string(straightLine) + " " + std::to_string(sumOfDigits);
+    }
+  }
+  return broken;
+}
+
+TEST(SoundFigures, EveryDepreciationAddsUpToItsAmount) {
+  struct Case {
+    const char* name;
+    double price, scrap;
+    int life;
+    std::vector<double> first;  // the first periods: straight line, sum of digits
+  };
+  const Case cases[] = {
+      {"the straight line of 1500 over 5", 1600, 100, 5, {300, 500, 300, 400, 300, 300}},
+      // 14.29 each added up to 100.03.
+      {"100 over 7", 100, 0, 7, {14.29, 25, 14.28, 21.43, 14.29, 17.86}},
+      // 727.15 each added up to 7,270,772.85; single precision held 7270728.50.
+      {"7270728.64 over 9999 weeks", 7270728.64, 0, 9999, {727.15, 1454.15, 727.14, 1454.00}},
+      // Rounding each period alone would leave the last straight-line period -39.98.
+      {"60 over 9999", 60, 0, 9999, {0.01, 0.01, 0, 0.01}},
+      {"a scrap value above the price", 1000, 1200.01, 3, {-66.67, -100.01, -66.67, -66.67}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DepreciationSchedule s =
+        BuildDepreciationSchedule(c.price, DepreciableAmountOf(c.price, c.scrap), c.life);
+    EXPECT_EQ(s.depreciableAmount, DepreciableAmountOf(c.price, c.scrap));
+    for (size_t k = 0; k < c.first.size(); ++k) {
+      const auto& table = k % 2 == 0 ? s.straightLineTable : s.sumOfDigitsTable;
+      EXPECT_DOUBLE_EQ(table[k / 2 + 1], c.first[k]) << "period " << k / 2 + 1;
+    }
+    std::string first;
+    EXPECT_EQ(BrokenDepreciation(s, c.life, first), 0) << first;
+  }
+
+  std::mt19937_64 random(PropertySeed());
+  auto uniform = [&](double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(random);
+  };
+  int broken = 0;
+  std::string first;
+  constexpr int kItems = 300;
+  for (int n = 0; n < kItems; ++n) {
+    const double price =
+        std::nearbyint(std::exp(uniform(std::log(1.0), std::log(1e10))) * 100) / 100;
+    const double scrap = std::nearbyint(price * uniform(-0.2, 1.2) * 100) / 100;
+    const int life = 1 + static_cast<int>(random() % 9999);
+    const DepreciationSchedule s =
+        BuildDepreciationSchedule(price, DepreciableAmountOf(price, scrap), life);
+    if (BrokenDepreciation(s, life, first) > 0) ++broken;
+  }
+  std::cout << "depreciations breaking their rules: " << broken << " of " << kItems << "\n";
+  EXPECT_EQ(broken, 0) << first;
 }
 
 }  // namespace

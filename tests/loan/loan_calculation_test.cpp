@@ -115,7 +115,7 @@ TEST_F(SpecificLoan, UnknownFigureSolved) {
       {"amount", {"", "12", "5", "222.44"}, 7, 45, "    9999.80"},
       {"zero amount", {"0", "12", "5", "222.44"}, 7, 45, "    9999.80"},
       {"term", {"10000", "0", "0", "12", "", "222.44"}, 15, 44, " 60 MONTHS"},
-      {"long term", {"10000", "0", "0", "12", "", "100"}, 15, 44, " 1770 MONTHS"},
+      {"long term", {"10000", "0", "0", "12", "", "100.01"}, 15, 44, " 932 MONTHS"},
       {"rate", {"10000", "0", "0", "", "5", "222.44"}, 13, 45, "11.99%"},
       {"zero rate", {"10000", "0", "0", "0", "5", "222.44"}, 13, 45, "11.99%"},
       {"rate with points", {"10000", "2", "0", "", "5", "222.44"}, 13, 45, "11.13%"},
@@ -146,7 +146,9 @@ TEST_F(SpecificLoan, MinimumPaymentMessages) {
     std::string amount;
   };
   const Case cases[] = {
-      {"below one period's interest", {"10000", "0", "0", "12", "", "99.99"}, "$100.00"},
+      // One period's interest rounds to 100.00: a payment must repay a cent of principal.
+      {"below one period's interest", {"10000", "0", "0", "12", "", "99.99"}, "$100.01"},
+      {"just one period's interest", {"10000", "0", "0", "12", "", "100"}, "$100.01"},
       {"rate unknown, below the amount per payment",
        {"10000", "0", "0", "", "5", "100"},
        "$166.67"},
@@ -183,11 +185,11 @@ TEST_F(SpecificLoan, SolutionsTooLargeAreRefusedWithTheirReason) {
     std::string solved;
   };
   const Case cases[] = {
-      {"a rate of 10000 % or more",
+      {"a rate of 200 % or more",
        5,
        {"1000", "", "", "", "1", "101000"},
-       "       The solved rate would be 10,000 % or more        ",
-       "10,000",
+       "         The solved rate would be 200 % or more         ",
+       "200",
        "1100",
        14,
        45,
@@ -323,6 +325,26 @@ TEST_F(SpecificLoan, RefusedFiguresBeepAndStayInTheirField) {
     EXPECT_EQ(terminal->Bells(), c.bells);
     EXPECT_EQ(Frame().cursor.row, c.cursorRow);
   }
+}
+
+// Fees that leave nothing financed are refused on their own field, with the amount financed
+// they would leave on row 24; fees that leave a cent are taken and the help hint comes back.
+TEST_F(SpecificLoan, FeesThatLeaveNothingFinancedAreRefusedOnTheirField) {
+  OpenLoan();
+  Fields({"10000", "0", "-20000"});
+  Then([&] {
+    EXPECT_EQ(At(24, 14, 69), "  The fees leave an amount financed of     -$10,000.00  ");
+    EXPECT_EQ(Frame().At(24, 20).attribute, 15);
+    EXPECT_EQ(Frame().At(24, 62).attribute, 13 | 128);
+    EXPECT_EQ(terminal->Bells(), 1);
+    EXPECT_EQ(Frame().cursor.row, 11);  // the fees field is edited again
+  });
+  Type("Alt+C");
+  Fields({"-9999.99"});
+  EXPECT_FALSE(Run());
+  EXPECT_EQ(terminal->Bells(), 1);
+  EXPECT_EQ(Centered(24, "? for HELP"), "? for HELP");
+  EXPECT_EQ(Frame().cursor.row, 13);  // the rate field
 }
 
 TEST_F(SpecificLoan, TermShowsItsPaymentCount) {

@@ -9,6 +9,7 @@
 
 #include "app/app.h"
 #include "app/next.h"
+#include "finance/depreciation.h"
 #include "finance/formulas.h"
 #include "finance/loan_solution.h"
 #include "finance/loan_terms.h"
@@ -85,7 +86,7 @@ struct ScheduleFixture {
     app.depreciation.purchasePrice = price;
     app.depreciation.itemLife = life;
     app.depreciation.scrapValue = scrap;
-    app.depreciation.depreciableAmount = static_cast<float>(price - scrap);
+    app.depreciation.depreciableAmount = DepreciableAmountOf(price, scrap);
     BuildDepreciationTable(app, app.depreciation);
   }
 

@@ -517,8 +517,9 @@ TEST(ReportText, DepreciationPagesAndTotals) {
     std::string totals;  // from column 32
   };
   const Case cases[] = {
-      // The totals add the cent-rounded figures: 3 x 333.33, and 500.00 + 333.33 + 166.67.
-      {1000, 3, 1, "        999.99                       1,000.00"},
+      // The totals add the periods' whole cents: 333.33 + 333.34 + 333.33, and 500.00 +
+      // 333.33 + 166.67, each the depreciable amount.
+      {1000, 3, 1, "      1,000.00                       1,000.00"},
       {3000, 30, 1, "      3,000.00                       3,000.00"},
       {3100, 31, 2, "      3,100.00                       3,100.00"},
       {8300, 83, 3, "      8,300.00                       8,300.00"},

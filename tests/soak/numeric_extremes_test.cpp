@@ -166,24 +166,27 @@ TEST(NumericExtremes, LoansAtTheirWidest) {
        "DAY #",
        2600,
        {{"Balloon payment due", "1,000,000.00"}}},
+      // Fees that leave a single unit financed: the payments repay far less than the net
+      // amount, an actuarial rate past -200 percent.
       {"fees far below the amount",
        2,
-       {"1", "", "-999999", "35", "50", "-999998"},
-       {{9, "1.00"}, {10, "-999,999.00"}, {11, "-999,998.00"}},
-       "2600",
-       "1300",
+       {"1000000", "", "-999999", "35", "50", ""},
+       {{9, "1,000,000.00"}, {10, "-999,999.00"}, {11, "1.00"}, {15, "over"}, {16, "63"}},
+       "  63",
+       "30",
        "DAY #",
-       2600,
+       63,
        {{"Sum of loan fees", "-999,999.00"}, {"Annual percentage rate", "%-200.00"}}},
-      {"the rate solved from the largest payment",
+      // The largest amount's rate solved from a payment just below a rate of 200 percent.
+      {"the rate solved just below 200 percent",
        2,
-       {"99999999", "", "", "", "50", "99999999"},
-       {{15, "over"}, {15, "200.00"}, {16, "2,600"}},
-       "2600",
-       "2600",
+       {"99999999", "", "", "", "1", "4459000"},
+       {{12, "198.96"}, {15, "198.96"}, {16, "52"}},
+       "  52",
+       "52",
        "DAY #",
-       2600,
-       {{"Annual percentage rate", "200.00"}}},
+       52,
+       {{"Annual percentage rate", "198.96"}}},
       {"the amount solved from the largest payment",
        2,
        {"", "35", "50", "99999999"},
@@ -195,13 +198,13 @@ TEST(NumericExtremes, LoansAtTheirWidest) {
        {{"Net to Borrower", "%14,857,1"}, {"Total amount financed", "%14,857,1"}}},
       {"one monthly payment at a rate just below the largest solved",
        1,
-       {"10790000", "", "", "", "0.08", "99999999"},
-       {{12, "9921."}, {15, "over"}, {16, "1"}},
+       {"10790000", "", "", "", "0.08", "12570000"},
+       {{12, "197.96"}, {15, "197.96"}, {16, "1"}},
        "Mar 7, 1991",
        "1",
        "31",
        1,
-       {{"Interest rate", "%9921."}}},
+       {{"Interest rate", "197.96"}}},
       {"the term solved from the largest payment",
        2,
        {"99999999", "", "", "35", "", "99999999"},
@@ -288,23 +291,24 @@ TEST(NumericExtremes, AnAmountTooLargeToHoldRefusesItsPayment) {
 // One weekly payment of 99999999 on an amount of 100 solves to a rate of 5.2 x 10^9 percent,
 // which no table can carry: with an amount of 0.000001 (5.2 x 10^17 percent) the payoff
 // amounts, accrued daily in single precision, reached infinity on the fourth day and showed as
-// '%' in every cell. The payment is refused with the bell and its reason on row 24, and edited
-// again; one of 120, a rate of 1040 percent, is taken and its payoff is shown.
+// '%' in every cell. The payment is refused with the bell and its reason on row 24 (a rate of
+// 200 percent or more), and edited again; one of 103, a rate of 156 percent, is taken and its
+// payoff is shown.
 TEST(NumericExtremes, ARateTooLargeForTheTablesRefusesItsPayment) {
   Session s;
   s.Type("Enter 1 2");
   s.Fields({"100", "", "", "", "0.02", "99999999"});
   s.Then([&] {
     EXPECT_EQ(s.Bells(), 1);
-    EXPECT_EQ(s.At(24, 14, 69), "       The solved rate would be 10,000 % or more        ");
+    EXPECT_EQ(s.At(24, 14, 69), "         The solved rate would be 200 % or more         ");
     EXPECT_TRUE(Has(s.Row(25), "Enter the PAYMENT AMOUNT")) << s.Screen();
     EXPECT_EQ(s.CursorShown().row, 20);
   });
   s.Type("Alt+C");
-  s.Fields({"120"});
+  s.Fields({"103"});
   s.Then([&] {
     EXPECT_EQ(s.Bells(), 1);
-    EXPECT_TRUE(Has(s.Row(14), "1040.00%")) << s.Screen();
+    EXPECT_TRUE(Has(s.Row(14), "156.00%")) << s.Screen();
     EXPECT_EQ(s.At(24, 14, 69), std::string(56, ' '));
   });
   s.Type("Enter 5");
@@ -326,10 +330,12 @@ struct ComparisonCase {
 // rates and a zero rate fill all 112 cells.
 TEST(NumericExtremes, ComparisonAtItsLargest) {
   const ComparisonCase cases[] = {
+      // The amount financed is the specific loan's, 14,499,997.65: the columns from
+      // 12,999,997.83 to 15,999,997.46 in steps of 499,999.94.
       {"largest amount, points, fees, rate, term and balloon",
        1,
        {"9999999", "35", "999999", "35", "50", "9999999"},
-       {{6, "12999998"}, {6, "15999998"}, {7, "33.25"}, {22, "37.00"}},
+       {{6, "12999998"}, {6, "15999997"}, {7, "33.25"}, {22, "37.00"}},
        true},
       {"largest amount, points, fees and balloon over 2600 weeks from a zero rate",
        2,
@@ -343,7 +349,7 @@ TEST(NumericExtremes, ComparisonAtItsLargest) {
        false},
       {"one payment",
        2,
-       {"80000", "", "-99999", "1.75", "0.02", "-999999"},
+       {"80000", "", "-79999", "1.75", "0.02", "-999999"},
        {{4, " 1 WEEKLY"}},
        true},
   };

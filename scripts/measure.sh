@@ -12,6 +12,8 @@ cmake --build "$build"
 
 echo "== The program on a pseudo-terminal"
 "$build/terminal_measure" "$build/quillmaster" "${1:-10}" "${2:-21}"
+echo "== Batches of the program: a million loans"
+"$build/batch_measure" "$build/quillmaster"
 for bench in "$build"/*_bench; do
   echo "== $(basename "$bench")"
   "$bench" --benchmark_min_time=0.2

@@ -26,8 +26,9 @@ namespace {
 constexpr size_t kPieceSize = 1 << 16;
 // A chunk of rows given to one thread: at most so many rows (loans of a schedule) or bytes.
 constexpr size_t kChunkRows = 256;
-constexpr size_t kChunkSchedules = 16;
+constexpr size_t kChunkSchedules = 4;
 constexpr size_t kChunkBytes = 1 << 16;
+constexpr size_t kChunkOutput = 2 * kPieceSize;
 // The output of a chunk that may wait to be written, at most: its thread waits past it.
 constexpr size_t kMostPending = 3 * kPieceSize;
 // The chunks read and not yet written, at most.
@@ -506,10 +507,13 @@ class Pipeline {
 
   // The caller's thread: cuts the input into chunks, keeping at most inFlight unwritten.
   void ReadChunks(size_t inFlight) {
-    // A schedule writes many rows of each loan: its chunks hold fewer, so that their output
-    // stays near the pieces that may wait to be written.
-    const size_t rows = settings_.schedule ? kChunkSchedules : kChunkRows;
     for (;;) {
+      // A chunk holds as many rows as give about two pieces of output, as the last chunk solved
+      // wrote them (a schedule writes many rows of each loan), so that its output can wait to be
+      // written without holding its thread.
+      const size_t perRow = bytesPerRow_.load(std::memory_order_relaxed);
+      const size_t rows = perRow == 0 ? (settings_.schedule ? kChunkSchedules : kChunkRows)
+                                      : std::clamp<size_t>(kChunkOutput / perRow, 1, kChunkRows);
       {
         std::unique_lock lock(mutex_);
         while (!Stopping() && order_.size() >= inFlight) roomReady_.wait_for(lock, kStopPoll);
@@ -569,12 +573,20 @@ class Pipeline {
         work_.pop_front();
       }
       Piece piece;
+      size_t written = 0;  // the chunk's output
       auto handOn = [&] {
+        written += piece.bytes.size();
         std::unique_lock lock(mutex_);
         while (!aborted_ && chunk->pendingBytes >= kMostPending) drained_.wait(lock);
         chunk->pendingBytes += piece.bytes.size();
         chunk->pieces.push_back(std::move(piece));
+        // The next piece in a buffer already written, so that none is given back to the system
+        // and taken again.
         piece = Piece();
+        if (!spare_.empty()) {
+          piece.bytes = std::move(spare_.back());
+          spare_.pop_back();
+        }
         Changed(chunk);
       };
       const auto handOnFull = [&] {
@@ -587,6 +599,8 @@ class Pipeline {
         handOnFull();
       }
       if (!piece.bytes.empty() || piece.answered + piece.refused > 0) handOn();
+      bytesPerRow_.store(std::max<size_t>(1, written / chunk->spans.size()),
+                         std::memory_order_relaxed);
       std::lock_guard lock(mutex_);
       chunk->done = true;
       Changed(chunk);
@@ -610,11 +624,13 @@ class Pipeline {
         drained_.notify_all();
         lock.unlock();
         const bool written = output_.Write(piece);
+        piece.bytes.clear();
         lock.lock();
         if (!written) {
           EndWith(BatchResult::End::WriteFailed);
           return;
         }
+        if (spare_.size() < kMostChunksInFlight) spare_.push_back(std::move(piece.bytes));
         continue;
       }
       free_.push_back(std::move(order_.front()));
@@ -637,10 +653,12 @@ class Pipeline {
   std::deque<std::unique_ptr<Chunk>> order_;  // read and not yet written, in the input's order
   std::deque<Chunk*> work_;                   // waiting for a worker
   std::vector<std::unique_ptr<Chunk>> free_;
+  std::vector<std::string> spare_;  // the buffers of pieces written
   bool inputDone_ = false;
   bool writerDone_ = false;
   bool aborted_ = false;
   std::atomic<bool> abortedFlag_ = false;
+  std::atomic<size_t> bytesPerRow_ = 0;  // of the last chunk solved; 0 before the first
   BatchResult::End end_ = BatchResult::End::Finished;
   int readError_ = 0;
 };
@@ -656,7 +674,8 @@ BatchResult::End RunOnOneThread(RecordReader& reader, const BatchLayout& layout,
   std::string record;
   auto flush = [&] {
     const bool written = output.Write(piece);
-    piece = Piece();
+    piece.bytes.clear();
+    piece.answered = piece.refused = 0;
     return written;
   };
   for (;;) {

@@ -10,10 +10,26 @@ namespace qm {
 namespace {
 
 void AppendIsoDate(std::string& out, const CalendarDate& date) {
-  char text[32];
-  const int length =
-      std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
-  out.append(text, static_cast<size_t>(std::max(0, length)));
+  if (date.year < 0 || date.year > 9999 || date.month < 0 || date.month > 99 || date.day < 0 ||
+      date.day > 99) {
+    char text[48];
+    const int length =
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    out.append(text, static_cast<size_t>(std::max(0, length)));
+    return;
+  }
+  const auto digit = [](int value) { return static_cast<char>('0' + value % 10); };
+  const char text[10] = {digit(date.year / 1000),
+                         digit(date.year / 100),
+                         digit(date.year / 10),
+                         digit(date.year),
+                         '-',
+                         digit(date.month / 10),
+                         digit(date.month),
+                         '-',
+                         digit(date.day / 10),
+                         digit(date.day)};
+  out.append(text, sizeof text);
 }
 
 bool InCsv(const OutputField& field) {

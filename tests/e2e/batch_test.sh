@@ -19,6 +19,10 @@ batch() {
   tr -d '\r' <"$WORK/raw" >"$WORK/out"
 }
 
+# True when a file holds more than so many bytes; when it holds so many loans' rows.
+written_past() { test "$(stat -c %s "$2")" -gt "$1"; }
+answered() { test "$(grep -c "^monthly" "$2")" -eq "$1"; }
+
 # The rows of a million loans of every kind, written as they are read.
 rows() {
   awk -v n="$1" 'BEGIN {
@@ -110,7 +114,7 @@ stream)
   check "the first row is answered while the input is open" wait_until grep -q "^monthly" "$WORK/out"
   check "the batch still runs" kill -0 "$pid"
   printf '10000,12,5\n' >&3
-  check "the next row follows" wait_until test "$(grep -c "^monthly" "$WORK/out")" -eq 2
+  check "the next row follows" wait_until answered 2 "$WORK/out"
   exec 3>&-
   wait "$pid" && status=0 || status=$?
   check "the batch ends with its input" test "$status" -eq 0
@@ -140,8 +144,7 @@ signals)
     env --default-signal=INT "$BIN" loan --batch "$WORK/many.csv" --format "$format" \
       --jobs "$jobs" >"$WORK/out" 2>"$WORK/err" &
     pid=$!
-    wait_until test -s "$WORK/out"
-    wait_until test "$(stat -c %s "$WORK/out")" -gt 200000
+    wait_until written_past 70000 "$WORK/out"
     kill -s "$signal" "$pid"
     wait "$pid" && status=0 || status=$?
     expected=$((128 + $(kill -l "$signal")))

@@ -95,17 +95,18 @@ check "no printer file after the commands" test ! -e "$WORK/LPT1.PRN"
 
 # At a terminal too, help, the version and a mistyped command never open the screens.
 start_shell
-for arguments in "-h:EXIT=0" "-V:EXIT=0" "lona --amount 5:EXIT=2" "help loan:EXIT=0" \
-  "loan --help:EXIT=0"; do
-  t send-keys "clear; $BIN ${arguments%:*}; echo EXIT=\$?" Enter
-  wait_for "EXIT=[0-9]+"
+run=0
+for arguments in "-h:0" "-V:0" "lona --amount 5:2" "help loan:0" "loan --help:0"; do
+  run=$((run + 1))
+  t send-keys "clear; $BIN ${arguments%:*}; echo RUN$run=\$?" Enter
+  wait_for "RUN$run=[0-9]+"
   check "at a terminal, ${arguments%:*} prints without the screens" test "$(alternate_on)" = 0
-  check "at a terminal, ${arguments%:*} ends with ${arguments#*:}" shows "${arguments#*:}"
+  check "at a terminal, ${arguments%:*} exits ${arguments#*:}" shows "RUN$run=${arguments#*:}"
   check "at a terminal, ${arguments%:*} leaves no configuration file" test ! -e "$WORK/QUILLMST.CFG"
 done
 # A batch at a terminal with no input explains itself instead of waiting.
-t send-keys "clear; $BIN loan --batch; echo EXIT=\$?" Enter
-wait_for "EXIT=2"
+t send-keys "clear; $BIN loan --batch; echo BATCH=\$?" Enter
+wait_for "BATCH=2"
 check "a batch at a terminal shows how to give it rows" shows "the loans come from a file or a pipe"
 # One reading rows typed at the terminal ends on Ctrl+C by SIGINT, 130 to the shell (which
 # then drops the rest of its command line, as for any program that Ctrl+C ends).
@@ -115,9 +116,9 @@ wait_for "^monthly,payment,10000.00"
 t send-keys C-c
 wait_for "stopped by a signal"
 check "Ctrl+C says how far the batch got" shows "stopped by a signal after 1 row answered, 0 refused"
-t send-keys "echo EXIT=\$?" Enter
-wait_for "EXIT=[0-9]+"
-check "Ctrl+C ends the batch with 130" shows "EXIT=130"
+t send-keys "echo STOPPED=\$?" Enter
+wait_for "STOPPED=[0-9]+"
+check "Ctrl+C ends the batch with 130" shows "STOPPED=130"
 check "still no configuration file" test ! -e "$WORK/QUILLMST.CFG"
 
 # A saved quote: the terms as given, read back to the same output byte for byte, whatever the

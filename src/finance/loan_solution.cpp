@@ -132,6 +132,41 @@ ScheduleEnd EndOfSchedule(double amount, double periodicRate, double payment, in
   return end;
 }
 
+// Where the exact schedule of count payments of payment (whole cents) on amount at rate ends, and
+// how far the cent-rounded one's balances can be from it: only the first row's balance and each
+// row's interest are rounded, by at most half a cent each, and each such difference grows with
+// the balance up to the last; a double's error in the exact balances is far below the margin.
+struct ExactEnd {
+  double last = 0;        // the balance after the last payment
+  double beforeLast = 0;  // after the one before it
+  double drift = 0;       // the most the cent-rounded balances differ by
+};
+ExactEnd ExactEndOf(double amount, double rate, double payment, int count) {
+  const double logGrowth = std::log1p(rate);
+  const double growth = std::exp(count * logGrowth);
+  // Interest-free, the payments simply add up.
+  const double accumulation = rate != 0 ? std::expm1(count * logGrowth) / rate : count;
+  ExactEnd end;
+  end.last = amount * growth - payment * accumulation;
+  end.beforeLast = (end.last + payment) / (1 + rate);
+  end.drift = 0.005 * (accumulation + growth) +
+              1e-9 * (std::fabs(amount) * growth + payment * accumulation) + 1e-6;
+  return end;
+}
+
+// Whether the cent-rounded schedule surely takes the loan as typed (as SoundFigure asks), judged
+// from the exact schedule without walking the rows: the first principal is the first row's own,
+// and the drift can neither lift the last payment above twice the others nor repay the loan
+// before it.
+bool SurelyTakes(double amount, double rate, double payment, int count) {
+  if (!(rate > 0) || count < 1) return false;
+  AmortizationWalk walk(amount, rate, payment);
+  if (!(walk.Next().principal > 0)) return false;
+  const ExactEnd end = ExactEndOf(amount, rate, payment, count);
+  return std::isfinite(end.drift) && end.last + end.drift <= payment &&
+         end.beforeLast - end.drift > 0;
+}
+
 // Whether a schedule's end takes the loan as typed, in two parts, each of which holds on one side
 // of the figures that repay the loan, since every balance rises with the rate and with the
 // amount: Falls (every principal above 0, and a last payment of at most twice the others) up to
@@ -189,6 +224,7 @@ double SameFigure(double figure) {
 // cent-rounded schedule of amount as typed.
 std::optional<double> SoundRate(double amount, double payment, int16_t count, double closedForm) {
   const double cents = RoundToCents(payment);
+  if (SurelyTakes(amount, closedForm, cents, count)) return closedForm;
   return SoundFigure(
       closedForm, 0, cents / amount, (closedForm + cents / amount) * 1e-7, cents,
       [&](double rate) { return EndOfSchedule(amount, rate, cents, count); }, SameFigure);
@@ -199,6 +235,7 @@ std::optional<double> SoundRate(double amount, double payment, int16_t count, do
 std::optional<double> SoundAmount(double closedForm, double periodicRate, double payment,
                                   int16_t count) {
   const double cents = RoundToCents(payment);
+  if (SurelyTakes(closedForm, periodicRate, cents, count)) return closedForm;
   // Interest-free, no amount is too large for the payments to repay but the largest held.
   const double highest = periodicRate > 0
                              ? std::fmin(RoundToCents(cents / periodicRate) + 0.01, kLargestAmount)
@@ -281,6 +318,11 @@ Result<int16_t, LoanRefusal> SolveTermFigure(double payment, double periodicRate
   if (!(nearest <= kLongestPaymentCount)) return BelowMinimum(LoanField::Payment, 0);
   // A payment of more than about twice the loan repays it within the first payment.
   const int count = nearest < 1 ? 1 : static_cast<int>(nearest);
+  // Nearly always the drift of the rounding leaves the last payment within twice the others.
+  const ExactEnd exact = ExactEndOf(amountFinanced, periodicRate, cents, count);
+  if (std::isfinite(exact.drift) && exact.last + exact.drift <= cents) {
+    return static_cast<int16_t>(count);
+  }
   int k = 1;
   while (k < count && balance > 0) {
     balance = walk.NextBalance();

@@ -316,9 +316,9 @@ TEST(SoundFigures, LoansThePlainMethodsGotWrong) {
   EXPECT_FALSE(centLess.ok());
 }
 
-// The audit's loans that the methods got wrong: each now keeps every rule of the property test,
-// with the figures it got wrong sound.
-TEST(SoundFigures, TheAuditsLoansKeepEveryRule) {
+// Loans whose figures the methods got wrong: each keeps every rule of the property test, with
+// the figures it got wrong sound.
+TEST(SoundFigures, LoansTheMethodsGotWrongKeepEveryRule) {
   struct Case {
     const char* name;
     LoanTerms terms;
@@ -356,7 +356,7 @@ TEST(SoundFigures, TheAuditsLoansKeepEveryRule) {
   }
 }
 
-// The audit's payments that cannot repay their loans: each is refused, with a minimum (where the
+// Payments that cannot repay their loans: each is refused, with a minimum (where the
 // rules fix it) that the field takes, a cent less being refused, and whose loan keeps every rule.
 TEST(SoundFigures, PaymentsThatCannotRepayAreRefusedWithTheLeastThatCan) {
   using Reason = LoanRefusal::Reason;

@@ -36,11 +36,11 @@ void SettleLargestLoan(qm::App& app) {
 void SolveLargestLoan(qm::App& app) {
   qm::SolvedLoan& loan = app.loan;
   loan.amountFinanced = loan.netAmount = 150000;
-  loan.annualRate = 3.0f;
-  loan.periodicRate = qm::PeriodicRateOf(3.0, 12);
+  loan.annualRatePercent = 3.0f;
+  loan.periodicRateFraction = qm::PeriodicRateOf(3.0, 12);
   qm::LoanSchedule built = qm::BuildLoanSchedule(
-      loan.amountFinanced, loan.periodicRate,
-      qm::SolvePayment(loan.amountFinanced, loan.periodicRate, 2600, 0), 2600, 0, true);
+      loan.amountFinanced, loan.periodicRateFraction,
+      qm::SolvePayment(loan.amountFinanced, loan.periodicRateFraction, 2600, 0), 2600, 0, true);
   loan.payment = built.payment;
   loan.paymentCount = built.paymentCount;
   loan.schedule = std::move(built.schedule);

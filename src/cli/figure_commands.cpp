@@ -146,8 +146,8 @@ CommandOutcome RunCompare(const CommandOptions& options) {
   // is refused at its first payment past what it shows, worked out from the loan's formula.
   for (size_t a = 0; a < grid.rates.size(); ++a) {
     for (size_t c = 0; c < grid.amounts.size(); ++c) {
-      const double payment =
-          SolvePayment(grid.amounts[c], grid.periodicRates[a], grid.paymentCount, grid.balloon);
+      const double payment = SolvePayment(grid.amounts[c], grid.periodicRateFractions[a],
+                                          grid.paymentCount, grid.balloon);
       if (!(std::fabs(payment) < kLargestComparisonPayment)) {
         return Refused(
             OptionError("--amount", options.amount->text,
@@ -192,9 +192,10 @@ CommandOutcome RunCompare(const CommandOptions& options) {
       break;
     case OutputFormat::Json: {
       out += '{';
-      AppendJsonMembers(out, ComparisonFields(options.frequency, terms.amount,
-                                              grid.amounts[kComparisonEnteredColumn],
-                                              grid.annualRate, grid.paymentCount, grid.balloon));
+      AppendJsonMembers(
+          out,
+          ComparisonFields(options.frequency, terms.amount, grid.amounts[kComparisonEnteredColumn],
+                           grid.annualRatePercent, grid.paymentCount, grid.balloon));
       out += ",\"cells\":[";
       for (size_t a = 0; a < grid.rates.size(); ++a) {
         for (size_t c = 0; c < grid.amounts.size(); ++c) {

@@ -153,7 +153,7 @@ Result<Payoff> PayoffOf(const CommandOptions& options, const SolvedLoan& loan) {
   payoff.start = static_cast<int>(number);
   payoff.balanceRow = PayoffBalanceRow(loan.periodsPerYear, payoff.start);
   payoff.startingBalance = BalanceAfter(loan.schedule.rows, payoff.balanceRow);
-  const PayoffTable table = BuildPayoffTable(payoff.startingBalance, loan.annualRate, days);
+  const PayoffTable table = BuildPayoffTable(payoff.startingBalance, loan.annualRatePercent, days);
   // The screen shows day d with the amount after d - 1 days of interest.
   payoff.amounts.assign(table.amounts.begin(), table.amounts.begin() + days);
   return payoff;

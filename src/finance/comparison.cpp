@@ -105,7 +105,7 @@ Result<ComparisonGrid, ComparisonRefusal> CompareLoans(const ComparisonTerms& te
 
   ComparisonGrid grid;
   const int16_t perYear = terms.periodsPerYear;
-  grid.annualRate = static_cast<float>(terms.rate);
+  grid.annualRatePercent = static_cast<float>(terms.rate);
   grid.amountFinanced = ComparisonAmountFinanced(terms);
   grid.step = static_cast<float>(terms.amount / 20.0);
   grid.paymentCount = PaymentCountOfTerm(perYear, static_cast<float>(terms.years)).value_or(0);
@@ -119,13 +119,13 @@ Result<ComparisonGrid, ComparisonRefusal> CompareLoans(const ComparisonTerms& te
     grid.headings[c] = NumberValue(FormatPicture(NumberText(grid.amounts[c]), "########"));
   }
   for (size_t a = 0; a < grid.rates.size(); ++a) {
-    grid.rates[a] = ComparisonRowRate(grid.annualRate, static_cast<int>(a));
-    grid.periodicRates[a] = PeriodicRateOf(static_cast<double>(grid.rates[a]), perYear);
+    grid.rates[a] = ComparisonRowRate(grid.annualRatePercent, static_cast<int>(a));
+    grid.periodicRateFractions[a] = PeriodicRateOf(static_cast<double>(grid.rates[a]), perYear);
   }
   for (size_t a = 0; a < grid.rates.size(); ++a) {
     for (size_t c = 0; c < grid.amounts.size(); ++c) {
       double& payment = grid.payments[a][c];
-      payment = ComparisonPayment(grid.amounts[c], grid.periodicRates[a], grid.paymentCount,
+      payment = ComparisonPayment(grid.amounts[c], grid.periodicRateFractions[a], grid.paymentCount,
                                   grid.balloon);
       if (std::fabs(payment) >= kLargestComparisonPayment) {
         grid.tooLarge = ComparisonCell{static_cast<int>(a), static_cast<int>(c)};

@@ -60,13 +60,13 @@ struct ComparisonCell {
 // The grid of a comparison: each row's rate, each column's amount financed and the payment of
 // every cell, worked out row by row.
 struct ComparisonGrid {
-  float annualRate = 0;       // the entered rate, on kComparisonEnteredRow
-  double amountFinanced = 0;  // the entered loan's, in kComparisonEnteredColumn
-  float step = 0;             // between neighbouring columns: 5 percent of the net amount
+  float annualRatePercent = 0;  // the entered rate, on kComparisonEnteredRow
+  double amountFinanced = 0;    // the entered loan's, in kComparisonEnteredColumn
+  float step = 0;               // between neighbouring columns: 5 percent of the net amount
   int16_t paymentCount = 0;
   double balloon = 0;
   std::array<float, kComparisonRates> rates{};
-  std::array<double, kComparisonRates> periodicRates{};
+  std::array<double, kComparisonRates> periodicRateFractions{};
   std::array<double, kComparisonAmounts> amounts{};
   std::array<double, kComparisonAmounts> headings{};  // the amounts rounded to whole units
   std::array<std::array<double, kComparisonAmounts>, kComparisonRates> payments{};

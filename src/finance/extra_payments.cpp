@@ -77,7 +77,7 @@ Result<LoanWithExtras> PayWithExtras(const SolvedLoan& loan, const ExtraPayments
         row.balance = 0;
       }
     } else {
-      row.interest = RoundToCents(balance * loan.periodicRate);
+      row.interest = RoundToCents(balance * loan.periodicRateFraction);
       const double owed = RoundToCents(balance + row.interest);
       // The regular part: the loan's payment, or all that is owed at its last period.
       const double regular = k == count ? owed : loan.payment;

@@ -21,14 +21,14 @@ namespace {
 // the rate field shows them; the rate per period at which the payment repays the amount
 // financed, to full precision, which the schedule runs at.
 struct SolvedRate {
-  double searchRate = 0;
-  float annualRate = 0;
-  double periodicRate = 0;
+  double searchRatePercent = 0;
+  float annualRatePercent = 0;
+  double periodicRateFraction = 0;
 };
 
 // The APR of a loan whose schedule is built: the searched rate, and the APR shown.
 struct LoanApr {
-  double searchRate = 0;
+  double searchRatePercent = 0;
   float aprPercent = 0;
   bool over = false;  // at the limit of 200, either way
 };
@@ -249,10 +249,10 @@ std::optional<double> SoundAmount(double closedForm, double periodicRate, double
 SolvedRate SearchRateFigure(double amountFinanced, int16_t paymentCount, int16_t periodsPerYear,
                             double payment) {
   SolvedRate r;
-  r.searchRate =
+  r.searchRatePercent =
       SearchAnnualRate({static_cast<float>(amountFinanced), paymentCount, periodsPerYear, payment});
-  r.annualRate = static_cast<float>(r.searchRate);
-  r.periodicRate = SolvePeriodicRate(amountFinanced, payment, paymentCount);
+  r.annualRatePercent = static_cast<float>(r.searchRatePercent);
+  r.periodicRateFraction = SolvePeriodicRate(amountFinanced, payment, paymentCount);
   return r;
 }
 
@@ -271,17 +271,18 @@ Result<SolvedRate, LoanRefusal> SolveRateFigure(double amountFinanced, int16_t p
   const auto tooLarge = [&](double rate) {
     return !(rate * periodsPerYear * 100 < static_cast<double>(kLargestSolvedRate));
   };
-  if (tooLarge(r.periodicRate)) return RateTooLarge();
+  if (tooLarge(r.periodicRateFraction)) return RateTooLarge();
   const std::optional<double> sound =
-      SoundRate(amountFinanced, payment, paymentCount, r.periodicRate);
+      SoundRate(amountFinanced, payment, paymentCount, r.periodicRateFraction);
   if (!sound) return BelowMinimum(LoanField::Payment, 0);
-  r.periodicRate = *sound;
-  if (tooLarge(r.periodicRate)) return RateTooLarge();
-  const double runs = r.periodicRate * periodsPerYear * 100;
-  if (!(r.annualRate >= 0.0f) || !(std::fabs(static_cast<double>(r.annualRate) - runs) <= 0.01)) {
-    r.annualRate = static_cast<float>(std::nearbyint(runs * 100) / 100);
+  r.periodicRateFraction = *sound;
+  if (tooLarge(r.periodicRateFraction)) return RateTooLarge();
+  const double runs = r.periodicRateFraction * periodsPerYear * 100;
+  if (!(r.annualRatePercent >= 0.0f) ||
+      !(std::fabs(static_cast<double>(r.annualRatePercent) - runs) <= 0.01)) {
+    r.annualRatePercent = static_cast<float>(std::nearbyint(runs * 100) / 100);
   }
-  if (!(r.annualRate < kLargestSolvedRate)) return RateTooLarge();
+  if (!(r.annualRatePercent < kLargestSolvedRate)) return RateTooLarge();
   return r;
 }
 
@@ -381,10 +382,11 @@ ScheduledPayments PaymentsClosingWith(const ClosingPayment& closing, const Solve
 // payments; otherwise that rate.
 LoanApr AprOf(const SolvedLoan& loan, const ScheduledPayments& payments) {
   LoanApr apr;
-  apr.searchRate = SearchAnnualRate(
+  apr.searchRatePercent = SearchAnnualRate(
       {static_cast<float>(loan.netAmount), loan.paymentCount, loan.periodsPerYear, loan.payment});
-  apr.aprPercent = SoundApr(ReportedApr(apr.searchRate, loan.balloonPayment, loan.annualRate),
-                            loan.netAmount, payments, loan.periodsPerYear);
+  apr.aprPercent =
+      SoundApr(ReportedApr(apr.searchRatePercent, loan.balloonPayment, loan.annualRatePercent),
+               loan.netAmount, payments, loan.periodsPerYear);
   // Nothing charged on nothing but the net amount (a loan at 0 % without fees): an APR of 0,
   // not the search's reading of its rounded even shares.
   if (loan.schedule.financeCharges == 0 && loan.netAmount == loan.amountFinanced) {
@@ -398,7 +400,7 @@ LoanSummaryFigures SummaryOf(const SolvedLoan& loan, const ClosingPayment& closi
                              const ScheduledPayments& payments) {
   LoanSummaryFigures s;
   const LoanApr apr = AprOf(loan, payments);
-  s.searchRate = apr.searchRate;
+  s.searchRatePercent = apr.searchRatePercent;
   s.aprPercent = apr.aprPercent;
   s.aprOver = apr.over;
   s.financeCharges = loan.schedule.financeCharges;
@@ -465,17 +467,18 @@ std::optional<LoanRefusal> CheckFigures(const LoanTerms& terms, LoanField last, 
   if (past(LoanField::Rate)) return std::nullopt;
 
   // The rate.
-  loan.annualRate = static_cast<float>(terms.rate.value_or(0));
+  loan.annualRatePercent = static_cast<float>(terms.rate.value_or(0));
   if (unknowns.rate) {
     if (unknowns.amount) return TooManyUnknowns(LoanField::Rate);
   } else {
-    if (loan.annualRate > kLargestAnnualRate) {
+    if (loan.annualRatePercent > kLargestAnnualRate) {
       return Refuse(LoanField::Rate, Reason::OutOfRange, "the rate must be 35 or less");
     }
-    if (!AnnualRateAllowed(loan.annualRate)) {
+    if (!AnnualRateAllowed(loan.annualRatePercent)) {
       return Refuse(LoanField::Rate, Reason::OutOfRange, "the rate must not be negative");
     }
-    loan.periodicRate = PeriodicRateOf(static_cast<double>(loan.annualRate), perYear);
+    loan.periodicRateFraction =
+        PeriodicRateOf(static_cast<double>(loan.annualRatePercent), perYear);
   }
   if (past(LoanField::Term)) return std::nullopt;
 
@@ -530,9 +533,9 @@ std::optional<LoanRefusal> SolveFromPayment(SolvedLoan& loan, const LoanUnknowns
     loan.solved = SolvedFigure::Rate;
     auto rate = SolveRateFigure(loan.amountFinanced, loan.paymentCount, perYear, typed);
     if (!rate) return rate.error();
-    loan.searchedRate = rate->searchRate;
-    loan.annualRate = rate->annualRate;
-    loan.periodicRate = rate->periodicRate;
+    loan.searchedRatePercent = rate->searchRatePercent;
+    loan.annualRatePercent = rate->annualRatePercent;
+    loan.periodicRateFraction = rate->periodicRateFraction;
     loan.payment = typed;
     return std::nullopt;
   }
@@ -540,14 +543,14 @@ std::optional<LoanRefusal> SolveFromPayment(SolvedLoan& loan, const LoanUnknowns
   loan.payment = static_cast<double>(static_cast<float>(typed));
   if (unknowns.amount) {
     loan.solved = SolvedFigure::Amount;
-    auto amount = SolveAmountFigure(loan.payment, loan.periodicRate, loan.paymentCount);
+    auto amount = SolveAmountFigure(loan.payment, loan.periodicRateFraction, loan.paymentCount);
     if (!amount) return amount.error();
     loan.amountFinanced = *amount;
     loan.netAmount = loan.amountFinanced;
     return std::nullopt;
   }
   loan.solved = SolvedFigure::Term;
-  auto count = SolveTermFigure(loan.payment, loan.periodicRate, loan.amountFinanced);
+  auto count = SolveTermFigure(loan.payment, loan.periodicRateFraction, loan.amountFinanced);
   if (!count) return count.error();
   loan.paymentCount = *count;
   return std::nullopt;
@@ -564,7 +567,7 @@ LoanRefusal LeastPaymentRefusal(const SolvedLoan& checked, const LoanUnknowns& u
     estimate = checked.amountFinanced / checked.paymentCount;
   } else if (unknowns.term) {
     const double a = checked.amountFinanced;
-    const double i = checked.periodicRate;
+    const double i = checked.periodicRateFraction;
     estimate = std::fmax(RoundToCents(a * i) + 0.01, SolvePayment(a, i, kLongestPaymentCount, 0));
   }
   const std::optional<double> least = LeastAcceptedPayment(estimate, [&](double payment) {
@@ -584,7 +587,7 @@ Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms) {
   if (unknowns.Count() == 0) {
     // All three known: the payment that repays the loan.
     loan.solved = SolvedFigure::Payment;
-    loan.payment = SolvePayment(loan.amountFinanced, loan.periodicRate, loan.paymentCount,
+    loan.payment = SolvePayment(loan.amountFinanced, loan.periodicRateFraction, loan.paymentCount,
                                 loan.balloonPayment);
     loan.enteredPayment = terms.payment.value_or(0);
     loan.actualPaymentDiffers = loan.enteredPayment != 0 && loan.enteredPayment != loan.payment;
@@ -601,9 +604,9 @@ Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms) {
     }
   }
 
-  LoanSchedule scheduled =
-      BuildLoanSchedule(loan.amountFinanced, loan.periodicRate, loan.payment, loan.paymentCount,
-                        loan.balloonPayment, loan.solved == SolvedFigure::Payment);
+  LoanSchedule scheduled = BuildLoanSchedule(loan.amountFinanced, loan.periodicRateFraction,
+                                             loan.payment, loan.paymentCount, loan.balloonPayment,
+                                             loan.solved == SolvedFigure::Payment);
   loan.payment = scheduled.payment;
   loan.paymentCount = scheduled.paymentCount;
   loan.schedule = std::move(scheduled.schedule);

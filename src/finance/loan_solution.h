@@ -38,7 +38,7 @@ struct LoanRefusal {
 struct LoanSummaryFigures {
   double financeCharges = 0;
   double totalOfPayments = 0;
-  double searchRate = 0;
+  double searchRatePercent = 0;  // the rate search on the net amount
   float aprPercent = 0;
   bool aprOver = false;  // at the limit of 200 (or -200, for a rebate past the interest)
   bool balloon = false;
@@ -82,14 +82,15 @@ struct SolvedLoan {
   float additionalFees = 0;
   double loanFees = 0;
   double amountFinanced = 0;
-  float annualRate = 0;
-  double periodicRate = 0;
+  float annualRatePercent = 0;      // in percent, as the rate field shows it
+  double periodicRateFraction = 0;  // per period, as a fraction: what the schedule runs at
   float termYears = 0;
   int16_t paymentCount = 0;
   double balloonPayment = 0;
   double enteredPayment = 0;  // as typed; 0 when none
-  double searchedRate = 0;    // a solved rate as the rate search found it, before single precision
-  double payment = 0;         // rounded to the cent, as every payment of the schedule
+  double searchedRatePercent =
+      0;               // a solved rate as the rate search found it, before single precision
+  double payment = 0;  // rounded to the cent, as every payment of the schedule
   // paymentCount is the count of the schedule: a payment that repays the loan early ends it.
   // A payment was typed with all three figures known and the computed one differs from it.
   bool actualPaymentDiffers = false;

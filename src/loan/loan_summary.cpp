@@ -44,7 +44,7 @@ Next ShowLoanSummary(Display& display, const SolvedLoan& loan, ScheduleView& sch
   line(9, "NET TO BORROWER               =     #########,.##", NumberText(loan.netAmount));
   line(10, "SUM OF LOAN FEES              =     #########,.##", NumberText(loan.loanFees));
   line(11, "TOTAL AMOUNT FINANCED         =     #########,.##", NumberText(loan.amountFinanced));
-  line(12, "INTEREST RATE                 =            ###.##", NumberText(loan.annualRate));
+  line(12, "INTEREST RATE                 =            ###.##", NumberText(loan.annualRatePercent));
   line(13, "FINANCE CHARGES               =     #########,.##", NumberText(summary.financeCharges));
   line(14, "TOTAL OF PAYMENTS             =   ###########,.##",
        NumberText(summary.totalOfPayments));

@@ -53,7 +53,7 @@ bool ChoosePeriod(Display& display, const LoanWorksheet& ws, int paymentCount, P
 void ComputePayoffAmounts(const SolvedLoan& loan, PayoffView& payoff) {
   const int row = PayoffBalanceRow(loan.periodsPerYear, payoff.start);
   PayoffTable table =
-      BuildPayoffTable(BalanceAfter(loan.schedule.rows, row), loan.annualRate, payoff.days);
+      BuildPayoffTable(BalanceAfter(loan.schedule.rows, row), loan.annualRatePercent, payoff.days);
   payoff.dailyRate = table.dailyRate;
   payoff.amounts = std::move(table.amounts);
 }

@@ -69,10 +69,10 @@ EntryStep SolveUnknownFigure(Display& display, LoanWorksheet& w, const EntryLayo
     case SolvedFigure::Rate:
       ShowCentered(display, true, 24, "", display.Color(14));
       display.console.MoveCursor(layout.rateRow, kValueColumn - 1);
-      WritePicture(display, NumberText(loan.annualRate), "##.##%", display.Color(15),
+      WritePicture(display, NumberText(loan.annualRatePercent), "##.##%", display.Color(15),
                    display.Color(15), layout.rateRow, kValueColumn);
       // The field reopens with the rate found.
-      w.rateText = NumberText(loan.annualRate);
+      w.rateText = NumberText(loan.annualRatePercent);
       break;
     case SolvedFigure::Amount:
       display.console.MoveCursor(layout.amountRow, kValueColumn);

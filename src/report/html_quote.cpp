@@ -126,7 +126,7 @@ void Summary(std::string& out, const QuoteDescription& quote) {
   SummaryRow(out, "NET TO BORROWER", Money(loan.netAmount));
   SummaryRow(out, "SUM OF LOAN FEES", Money(loan.loanFees));
   SummaryRow(out, "TOTAL AMOUNT FINANCED", Money(loan.amountFinanced));
-  SummaryRow(out, "INTEREST RATE", Rate(loan.annualRate), "%");
+  SummaryRow(out, "INTEREST RATE", Rate(loan.annualRatePercent), "%");
   SummaryRow(out, "FINANCE CHARGES", Money(s.financeCharges));
   SummaryRow(out, "TOTAL OF PAYMENTS", Money(s.totalOfPayments));
   SummaryRow(out, "ANNUAL PERCENTAGE RATE (APR)", (s.aprOver ? "over " : "") + Rate(s.aprPercent),

@@ -138,7 +138,7 @@ class ReportBuilder {
     figure("     Net to Borrower                 $", loan_.netAmount, kAmount);
     figure("     Sum of loan fees                $", loan_.loanFees, kAmount);
     figure("     Total amount financed           $", loan_.amountFinanced, kAmount);
-    figure("     Interest rate                   %", static_cast<double>(loan_.annualRate),
+    figure("     Interest rate                   %", static_cast<double>(loan_.annualRatePercent),
            "            ##.##", Precision::Single);
     figure("     Finance charges                 $", loan_.summary.financeCharges, kLargeAmount);
     figure("     Total of payments               $", loan_.summary.totalOfPayments, kLargeAmount);

@@ -57,7 +57,7 @@ TEST(ExportedSchedule, TheColumnsAddUpToTheSummary) {
     if (!solved) continue;
     const SolvedLoan& loan = *solved;
     SCOPED_TRACE(std::to_string(i) + ": " + MoneyText(loan.amountFinanced) + " at " +
-                 MoneyText(loan.annualRate) + " for " + std::to_string(loan.paymentCount));
+                 MoneyText(loan.annualRatePercent) + " for " + std::to_string(loan.paymentCount));
     int64_t payments = 0, principal = 0, interest = 0;
     for (int n = 1; n <= loan.paymentCount; ++n) {
       const ExportedRow row = ExportedRowOf(loan, n);

@@ -13,7 +13,7 @@ TEST(Comparison, RowRatesAndCellPayments) {
   EXPECT_FLOAT_EQ(ComparisonRowRate(12, 7), 12.0f);
   EXPECT_FLOAT_EQ(ComparisonRowRate(12, 15), 14.0f);
   struct Case {
-    double annualRate, amount;
+    double annualRatePercent, amount;
     int16_t periodsPerYear, count;
     double balloon, payment;
   };
@@ -23,10 +23,11 @@ TEST(Comparison, RowRatesAndCellPayments) {
       {0.25, 1000, 12, 3, 0, 333.47},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.annualRate);
-    EXPECT_DOUBLE_EQ(ComparisonPayment(c.amount, PeriodicRateOf(c.annualRate, c.periodsPerYear),
-                                       c.count, c.balloon),
-                     c.payment);
+    SCOPED_TRACE(c.annualRatePercent);
+    EXPECT_DOUBLE_EQ(
+        ComparisonPayment(c.amount, PeriodicRateOf(c.annualRatePercent, c.periodsPerYear), c.count,
+                          c.balloon),
+        c.payment);
   }
 }
 
@@ -171,7 +172,7 @@ TEST(Comparison, GridAroundTheEnteredLoan) {
   EXPECT_FLOAT_EQ(g.rates[0], 10.25f);
   EXPECT_FLOAT_EQ(g.rates[kComparisonEnteredRow], 12.0f);
   EXPECT_FLOAT_EQ(g.rates[15], 14.0f);
-  EXPECT_DOUBLE_EQ(g.periodicRates[kComparisonEnteredRow], PeriodicRateOf(12, 12));
+  EXPECT_DOUBLE_EQ(g.periodicRateFractions[kComparisonEnteredRow], PeriodicRateOf(12, 12));
   const double headings[] = {8500, 9000, 9500, 10000, 10500, 11000, 11500};
   const double entered[] = {189.08, 200.20, 211.32, 222.44, 233.57, 244.69, 255.81};
   for (size_t c = 0; c < 7; ++c) {

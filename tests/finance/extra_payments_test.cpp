@@ -74,8 +74,8 @@ TEST(ExtraPayments, AgreeWithAModelOfTheSchedule) {
     for (int k = c.extras.recurringFrom; k <= 360; ++k)
       extras[size_t(k)] += Cents(c.extras.recurring);
     for (const auto& one : c.extras.oneOffs) extras[size_t(one.payment)] += Cents(one.amount);
-    const std::vector<ModelRow> model =
-        Model(Cents(loan.amountFinanced), loan.periodicRate, Cents(loan.payment), 360, extras);
+    const std::vector<ModelRow> model = Model(Cents(loan.amountFinanced), loan.periodicRateFraction,
+                                              Cents(loan.payment), 360, extras);
     const auto paid = PayWithExtras(loan, c.extras, LoanCalendar{12, {1992, 1, 15}, {}});
     ASSERT_TRUE(paid) << paid.error().reason;
     ASSERT_EQ(paid->rows.size(), model.size());

@@ -29,7 +29,7 @@ TEST(SolveLoan, FiguresAsTheScreensGiveThem) {
     LoanTerms terms;
     SolvedFigure solved;
     double amountFinanced;
-    float annualRate;
+    float annualRatePercent;
     int16_t count;
     double payment, lastPayment;
     float apr;
@@ -68,7 +68,7 @@ TEST(SolveLoan, FiguresAsTheScreensGiveThem) {
     const SolvedLoan& loan = *result;
     EXPECT_EQ(loan.solved, c.solved);
     EXPECT_NEAR(loan.amountFinanced, c.amountFinanced, 1e-9);
-    EXPECT_NEAR(loan.annualRate, c.annualRate, 1e-5);
+    EXPECT_NEAR(loan.annualRatePercent, c.annualRatePercent, 1e-5);
     EXPECT_EQ(loan.paymentCount, c.count);
     if (!std::isnan(c.payment)) {
       EXPECT_NEAR(loan.payment, c.payment, 1e-9);
@@ -175,7 +175,7 @@ TEST(SolveLoan, AZeroRateIsUnknownUnlessItIsKnown) {
     const auto solved = SolveLoan(c.terms);
     ASSERT_TRUE(solved.ok()) << solved.error().message;
     EXPECT_EQ(solved->solved, c.solved);
-    EXPECT_EQ(solved->periodicRate, 0.0);
+    EXPECT_EQ(solved->periodicRateFraction, 0.0);
     EXPECT_EQ(solved->paymentCount, c.count);
     EXPECT_DOUBLE_EQ(solved->payment, c.payment);
     EXPECT_DOUBLE_EQ(solved->summary.lastPayment, c.lastPayment);

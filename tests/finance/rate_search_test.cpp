@@ -14,7 +14,7 @@ TEST(RateSearch, RatesAsReported) {
     float principal;
     double payment;
     int16_t count, periodsPerYear;
-    double searchRate;
+    double searchRatePercent;
   };
   const Case cases[] = {
       {"60 monthly payments of 222.44", 10000, 222.44, 60, 12, 11.99},
@@ -32,8 +32,8 @@ TEST(RateSearch, RatesAsReported) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const double rate = SearchAnnualRate({c.principal, c.count, c.periodsPerYear, c.payment});
-    EXPECT_NEAR(rate, c.searchRate, 1e-5);  // hundredths times the single 0.01
-    EXPECT_FLOAT_EQ(ReportedApr(rate, 0, 12), static_cast<float>(c.searchRate));
+    EXPECT_NEAR(rate, c.searchRatePercent, 1e-5);  // hundredths times the single 0.01
+    EXPECT_FLOAT_EQ(ReportedApr(rate, 0, 12), static_cast<float>(c.searchRatePercent));
   }
 }
 

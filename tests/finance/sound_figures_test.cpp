@@ -137,9 +137,9 @@ void TallyLoan(const LoanTerms& terms, const SolvedLoan& loan, RuleTally& tally)
   }
   if (loan.solved == SolvedFigure::Rate) {
     ++tally.rateSolves;
-    const Long runs = static_cast<Long>(loan.periodicRate) * loan.periodsPerYear * 100;
-    if (std::fabs(static_cast<Long>(loan.annualRate) - runs) > 0.01L + 1e-6L) {
-      tally.Broke(tally.shownRate, "shown " + std::to_string(loan.annualRate) + " runs at " +
+    const Long runs = static_cast<Long>(loan.periodicRateFraction) * loan.periodsPerYear * 100;
+    if (std::fabs(static_cast<Long>(loan.annualRatePercent) - runs) > 0.01L + 1e-6L) {
+      tally.Broke(tally.shownRate, "shown " + std::to_string(loan.annualRatePercent) + " runs at " +
                                        std::to_string(static_cast<double>(runs)) + ": " + what);
     }
   }
@@ -212,9 +212,10 @@ void CheckLoan(const SolvedLoan& loan, Long rate, int typedCount, Worst& worst) 
     ASSERT_GE(row.interest, 0) << "row " << k;
     ASSERT_GE(row.balance, 0) << "row " << k;
     ASSERT_LE(std::fabs(static_cast<Long>(row.interest) - balance * rate), 0.005L + 1e-7L)
-        << "row " << k << " rate " << static_cast<double>(rate) << " engine " << loan.periodicRate
-        << " amount " << loan.amountFinanced << " payment " << loan.payment << " count "
-        << loan.paymentCount << " balance " << static_cast<double>(balance);
+        << "row " << k << " rate " << static_cast<double>(rate) << " engine "
+        << loan.periodicRateFraction << " amount " << loan.amountFinanced << " payment "
+        << loan.payment << " count " << loan.paymentCount << " balance "
+        << static_cast<double>(balance);
     const bool final = k == loan.paymentCount && !loan.summary.balloon;
     const Long paid = final ? last : static_cast<Long>(loan.payment);
     // The amount financed need not be whole cents: a balance is rounded to them.
@@ -290,7 +291,7 @@ TEST(SoundFigures, LoansThePlainMethodsGotWrong) {
     ASSERT_TRUE(result.ok()) << result.error().message;
     const SolvedLoan& loan = *result;
     if (!std::isnan(c.shownRate)) {
-      EXPECT_FLOAT_EQ(loan.annualRate, c.shownRate);
+      EXPECT_FLOAT_EQ(loan.annualRatePercent, c.shownRate);
     }
     EXPECT_GE(loan.summary.lastPayment, c.lastLow);
     EXPECT_LE(loan.summary.lastPayment, c.lastHigh);
@@ -347,7 +348,7 @@ TEST(SoundFigures, LoansTheMethodsGotWrongKeepEveryRule) {
     const auto result = SolveLoan(c.terms);
     ASSERT_TRUE(result.ok()) << result.error().message;
     if (!std::isnan(c.shownRate)) {
-      EXPECT_FLOAT_EQ(result->annualRate, c.shownRate);
+      EXPECT_FLOAT_EQ(result->annualRatePercent, c.shownRate);
     }
     RuleTally tally;
     TallyLoan(c.terms, *result, tally);
@@ -498,7 +499,7 @@ TEST(SoundFigures, EverySolvedLoanRepaysAtItsRateWithASoundApr) {
     {
       SCOPED_TRACE("rate solved");
       // The schedule runs at the solved rate per period, to full precision.
-      const Long runs = byRate->periodicRate;
+      const Long runs = byRate->periodicRateFraction;
       CheckLoan(*byRate, runs, count, worst);
       EXPECT_EQ(byRate->paymentCount, count);
       // The typed payment repays the loan at that rate: what the last payment differs by is

@@ -22,7 +22,7 @@ using test::KeysNamed;
 struct Loan {
   double netAmount;
   double loanFees;
-  float annualRate;
+  float annualRatePercent;
   int16_t paymentCount;
   double balloon = 0;
 };
@@ -44,11 +44,12 @@ struct SettledLoan {
     loan.netAmount = given.netAmount;
     loan.loanFees = given.loanFees;
     loan.amountFinanced = given.netAmount + given.loanFees;
-    loan.annualRate = given.annualRate;
-    loan.periodicRate = static_cast<double>(given.annualRate) / 12 * static_cast<double>(0.01f);
+    loan.annualRatePercent = given.annualRatePercent;
+    loan.periodicRateFraction =
+        static_cast<double>(given.annualRatePercent) / 12 * static_cast<double>(0.01f);
     loan.paymentCount = given.paymentCount;
     loan.balloonPayment = given.balloon;
-    loan.payment = RoundToCents(SolvePayment(loan.amountFinanced, loan.periodicRate,
+    loan.payment = RoundToCents(SolvePayment(loan.amountFinanced, loan.periodicRateFraction,
                                              loan.paymentCount, loan.balloonPayment));
 
     std::vector<AmortizationRow>& rows = loan.schedule.rows;
@@ -57,7 +58,7 @@ struct SettledLoan {
     loan.schedule.financeCharges = 0;
     for (size_t r = 1; r < rows.size(); ++r) {
       const double before = rows[r - 1].balance;
-      const double interest = RoundToCents(before * loan.periodicRate);
+      const double interest = RoundToCents(before * loan.periodicRateFraction);
       const double principal = RoundToCents(loan.payment - interest);
       rows[r] = {principal, interest, RoundToCents(before - principal)};
       loan.schedule.financeCharges += interest;

@@ -64,11 +64,11 @@ struct ScheduleFixture {
     loan.periodsPerYear = f.periodsPerYear;
     loan.netAmount = amount;
     loan.amountFinanced = amount;
-    loan.annualRate = annualRate;
-    loan.periodicRate = PeriodicRateOf(static_cast<double>(annualRate), f.periodsPerYear);
-    LoanSchedule built =
-        BuildLoanSchedule(amount, loan.periodicRate,
-                          SolvePayment(amount, loan.periodicRate, count, 0), count, 0, false);
+    loan.annualRatePercent = annualRate;
+    loan.periodicRateFraction = PeriodicRateOf(static_cast<double>(annualRate), f.periodsPerYear);
+    LoanSchedule built = BuildLoanSchedule(
+        amount, loan.periodicRateFraction,
+        SolvePayment(amount, loan.periodicRateFraction, count, 0), count, 0, false);
     loan.payment = built.payment;
     loan.paymentCount = built.paymentCount;
     loan.schedule = std::move(built.schedule);

@@ -247,10 +247,10 @@ TEST(ReportText, PaymentLinesWithAndWithoutBalloon) {
     f.MonthlyLoan(c.count, 1, 1992, 15);
     SolvedLoan& w = f.app.loan;
     w.balloonPayment = c.balloon;
-    LoanSchedule built =
-        BuildLoanSchedule(w.amountFinanced, w.periodicRate,
-                          SolvePayment(w.amountFinanced, w.periodicRate, c.count, c.balloon),
-                          c.count, c.balloon, false);
+    LoanSchedule built = BuildLoanSchedule(
+        w.amountFinanced, w.periodicRateFraction,
+        SolvePayment(w.amountFinanced, w.periodicRateFraction, c.count, c.balloon), c.count,
+        c.balloon, false);
     w.payment = built.payment;
     w.paymentCount = built.paymentCount;
     w.schedule = std::move(built.schedule);

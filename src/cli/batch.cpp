@@ -41,7 +41,7 @@ constexpr std::string_view kErrorColumn = "error";
 // ---------------------------------------------------------------------------------------------
 // The columns
 
-enum class ColumnKind { Figure, Frequency, FirstPayment, PassThrough, Unnamed };
+enum class ColumnKind { Figure, Frequency, FirstPayment, Extra, ExtraFrom, PassThrough, Unnamed };
 
 struct BatchColumn {
   ColumnKind kind = ColumnKind::Unnamed;
@@ -83,13 +83,14 @@ std::vector<std::string_view> OutputNames(const BatchSettings& settings) {
 struct BatchLayout {
   std::vector<BatchColumn> columns;
   std::vector<size_t> passThrough;  // the indexes of the passed-through columns
+  bool extras = false;              // an extra or extra_from column: what extras do is written
 };
 
 Result<BatchLayout> LayoutOf(const std::vector<std::string_view>& names,
                              const BatchSettings& settings) {
   static constexpr std::string_view kColumnsRule =
-      "the columns are frequency, amount, points, fees, rate, years, balloon, payment and "
-      "first_payment";
+      "the columns are frequency, amount, points, fees, rate, years, balloon, payment, "
+      "first_payment, extra and extra_from";
   BatchLayout layout;
   std::vector<std::string> seen;
   bool anyLoanColumn = false;
@@ -110,6 +111,9 @@ Result<BatchLayout> LayoutOf(const std::vector<std::string_view>& names,
       column.kind = ColumnKind::Frequency;
     } else if (name == "first_payment") {
       column.kind = ColumnKind::FirstPayment;
+    } else if (name == "extra" || name == "extra_from") {
+      column.kind = name == "extra" ? ColumnKind::Extra : ColumnKind::ExtraFrom;
+      layout.extras = true;
     }
     for (const LoanFigureOption& f : kLoanFigureOptions) {
       if (name == f.name) {
@@ -202,8 +206,18 @@ class RowWriter {
     const Result<std::optional<CalendarDate>> first =
         FirstPaymentOf(*solved, *loan, settings_.today, "");
     if (!first) return Refuse(piece, first.error().reason);
-    ++piece.answered;
     const SolvedLoan& s = *solved;
+    const LoanCalendar calendar{s.periodsPerYear, first->value_or(settings_.today),
+                                settings_.today};
+    std::optional<LoanWithExtras> withExtras;
+    if (layout_.extras) {
+      // Every row of a batch with extras is paid through them, none making the loan's own.
+      Result<std::optional<LoanWithExtras>> paid = ExtrasOfLoan(*loan, s, calendar);
+      if (!paid) return Refuse(piece, paid.error().reason);
+      withExtras = paid->has_value() ? std::move(**paid)
+                                     : PayWithExtras(s, ExtraPayments{}, calendar).value();
+    }
+    ++piece.answered;
     const bool json = settings_.format == OutputFormat::Json;
     if (!settings_.schedule) {
       if (json) {
@@ -211,14 +225,26 @@ class RowWriter {
         out += ",\n{";
         AppendPassThrough(out);
         AppendJsonMembers(out, SummaryFields(s, inputs));
+        if (withExtras) {
+          out += ",\"extras\":";
+          AppendJsonObject(out, ExtrasSummaryFields(*withExtras));
+        }
         out += ",\"error\":null}";
       } else {
         AppendPassThrough(out);
         AppendCsvRow(out, SummaryFields(s));
         out += ',';
+        if (withExtras) {
+          AppendCsvRow(out, ExtrasSummaryFields(*withExtras));
+          out += ',';
+        }
         out += kCsvLineEnd;
       }
       afterRow();
+      return;
+    }
+    if (withExtras) {
+      WriteExtrasSchedule(out, *loan, s, *withExtras, calendar, afterRow);
       return;
     }
     if (json) {
@@ -254,10 +280,16 @@ class RowWriter {
       AppendCsvHeader(out, passThrough_);
       out += ',';
     }
-    if (settings_.schedule) {
+    if (settings_.schedule && layout_.extras) {
+      AppendCsvHeader(out, ExtraScheduleRowFields(0, ExtraPaymentRow{}, std::nullopt));
+    } else if (settings_.schedule) {
       AppendCsvHeader(out, ScheduleRowFields(ExportedRow{}, std::nullopt));
     } else {
       AppendCsvHeader(out, SummaryFields(SolvedLoan{}));
+      if (layout_.extras) {
+        out += ',';
+        AppendCsvHeader(out, ExtrasSummaryFields(LoanWithExtras{}));
+      }
     }
     out += ',';
     out += kErrorColumn;
@@ -265,6 +297,40 @@ class RowWriter {
   }
 
  private:
+  // A loan's schedule paid with its extras, each row carrying its extra part.
+  template <class AfterRow>
+  void WriteExtrasSchedule(std::string& out, const CommandOptions& loan, const SolvedLoan& s,
+                           const LoanWithExtras& paid, const LoanCalendar& calendar,
+                           AfterRow afterRow) {
+    if (settings_.format == OutputFormat::Json) {
+      const auto inputs = InputFields(loan);
+      out += ",\n{";
+      AppendPassThrough(out);
+      AppendJsonMembers(out, SummaryFields(s, inputs));
+      out += ",\"extras\":";
+      AppendJsonObject(out, ExtrasSummaryFields(paid));
+      out += ",\"schedule\":[";
+      for (size_t i = 0; i < paid.rows.size(); ++i) {
+        const int number = static_cast<int>(i) + 1;
+        if (i > 0) out += ',';
+        AppendJsonObject(
+            out, ExtraScheduleRowFields(number, paid.rows[i], DateOfPayment(calendar, number).due));
+      }
+      out += "],\"error\":null}";
+      afterRow();
+      return;
+    }
+    for (size_t i = 0; i < paid.rows.size(); ++i) {
+      const int number = static_cast<int>(i) + 1;
+      AppendPassThrough(out);
+      AppendCsvRow(
+          out, ExtraScheduleRowFields(number, paid.rows[i], DateOfPayment(calendar, number).due));
+      out += ',';
+      out += kCsvLineEnd;
+      afterRow();
+    }
+  }
+
   void AppendPassThrough(std::string& out) const {
     if (passThrough_.empty()) return;
     if (settings_.format == OutputFormat::Json) {
@@ -289,10 +355,16 @@ class RowWriter {
       return;
     }
     AppendPassThrough(out);
-    if (settings_.schedule) {
+    if (settings_.schedule && layout_.extras) {
+      AppendCsvEmptyRow(out, ExtraScheduleRowFields(0, ExtraPaymentRow{}, std::nullopt));
+    } else if (settings_.schedule) {
       AppendCsvEmptyRow(out, ScheduleRowFields(ExportedRow{}, std::nullopt));
     } else {
       AppendCsvEmptyRow(out, SummaryFields(SolvedLoan{}));
+      if (layout_.extras) {
+        out += ',';
+        AppendCsvEmptyRow(out, ExtrasSummaryFields(LoanWithExtras{}));
+      }
     }
     out += ',';
     AppendCsvRow(out, error);
@@ -329,6 +401,12 @@ class RowWriter {
             return Failure{OptionError("first_payment", text,
                                        "the date must be a real day, as MM-DD-YYYY or YYYY-MM-DD")};
           }
+          break;
+        case ColumnKind::Extra:
+          loan.extra = std::string(text);
+          break;
+        case ColumnKind::ExtraFrom:
+          loan.extraFrom = std::string(text);
           break;
         case ColumnKind::PassThrough:
         case ColumnKind::Unnamed:

@@ -21,59 +21,6 @@ namespace qm {
 
 namespace {
 
-// What the extras do to the loan, beside its own summary.
-std::array<OutputField, 4> ExtrasSummaryFields(const LoanWithExtras& paid) {
-  return {{
-      {"payments_with_extras", FieldValue::Integer(paid.paymentCount)},
-      {"interest_with_extras", FieldValue::Money(paid.interestPaid)},
-      {"interest_saved", FieldValue::Money(paid.interestSaved)},
-      {"last_payment_date",
-       paid.lastPaymentDate ? FieldValue::Date(*paid.lastPaymentDate) : FieldValue()},
-  }};
-}
-
-// Payment `number` of a schedule with extras: what is paid, its extra part and the rest.
-std::array<OutputField, 7> ExtraScheduleRowFields(int number, const ExtraPaymentRow& row,
-                                                  const std::optional<CalendarDate>& dueDate) {
-  return {{
-      {"number", FieldValue::Integer(number)},
-      {"due_date", dueDate ? FieldValue::Date(*dueDate) : FieldValue()},
-      {"payment", FieldValue::Money(row.payment)},
-      {"extra", FieldValue::Money(row.extra)},
-      {"principal", FieldValue::Money(row.principal)},
-      {"interest", FieldValue::Money(row.interest)},
-      {"balance", FieldValue::Money(row.balance)},
-  }};
-}
-
-// The loan paid with the extras the options give, or the option that cannot be: each part is
-// checked against the loan by the engine, so that the refusal names its option.
-Result<std::optional<LoanWithExtras>> ExtrasOfLoan(const CommandOptions& options,
-                                                   const SolvedLoan& loan,
-                                                   const LoanCalendar& calendar) {
-  if (!options.extra && options.extraAt.empty()) return std::optional<LoanWithExtras>();
-  const Result<ExtraPayments> extras =
-      ExtrasOf(GivenExtras{options.extra, options.extraFrom, options.extraAt});
-  if (!extras) return extras.error();
-  if (options.extra) {
-    const ExtraPayments recurring{extras->recurring, extras->recurringFrom, {}};
-    if (const Status checked = CheckExtras(loan, recurring); !checked) {
-      return Failure{options.extraFrom
-                         ? OptionError("--extra-from", *options.extraFrom, checked.error().reason)
-                         : OptionError("--extra", *options.extra, checked.error().reason)};
-    }
-  }
-  for (size_t i = 0; i < extras->oneOffs.size(); ++i) {
-    const ExtraPayments one{0, 1, {extras->oneOffs[i]}};
-    if (const Status checked = CheckExtras(loan, one); !checked) {
-      return Failure{OptionError("--extra-at", options.extraAt[i], checked.error().reason)};
-    }
-  }
-  Result<LoanWithExtras> paid = PayWithExtras(loan, *extras, calendar);
-  if (!paid) return paid.error();
-  return std::optional<LoanWithExtras>(std::move(paid.value()));
-}
-
 // The text lines of what the extras do, in the summary's columns.
 void AppendExtrasText(std::string& out, const LoanWithExtras& paid) {
   out += "     Payments with the extras        " +
@@ -263,6 +210,59 @@ std::optional<CalendarDate> DueDateOf(const SolvedLoan& loan,
   if (!firstPayment) return std::nullopt;
   return DateOfPayment(LoanCalendar{loan.periodsPerYear, *firstPayment, CalendarDate{}}, number)
       .due;
+}
+
+// What the extras do to the loan, beside its own summary.
+std::array<OutputField, 4> ExtrasSummaryFields(const LoanWithExtras& paid) {
+  return {{
+      {"payments_with_extras", FieldValue::Integer(paid.paymentCount)},
+      {"interest_with_extras", FieldValue::Money(paid.interestPaid)},
+      {"interest_saved", FieldValue::Money(paid.interestSaved)},
+      {"last_payment_date",
+       paid.lastPaymentDate ? FieldValue::Date(*paid.lastPaymentDate) : FieldValue()},
+  }};
+}
+
+// Payment `number` of a schedule with extras: what is paid, its extra part and the rest.
+std::array<OutputField, 7> ExtraScheduleRowFields(int number, const ExtraPaymentRow& row,
+                                                  const std::optional<CalendarDate>& dueDate) {
+  return {{
+      {"number", FieldValue::Integer(number)},
+      {"due_date", dueDate ? FieldValue::Date(*dueDate) : FieldValue()},
+      {"payment", FieldValue::Money(row.payment)},
+      {"extra", FieldValue::Money(row.extra)},
+      {"principal", FieldValue::Money(row.principal)},
+      {"interest", FieldValue::Money(row.interest)},
+      {"balance", FieldValue::Money(row.balance)},
+  }};
+}
+
+// The loan paid with the extras the options give, or the option that cannot be: each part is
+// checked against the loan by the engine, so that the refusal names its option.
+Result<std::optional<LoanWithExtras>> ExtrasOfLoan(const CommandOptions& options,
+                                                   const SolvedLoan& loan,
+                                                   const LoanCalendar& calendar) {
+  if (!options.extra && options.extraAt.empty()) return std::optional<LoanWithExtras>();
+  const Result<ExtraPayments> extras =
+      ExtrasOf(GivenExtras{options.extra, options.extraFrom, options.extraAt});
+  if (!extras) return extras.error();
+  if (options.extra) {
+    const ExtraPayments recurring{extras->recurring, extras->recurringFrom, {}};
+    if (const Status checked = CheckExtras(loan, recurring); !checked) {
+      return Failure{options.extraFrom
+                         ? OptionError("--extra-from", *options.extraFrom, checked.error().reason)
+                         : OptionError("--extra", *options.extra, checked.error().reason)};
+    }
+  }
+  for (size_t i = 0; i < extras->oneOffs.size(); ++i) {
+    const ExtraPayments one{0, 1, {extras->oneOffs[i]}};
+    if (const Status checked = CheckExtras(loan, one); !checked) {
+      return Failure{OptionError("--extra-at", options.extraAt[i], checked.error().reason)};
+    }
+  }
+  Result<LoanWithExtras> paid = PayWithExtras(loan, *extras, calendar);
+  if (!paid) return paid.error();
+  return std::optional<LoanWithExtras>(std::move(paid.value()));
 }
 
 CommandOutcome RunLoan(const CommandOptions& options, const CalendarDate& today) {

@@ -400,3 +400,33 @@ TEST(CommandLine, PayoffDepreciationAndComparison) {
 
 }  // namespace
 }  // namespace qm
+
+namespace qm {
+namespace {
+
+// Extras from the command line and in a batch: what they do beside the loan's own summary, and
+// the schedule's rows with their extra part; the APR stays the loan's.
+TEST(CommandLine, ExtraPaymentsBesideTheLoansOwnFigures) {
+  const CalendarDate today{1991, 3, 7};
+  const CommandOutcome single =
+      RunCommand(CommandKind::Loan,
+                 {"--amount", "200000", "--rate", "6.5", "--years", "30", "--first-payment",
+                  "01-01-2027", "--extra", "200", "--format", "csv"},
+                 "", today);
+  ASSERT_EQ(single.status, 0) << single.err;
+  EXPECT_NE(single.out.find(",6.50,false,360,1264.14,"), std::string::npos) << single.out;
+  EXPECT_NE(single.out.find(",2027-01-01,250,165011.16,90074.66,2047-10-01\r\n"), std::string::npos)
+      << single.out;
+  const CommandOutcome batch =
+      RunCommand(CommandKind::Loan, {"--batch", "--schedule"},
+                 "amount,rate,years,extra,first_payment\n10000,12,1,100,01-15-1992\n", today);
+  ASSERT_EQ(batch.status, 0) << batch.err;
+  EXPECT_EQ(batch.out.substr(0, batch.out.find("\r\n")),
+            "number,due_date,payment,extra,principal,interest,balance,error");
+  EXPECT_NE(batch.out.find("\r\n1,1992-01-15,988.49,100.00,888.49,100.00,9111.51,\r\n"),
+            std::string::npos)
+      << batch.out;
+}
+
+}  // namespace
+}  // namespace qm

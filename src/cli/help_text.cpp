@@ -27,7 +27,8 @@ constexpr std::string_view kProgramHelp =
     "                 quillmaster depreciation --price 15000 --life 5 --scrap 1500\n"
     "  compare        the payments of 16 rates and 7 amounts around a loan\n"
     "                 quillmaster compare --amount 10000 --rate 12 --years 5\n"
-    "  help COMMAND   a command's options, each with an example: quillmaster help loan\n"
+    "  help COMMAND   a command's options, each with an example:\n"
+    "                 quillmaster help loan\n"
     "\n"
     "Without arguments, or with only /M or /B, the screens start in the current\n"
     "directory, where the company details are kept in QUILLMST.CFG.\n"
@@ -36,7 +37,7 @@ constexpr std::string_view kProgramHelp =
 
 constexpr std::string_view kLoanHelp =
     "Usage: quillmaster loan [OPTION]...\n"
-    "       quillmaster loan --batch [FILE] [--schedule] [--format csv|json] [--jobs N]\n"
+    "       quillmaster loan --batch [FILE] [--schedule] [--format F] [--jobs N]\n"
     "\n"
     "Solves a loan as the entry screen does. Give --amount, --rate and --years and\n"
     "the payment is solved; leave one of them out and give --payment to solve it.\n"
@@ -60,10 +61,11 @@ constexpr std::string_view kLoanHelp =
     "  --payoff K         the payoff amount of each day of period K; the days start\n"
     "                     from the balance after payment K - 1 for monthly, bi-weekly\n"
     "                     and semi-monthly loans (the amount financed for K = 1), and\n"
-    "                     after payment K for weekly ones; none for yearly: --payoff 12\n"
+    "                     after payment K for weekly ones; none for yearly:\n"
+    "                     --payoff 12\n"
     "  --format F         text (the default), csv or json: --format csv\n"
-    "  --batch [FILE]     one loan per CSV row of FILE, or of standard input when FILE\n"
-    "                     is - or left out: --batch loans.csv\n"
+    "  --batch [FILE]     one loan per CSV row of FILE, or of standard input when\n"
+    "                     FILE is - or left out: --batch loans.csv\n"
     "  --jobs N           a batch's rows solved on N cores (all by default): --jobs 4\n"
     "  -h, --help         show this text: quillmaster loan --help\n"
     "\n"
@@ -95,7 +97,7 @@ constexpr std::string_view kDepreciationHelp =
     "  -h, --help         show this text: quillmaster depreciation --help\n"
     "\n"
     "Examples:\n"
-    "  quillmaster depreciation --price 15000 --life 5 --scrap 1500 --frequency yearly\n"
+    "  quillmaster depreciation --frequency yearly --price 9000 --life 5 --scrap 900\n"
     "  quillmaster depreciation --price 1000 --life 12 --format csv\n";
 
 constexpr std::string_view kCompareHelp =

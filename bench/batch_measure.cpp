@@ -35,8 +35,8 @@ void AppendLoan(std::string& out, long i) {
                              amount / (years * 8));
       break;
     default:
-      length = std::snprintf(row, sizeof row, "%ld,,,,%.2f,%ld,%ld\n", i, rate, years,
-                             100 + i % 2000);
+      length =
+          std::snprintf(row, sizeof row, "%ld,,,,%.2f,%ld,%ld\n", i, rate, years, 100 + i % 2000);
       break;
   }
   out.append(row, static_cast<size_t>(length));

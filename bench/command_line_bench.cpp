@@ -92,6 +92,9 @@ void BM_LoanBatch(benchmark::State& state) {
 }
 BENCHMARK(BM_LoanBatch)
     ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
     ->Arg(15)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

@@ -27,6 +27,7 @@ for command in loan depreciation compare; do
     check "$arguments shows the options" grep -q "^Usage: quillmaster $command" "$WORK/out"
     check "$arguments has an example" grep -q "^  quillmaster $command " "$WORK/out"
     check "$arguments exits 0" test "$status" -eq 0 -a ! -s "$WORK/err"
+    check "$arguments fits 80 columns" test "$(awk 'length($0) > 80' "$WORK/out" | wc -l)" -eq 0
   done
 done
 for option in --help --version; do

@@ -30,12 +30,25 @@ for name in NAME SYNOPSIS DESCRIPTION OPTIONS ENVIRONMENT FILES "EXIT STATUS"; d
   check "section $name" grep -qx "$name" <<<"$sections"
 done
 
-# Options: each one that --help lists ("  --help", "  /M, /B") is a tag in OPTIONS.
+# Options: each one that the program's and the commands' help list ("  --help", "  -h, --help",
+# "  /M, /B") is a tag in OPTIONS, and is shown in use in an example of the page and of the README.
+README="$ROOT/README.md"
 options="$(section OPTIONS)"
+helps="$("$BIN" --help </dev/null)"
+for command in loan depreciation compare; do
+  helps+=$'\n'"$("$BIN" "$command" --help </dev/null)"
+done
+listed="$(grep -oE '^  (-[a-zA-Z], )?(--[a-z][a-z-]*|/[A-Z])' <<<"$helps" | sed -E 's/^ *(-[a-zA-Z], )?//' |
+  sort -u)"
+check "the help lists options" test "$(wc -l <<<"$listed")" -ge 18
 while read -r option; do
   roff="${option//-/\\-}"
   check "option $option documented" grep -qF -- "$roff" <<<"$options"
-done < <("$BIN" --help </dev/null | grep -oE '^  (--[a-z]+|/[A-Z])' | sed 's/^ *//')
+  check "option $option in an example of the page" \
+    grep -E -- "quillmaster.*$(sed 's/[\\.]/\\&/g' <<<"$roff")( |\"|$)" "$PAGE" >/dev/null
+  check "option $option in an example of the README" \
+    grep -E -- "quillmaster.*$option( |=|$)" "$README" >/dev/null
+done <<<"$listed"
 
 # Environment: every variable the program reads by name is described in ENVIRONMENT.
 environment="$(section ENVIRONMENT)"

@@ -28,9 +28,9 @@ constexpr size_t kPieceSize = 1 << 16;
 constexpr size_t kChunkRows = 256;
 constexpr size_t kChunkSchedules = 4;
 constexpr size_t kChunkBytes = 1 << 16;
-constexpr size_t kChunkOutput = 2 * kPieceSize;
+constexpr size_t kChunkOutput = kPieceSize;
 // The output of a chunk that may wait to be written, at most: its thread waits past it.
-constexpr size_t kMostPending = 3 * kPieceSize;
+constexpr size_t kMostPending = 4 * kPieceSize;
 // The chunks read and not yet written, at most.
 constexpr size_t kMostChunksInFlight = 96;
 // How often a waiting thread looks at the stop flag.
@@ -502,7 +502,7 @@ class Pipeline {
       : reader_(reader), layout_(layout), settings_(settings), output_(output), stop_(stop) {}
 
   BatchResult::End Run(int jobs) {
-    const size_t inFlight = std::min<size_t>(kMostChunksInFlight, 3 * static_cast<size_t>(jobs));
+    const size_t inFlight = std::min<size_t>(kMostChunksInFlight, 6 * static_cast<size_t>(jobs));
     std::vector<std::thread> workers;
     std::thread writer;
     try {
@@ -677,8 +677,11 @@ class Pipeline {
         handOnFull();
       }
       if (!piece.bytes.empty() || piece.answered + piece.refused > 0) handOn();
-      bytesPerRow_.store(std::max<size_t>(1, written / chunk->spans.size()),
-                         std::memory_order_relaxed);
+      // The largest of late, slowly forgotten: rows vary (a schedule's length), and a chunk
+      // sized by a short one would make its thread wait on its output.
+      const size_t perRow = std::max<size_t>(1, written / chunk->spans.size());
+      const size_t before = bytesPerRow_.load(std::memory_order_relaxed);
+      bytesPerRow_.store(std::max(perRow, before - before / 8), std::memory_order_relaxed);
       std::lock_guard lock(mutex_);
       chunk->done = true;
       Changed(chunk);

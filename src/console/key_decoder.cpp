@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "format/cp437.h"
 #include "console/keys.h"
+#include "format/cp437.h"
 
 namespace qm {
 

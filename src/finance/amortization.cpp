@@ -19,7 +19,6 @@ constexpr double kExactInterestCents = 2.9e10;
 constexpr double kFarFromHalf = 0.49;
 constexpr double kRoundingShift = 6755399441055744.0;
 
-
 // The whole cents of an amount that is whole cents as a double (what RoundToCents gives),
 // small enough that the sums and differences of a row stay far below 10^9.
 bool ExactCents(double amount, int64_t& cents) {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/app.h"
-#include "format/cp437.h"
 #include "console/keys.h"
+#include "format/cp437.h"
 #include "support/screen_text.h"
 #include "support/scripted_terminal.h"
 

@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "format/cp437.h"
 #include "console/keys.h"
+#include "format/cp437.h"
 
 namespace qm::test {
 

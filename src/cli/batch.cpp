@@ -31,8 +31,10 @@ constexpr size_t kChunkBytes = 1 << 16;
 constexpr size_t kChunkOutput = kPieceSize;
 // The output of a chunk that may wait to be written, at most: its thread waits past it.
 constexpr size_t kMostPending = 4 * kPieceSize;
-// The chunks read and not yet written, at most.
+// The chunks read and not yet written, at most, and the bytes of input and output they may hold,
+// which bound the batch's memory whatever its rows.
 constexpr size_t kMostChunksInFlight = 96;
+constexpr size_t kMostBytesInFlight = 8 << 20;
 // How often a waiting thread looks at the stop flag.
 constexpr auto kStopPoll = std::chrono::milliseconds(50);
 
@@ -261,8 +263,11 @@ class RowWriter {
       afterRow();
       return;
     }
+    // The passed-through columns are the same in every row of the loan: written once.
+    prefix_.clear();
+    AppendPassThrough(prefix_);
     for (int i = 1; i <= s.paymentCount; ++i) {
-      AppendPassThrough(out);
+      out += prefix_;
       AppendCsvRow(out, ScheduleRowFields(ExportedRowOf(s, i), DueDateOf(s, *first, i)));
       out += ',';
       out += kCsvLineEnd;
@@ -426,6 +431,7 @@ class RowWriter {
   std::vector<std::string_view> fields_;
   std::string scratch_;
   std::string error_;
+  std::string prefix_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -482,6 +488,7 @@ struct Chunk {
   std::vector<Span> spans;
   std::deque<Piece> pieces;  // written in turn by the writer
   size_t pendingBytes = 0;
+  std::condition_variable drained;  // its thread's wait for its pieces to be written
   bool done = false;
 
   void Clear() {
@@ -503,6 +510,7 @@ class Pipeline {
 
   BatchResult::End Run(int jobs) {
     const size_t inFlight = std::min<size_t>(kMostChunksInFlight, 6 * static_cast<size_t>(jobs));
+    spareLimit_ = static_cast<size_t>(jobs) + 2;
     std::vector<std::thread> workers;
     std::thread writer;
     try {
@@ -560,7 +568,7 @@ class Pipeline {
     workReady_.notify_all();
     writerReady_.notify_all();
     roomReady_.notify_all();
-    drained_.notify_all();
+    for (const std::unique_ptr<Chunk>& chunk : order_) chunk->drained.notify_all();
   }
 
   void Abort(BatchResult::End end) {
@@ -583,7 +591,8 @@ class Pipeline {
     return chunk;
   }
 
-  // The caller's thread: cuts the input into chunks, keeping at most inFlight unwritten.
+  // The caller's thread: cuts the input into chunks, keeping at most inFlight unwritten and
+  // kMostBytesInFlight held.
   void ReadChunks(size_t inFlight) {
     for (;;) {
       // A chunk holds as many rows as give about two pieces of output, as the last chunk solved
@@ -594,7 +603,9 @@ class Pipeline {
                                       : std::clamp<size_t>(kChunkOutput / perRow, 1, kChunkRows);
       {
         std::unique_lock lock(mutex_);
-        while (!Stopping() && order_.size() >= inFlight) roomReady_.wait_for(lock, kStopPoll);
+        while (!Stopping() && (order_.size() >= inFlight || bytesInFlight_ >= kMostBytesInFlight)) {
+          roomReady_.wait_for(lock, kStopPoll);
+        }
         if (aborted_) return;
       }
       std::unique_ptr<Chunk> chunk = FreeChunk();
@@ -624,6 +635,7 @@ class Pipeline {
       {
         std::lock_guard lock(mutex_);
         if (!chunk->spans.empty() && !aborted_) {
+          bytesInFlight_ += chunk->records.size();
           work_.push_back(chunk.get());
           order_.push_back(std::move(chunk));
           workReady_.notify_one();
@@ -655,8 +667,15 @@ class Pipeline {
       auto handOn = [&] {
         written += piece.bytes.size();
         std::unique_lock lock(mutex_);
-        while (!aborted_ && chunk->pendingBytes >= kMostPending) drained_.wait(lock);
+        // Past its own bound, or past the batch's while it is not the oldest chunk (which is
+        // always written), the chunk's output waits to be written.
+        while (!aborted_ &&
+               (chunk->pendingBytes >= kMostPending ||
+                (bytesInFlight_ >= kMostBytesInFlight && order_.front().get() != chunk))) {
+          chunk->drained.wait(lock);
+        }
         chunk->pendingBytes += piece.bytes.size();
+        bytesInFlight_ += piece.bytes.size();
         chunk->pieces.push_back(std::move(piece));
         // The next piece in a buffer already written, so that none is given back to the system
         // and taken again.
@@ -702,7 +721,13 @@ class Pipeline {
         Piece piece = std::move(head->pieces.front());
         head->pieces.pop_front();
         head->pendingBytes -= piece.bytes.size();
-        drained_.notify_all();
+        const bool wasOver = bytesInFlight_ >= kMostBytesInFlight;
+        bytesInFlight_ -= piece.bytes.size();
+        // The oldest chunk's thread may go on; the others only once the batch's bound is met.
+        head->drained.notify_one();
+        if (wasOver && bytesInFlight_ < kMostBytesInFlight) {
+          for (const std::unique_ptr<Chunk>& chunk : order_) chunk->drained.notify_one();
+        }
         lock.unlock();
         const bool written = output_.Write(piece);
         piece.bytes.clear();
@@ -711,12 +736,18 @@ class Pipeline {
           EndWith(BatchResult::End::WriteFailed);
           return;
         }
-        if (spare_.size() < kMostChunksInFlight) spare_.push_back(std::move(piece.bytes));
+        // A buffer that one long row grew is given back rather than kept.
+        if (spare_.size() < spareLimit_ && piece.bytes.capacity() <= 2 * kPieceSize) {
+          spare_.push_back(std::move(piece.bytes));
+        }
+        if (bytesInFlight_ < kMostBytesInFlight) roomReady_.notify_one();
         continue;
       }
+      bytesInFlight_ -= head->records.size();
       free_.push_back(std::move(order_.front()));
       order_.pop_front();
       roomReady_.notify_one();
+      if (!order_.empty()) order_.front()->drained.notify_one();  // the new oldest chunk
     }
   }
 
@@ -730,11 +761,12 @@ class Pipeline {
   std::condition_variable workReady_;         // a chunk to solve, or the end
   std::condition_variable writerReady_;       // the oldest chunk has a piece or is done
   std::condition_variable roomReady_;         // a chunk was written, or the writer is done
-  std::condition_variable drained_;           // a piece was taken to be written
   std::deque<std::unique_ptr<Chunk>> order_;  // read and not yet written, in the input's order
   std::deque<Chunk*> work_;                   // waiting for a worker
   std::vector<std::unique_ptr<Chunk>> free_;
-  std::vector<std::string> spare_;  // the buffers of pieces written
+  std::vector<std::string> spare_;  // the buffers of pieces written, at most spareLimit_
+  size_t spareLimit_ = 0;
+  size_t bytesInFlight_ = 0;  // the records and pending output of the chunks in order_
   bool inputDone_ = false;
   bool writerDone_ = false;
   bool aborted_ = false;

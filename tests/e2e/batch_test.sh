@@ -14,7 +14,7 @@ HEADER="frequency,solved,net_amount,loan_fees,amount_financed,rate,periodic_rate
 batch() {
   local input="$1"
   shift
-  printf "$input" | env -u TERM "$BIN" loan --batch "$@" >"$WORK/raw" 2>"$WORK/err" &&
+  printf "$input" | env -u TERM "$BIN" loan --batch "$@" --jobs 2 >"$WORK/raw" 2>"$WORK/err" &&
     status=0 || status=$?
   tr -d '\r' <"$WORK/raw" >"$WORK/out"
 }
@@ -98,16 +98,16 @@ spreadsheets)
   # Many cores write what one writes, in the input's order.
   rows 20000 >"$WORK/many.csv"
   "$BIN" loan --batch "$WORK/many.csv" --jobs 1 >"$WORK/one" 2>"$WORK/err1" || true
-  "$BIN" loan --batch "$WORK/many.csv" --jobs 6 >"$WORK/six" 2>"$WORK/err6" || true
-  check "six jobs write what one writes" cmp -s "$WORK/one" "$WORK/six"
-  check "and count alike" cmp -s "$WORK/err1" "$WORK/err6"
+  "$BIN" loan --batch "$WORK/many.csv" --jobs 4 >"$WORK/four" 2>"$WORK/err4" || true
+  check "four jobs write what one writes" cmp -s "$WORK/one" "$WORK/four"
+  check "and count alike" cmp -s "$WORK/err1" "$WORK/err4"
   check "every row is written" test "$(wc -l <"$WORK/one")" -eq 20001
   ;;
 
 stream)
   # The first result comes while the input is still open; the rest when it comes.
   mkfifo "$WORK/in"
-  env -u TERM "$BIN" loan --batch "$WORK/in" >"$WORK/out" 2>"$WORK/err" &
+  env -u TERM "$BIN" loan --batch "$WORK/in" --jobs 2 >"$WORK/out" 2>"$WORK/err" &
   pid=$!
   exec 3>"$WORK/in"
   printf 'amount,rate,years\n10000,12,5\n' >&3
@@ -125,7 +125,7 @@ stream)
     printf 'amount,rate,years\n'
     head -c 300000000 /dev/zero | tr '\0' '1'
     printf ',12,5\n10000,12,5\n'
-  } | /usr/bin/time -f %M -o "$WORK/peak" "$BIN" loan --batch >"$WORK/raw" 2>"$WORK/err" &&
+  } | /usr/bin/time -f %M -o "$WORK/peak" "$BIN" loan --batch --jobs 2 >"$WORK/raw" 2>"$WORK/err" &&
     status=0 || status=$?
   tr -d '\r' <"$WORK/raw" >"$WORK/out"
   check "the long line is refused" grep -q ",the row is longer than 4096 bytes$" "$WORK/out"
@@ -139,7 +139,7 @@ signals)
   # SIGINT or SIGTERM mid-batch: what was written ends on a whole row (CSV) or closes the array
   # (JSON); the program ends by the signal, the shell seeing 130 or 143.
   rows 600000 >"$WORK/many.csv"
-  for run in "INT csv 4" "TERM csv 1" "TERM json 3" "INT json 1"; do
+  for run in "INT csv 3" "TERM csv 1" "TERM json 2" "INT json 1"; do
     read -r signal format jobs <<<"$run"
     env --default-signal=INT "$BIN" loan --batch "$WORK/many.csv" --format "$format" \
       --jobs "$jobs" >"$WORK/out" 2>"$WORK/err" &
@@ -172,7 +172,7 @@ memory)
   if grep -q allocator_may_return_null <<<"$flags"; then
     { printf 'amount,rate,years\n'; sleep 1; tail -n +2 "$WORK/many.csv"; } |
       ASAN_OPTIONS="allocator_may_return_null=1:soft_rss_limit_mb=1:halt_on_error=1" \
-        "$BIN" loan --batch >"$WORK/out" 2>"$WORK/err" && status=0 || status=$?
+        "$BIN" loan --batch --jobs 2 >"$WORK/out" 2>"$WORK/err" && status=0 || status=$?
   else
     (ulimit -v 12000; exec "$BIN" loan --batch "$WORK/many.csv" --jobs 4 >"$WORK/out" \
       2>"$WORK/err") && status=0 || status=$?

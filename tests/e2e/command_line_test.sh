@@ -73,6 +73,46 @@ check "a loan as CSV" grep -q "^monthly,payment,10000.00,0.00,10000.00,12.00," "
 check "CSV lines end in CRLF" test "$(grep -c $'\r$' "$WORK/out")" -eq 2
 run loan --amount 10000 --rate 0 --years 1 --format csv
 check "a zero rate is an interest-free loan" grep -qF ",0.00,0,0.00,10000.00,0.00,false,12,833.33," "$WORK/out"
+usage_error "a minimum past the screen's picture" "quillmaster: --payment 1: the minimum payment is \$1934824768.01" \
+  "Try 'quillmaster loan --help'." loan --frequency yearly --amount 7166017796.68 --rate 27 --payment 1
+usage_error "payments too large for the grid's cells" "quillmaster: --amount 3000000000: the payments would be too large to display" \
+  "Try 'quillmaster compare --help'." compare --amount 3000000000 --rate 12 --years 1 --format csv
+
+# The payoff's text: plain day numbers, and the balance its days start from.
+run loan --amount 100 --rate 12 --years 1 --payoff 3
+check "the payoff names its start" grep -qx "     PAYOFF AMOUNTS OF PERIOD 3, FROM THE BALANCE AFTER PAYMENT 2" "$WORK/out"
+check "the payoff's days are numbers" grep -qx "       1              84.16" "$WORK/out"
+check "no overflow mark in the payoff" test "$(sed -n '/PAYOFF/,$p' "$WORK/out" | grep -c '%')" -eq 0
+run loan --frequency weekly --amount 100 --rate 12 --years 1 --payoff 3
+check "a weekly payoff starts after its payment" grep -qx "     PAYOFF AMOUNTS AFTER PAYMENT 3, FROM THE BALANCE AFTER PAYMENT 3" "$WORK/out"
+# The comparison's headings end where their columns of payments end.
+run compare --amount 10000 --rate 12 --years 5
+heading_ends="$(sed -n 3p "$WORK/out" | awk '{ for (i = 1; i <= length($0); i++) if (substr($0, i, 1) != " " && (i == length($0) || substr($0, i + 1, 1) == " ")) printf "%d ", i }')"
+payment_ends="$(sed -n 4p "$WORK/out" | awk '{ for (i = 1; i <= length($0); i++) if (substr($0, i, 1) != " " && (i == length($0) || substr($0, i + 1, 1) == " ")) printf "%d ", i }')"
+check "the comparison's headings stand over their payments" test "${heading_ends#* }" = "${payment_ends#* }"
+# An ISO date is a first payment too; the JSON carries the figures as typed and the rate in full.
+run loan --amount 1000 --rate 12. --years 1 --first-payment 2025-01-31 --format json
+check "an ISO first payment" grep -q '"first_payment":"2025-01-31"' "$WORK/out"
+check "the JSON's inputs as typed" grep -q '"inputs":{"amount":1000,"points":null,"fees":null,"rate":12,' "$WORK/out"
+check "the JSON's rate in full" grep -q '"rate":12.00,"periodic_rate":0.009999999776482582,' "$WORK/out"
+check "the JSON is valid UTF-8" iconv -f UTF-8 -t UTF-8 "$WORK/out" -o /dev/null
+# The exported schedule reconciles with its summary, to the cent.
+for loan in "--amount 10000 --rate 12 --years 5" "--amount 25000 --points 2 --fees 150 --rate 9.5 --years 10 --balloon 5000" \
+  "--frequency weekly --amount 5000 --years 3 --payment 40" "--rate 7 --years 4 --payment 300"; do
+  # shellcheck disable=SC2086
+  run loan $loan --format csv
+  tr -d '\r' <"$WORK/out" | sed -n 2p | awk -F, '{ printf "%.0f %.0f %.0f\n", $5 * 100, $9 * 100, $8 * 100 }' >"$WORK/summary"
+  # shellcheck disable=SC2086
+  run loan $loan --schedule --format csv
+  tr -d '\r' <"$WORK/out" | awk -F, 'NR > 1 { p += $4 * 100; pay += $3 * 100; i += $5 * 100; last = $6 }
+    END { printf "%.0f %.0f %.0f %s\n", p, pay, i, last }' >"$WORK/sums"
+  read -r financed total interest <"$WORK/summary"
+  check "$loan: the principal adds up to the amount financed" test "$(cut -d' ' -f1 "$WORK/sums")" = "$financed"
+  check "$loan: the payments add up to the total" test "$(cut -d' ' -f2 "$WORK/sums")" = "$total"
+  check "$loan: the interest adds up to the finance charges" test "$(cut -d' ' -f3 "$WORK/sums")" = "$interest"
+  check "$loan: the last row leaves nothing" test "$(cut -d' ' -f4 "$WORK/sums")" = "0.00"
+done
+
 env -u TERM "$BIN" loan --amount 10000 --rate 12 --years 5 --schedule </dev/null >/dev/full \
   2>"$WORK/err" && status=0 || status=$?
 check "a full disk exits 1" test "$status" -eq 1

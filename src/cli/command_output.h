@@ -36,7 +36,4 @@ std::string JsonNumberOf(std::string_view figureText);
 // that is not UTF-8 as its escape \xHH (a C1 control as the escapes of its two bytes).
 std::string PrintableText(std::string_view text);
 
-// The length of the valid UTF-8 sequence at the start of text, 0 when it is not one.
-size_t Utf8SequenceLength(std::string_view text);
-
 }  // namespace qm

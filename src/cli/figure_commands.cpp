@@ -71,7 +71,7 @@ CommandOutcome RunDepreciation(const CommandOptions& options, const CalendarDate
   switch (options.format) {
     case OutputFormat::Html:  // a loan's only: refused with the options
     case OutputFormat::Text: {
-      const std::string todayText = DateText(today.month, today.day, today.year);
+      const std::string todayText = DateText(today);
       const ReportDescription report =
           DescribeDepreciation(price, *life, scrap, schedule, todayText,
                                std::string(frequency.plural), today, todayText);

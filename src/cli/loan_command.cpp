@@ -30,10 +30,7 @@ void AppendExtrasText(std::string& out, const LoanWithExtras& paid) {
   out += "     Interest saved                  $" +
          FormatReportPicture(paid.interestSaved, "   ###,###,###.##") + "\n";
   if (paid.lastPaymentDate) {
-    const CalendarDate& d = *paid.lastPaymentDate;
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d-%02d-%04d", d.month, d.day, d.year);
-    out += "     Last payment                          " + std::string(text) + "\n";
+    out += "     Last payment                          " + DateText(*paid.lastPaymentDate) + "\n";
   }
 }
 
@@ -47,9 +44,7 @@ void AppendExtrasScheduleText(std::string& out, const LoanWithExtras& paid,
     const int number = static_cast<int>(i) + 1;
     const std::optional<CalendarDate> due = DateOfPayment(calendar, number).due;
     char line[160];
-    char date[16] = "";
-    if (due) std::snprintf(date, sizeof date, "%02d-%02d-%04d", due->month, due->day, due->year);
-    std::snprintf(line, sizeof line, "%9d %10s", number, date);
+    std::snprintf(line, sizeof line, "%9d %10s", number, due ? DateText(*due).c_str() : "");
     std::string text = line;
     for (const double figure : {row.payment, row.extra, row.principal, row.interest, row.balance}) {
       text += FormatReportPicture(figure, " #########.##");
@@ -149,12 +144,6 @@ std::string_view FigureName(LoanField field) {
 
 }  // namespace
 
-std::string DateText(int month, int day, int year) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d-%02d-%04d", month, day, year);
-  return text;
-}
-
 Result<SolvedLoan> SolveGivenLoan(const CommandOptions& options, std::string_view prefix) {
   for (const LoanFigureOption& f : kLoanFigureOptions) {
     const std::optional<GivenFigure>& given = options.*f.member;
@@ -197,8 +186,7 @@ Result<std::optional<CalendarDate>> FirstPaymentOf(const SolvedLoan& loan,
   if (loan.periodsPerYear != 12) return std::optional<CalendarDate>();
   const CalendarDate first = options.firstPayment ? options.firstPayment->date : today;
   if (!DueDatesFit(first.month, first.year, loan.paymentCount)) {
-    const std::string text = options.firstPayment ? options.firstPayment->text
-                                                  : DateText(first.month, first.day, first.year);
+    const std::string text = options.firstPayment ? options.firstPayment->text : DateText(first);
     return Failure{OptionError(Named(prefix, "first-payment"), text,
                                "the last payment would fall after the year 9999")};
   }
@@ -210,31 +198,6 @@ std::optional<CalendarDate> DueDateOf(const SolvedLoan& loan,
   if (!firstPayment) return std::nullopt;
   return DateOfPayment(LoanCalendar{loan.periodsPerYear, *firstPayment, CalendarDate{}}, number)
       .due;
-}
-
-// What the extras do to the loan, beside its own summary.
-std::array<OutputField, 4> ExtrasSummaryFields(const LoanWithExtras& paid) {
-  return {{
-      {"payments_with_extras", FieldValue::Integer(paid.paymentCount)},
-      {"interest_with_extras", FieldValue::Money(paid.interestPaid)},
-      {"interest_saved", FieldValue::Money(paid.interestSaved)},
-      {"last_payment_date",
-       paid.lastPaymentDate ? FieldValue::Date(*paid.lastPaymentDate) : FieldValue()},
-  }};
-}
-
-// Payment `number` of a schedule with extras: what is paid, its extra part and the rest.
-std::array<OutputField, 7> ExtraScheduleRowFields(int number, const ExtraPaymentRow& row,
-                                                  const std::optional<CalendarDate>& dueDate) {
-  return {{
-      {"number", FieldValue::Integer(number)},
-      {"due_date", dueDate ? FieldValue::Date(*dueDate) : FieldValue()},
-      {"payment", FieldValue::Money(row.payment)},
-      {"extra", FieldValue::Money(row.extra)},
-      {"principal", FieldValue::Money(row.principal)},
-      {"interest", FieldValue::Money(row.interest)},
-      {"balance", FieldValue::Money(row.balance)},
-  }};
 }
 
 // The loan paid with the extras the options give, or the option that cannot be: each part is
@@ -300,7 +263,7 @@ CommandOutcome RunLoan(const CommandOptions& options, const CalendarDate& today)
     // The terms as given, and the first payment's date the loan was worked out with.
     QuoteOptions terms = options.terms;
     if (*first && !options.firstPayment) {
-      terms.emplace_back("first-payment", DateText(dated.month, dated.day, dated.year));
+      terms.emplace_back("first-payment", DateText(dated));
     }
     if (const Status saved = SaveQuote(*options.saveFile, terms); !saved) {
       outcome.status = 1;
@@ -322,8 +285,7 @@ CommandOutcome RunLoan(const CommandOptions& options, const CalendarDate& today)
       {{"first_payment", *first ? FieldValue::Date(**first) : FieldValue()}}};
   switch (options.format) {
     case OutputFormat::Text: {
-      const ReportDescription report =
-          DescribeSolvedLoan(loan, dated, today, DateText(today.month, today.day, today.year));
+      const ReportDescription report = DescribeSolvedLoan(loan, dated, today, DateText(today));
       AppendTrimmedLines(out, ReportSummaryLines(report));
       if (withExtras) AppendExtrasText(out, *withExtras);
       if (options.schedule) {
@@ -343,7 +305,7 @@ CommandOutcome RunLoan(const CommandOptions& options, const CalendarDate& today)
       quote.company = company;
       quote.clientName = options.client.value_or("");
       quote.withExtras = withExtras ? &*withExtras : nullptr;
-      quote.todayText = DateText(today.month, today.day, today.year);
+      quote.todayText = DateText(today);
       out += HtmlQuote(quote);
       break;
     }

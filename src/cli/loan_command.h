@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "cli/command_options.h"
-#include "cli/output_record.h"
 #include "finance/calendar.h"
 #include "finance/extra_payments.h"
 #include "finance/loan_solution.h"
@@ -43,15 +42,6 @@ CommandOutcome RunLoan(const CommandOptions& options, const CalendarDate& today)
 CommandOutcome RunDepreciation(const CommandOptions& options, const CalendarDate& today);
 CommandOutcome RunCompare(const CommandOptions& options);
 
-// mm-dd-yyyy.
-std::string DateText(int month, int day, int year);
-
-// What the extras do to a loan, beside its own summary: the payments, the interest paid and
-// saved, the last payment's date.
-std::array<OutputField, 4> ExtrasSummaryFields(const LoanWithExtras& paid);
-// Payment `number` of a schedule with extras: what is paid, its extra part and the rest.
-std::array<OutputField, 7> ExtraScheduleRowFields(int number, const ExtraPaymentRow& row,
-                                                  const std::optional<CalendarDate>& dueDate);
 // The loan paid with the extras the options give (nothing when they give none), or the option
 // that cannot be paid: each part is checked against the loan by the engine.
 Result<std::optional<LoanWithExtras>> ExtrasOfLoan(const CommandOptions& options,

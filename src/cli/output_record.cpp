@@ -270,4 +270,29 @@ std::array<OutputField, 3> GridCellFields(float rate, double amount, double paym
   }};
 }
 
+// What the extras do to the loan, beside its own summary.
+std::array<OutputField, 4> ExtrasSummaryFields(const LoanWithExtras& paid) {
+  return {{
+      {"payments_with_extras", FieldValue::Integer(paid.paymentCount)},
+      {"interest_with_extras", FieldValue::Money(paid.interestPaid)},
+      {"interest_saved", FieldValue::Money(paid.interestSaved)},
+      {"last_payment_date",
+       paid.lastPaymentDate ? FieldValue::Date(*paid.lastPaymentDate) : FieldValue()},
+  }};
+}
+
+// Payment `number` of a schedule with extras: what is paid, its extra part and the rest.
+std::array<OutputField, 7> ExtraScheduleRowFields(int number, const ExtraPaymentRow& row,
+                                                  const std::optional<CalendarDate>& dueDate) {
+  return {{
+      {"number", FieldValue::Integer(number)},
+      {"due_date", dueDate ? FieldValue::Date(*dueDate) : FieldValue()},
+      {"payment", FieldValue::Money(row.payment)},
+      {"extra", FieldValue::Money(row.extra)},
+      {"principal", FieldValue::Money(row.principal)},
+      {"interest", FieldValue::Money(row.interest)},
+      {"balance", FieldValue::Money(row.balance)},
+  }};
+}
+
 }  // namespace qm

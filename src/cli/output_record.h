@@ -13,6 +13,7 @@
 #include "cli/command_options.h"
 #include "cli/exported_schedule.h"
 #include "finance/calendar.h"
+#include "finance/extra_payments.h"
 #include "finance/loan_solution.h"
 
 namespace qm {
@@ -160,4 +161,10 @@ std::array<OutputField, 6> ComparisonFields(Frequency frequency, double amount,
 // One cell of the comparison grid: the payment of an amount financed at a rate.
 std::array<OutputField, 3> GridCellFields(float rate, double amount, double payment);
 
+// What the extras do to a loan, beside its own summary: the payments, the interest paid and
+// saved, the last payment's date.
+std::array<OutputField, 4> ExtrasSummaryFields(const LoanWithExtras& paid);
+// Payment `number` of a schedule with extras: what is paid, its extra part and the rest.
+std::array<OutputField, 7> ExtraScheduleRowFields(int number, const ExtraPaymentRow& row,
+                                                  const std::optional<CalendarDate>& dueDate);
 }  // namespace qm

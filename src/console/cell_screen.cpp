@@ -129,13 +129,4 @@ void CellScreen::ClearScreen() {
   cursor.column = 1;
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-  auto isBlank = [](char c) { return c == ' ' || c == '\0'; };
-  size_t begin = 0;
-  size_t end = text.size();
-  while (begin < end && isBlank(text[begin])) ++begin;
-  while (end > begin && isBlank(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}
-
 }  // namespace qm

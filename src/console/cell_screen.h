@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "format/cp437.h"  // TrimBlanks, for the texts the cells are written from
+
 namespace qm {
 
 // One character cell: a code page 437 byte and its attribute
@@ -59,8 +61,5 @@ class CellScreen {
   uint8_t clearAttribute_ = 7;
   Cell outside_{};
 };
-
-// The text without leading and trailing blanks (32) and NULs (0).
-std::string_view TrimBlanks(std::string_view text);
 
 }  // namespace qm

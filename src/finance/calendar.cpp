@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 #include "format/number_text.h"
 
@@ -36,6 +37,12 @@ std::array<std::string, 13> MonthNames() {
   std::array<std::string, 13> names;
   for (size_t i = 0; i < 12; ++i) names[i + 1] = std::string(kMonths.substr(i * 4, 3));
   return names;
+}
+
+std::string DateText(const CalendarDate& date) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", date.month, date.day, date.year);
+  return text;
 }
 
 std::optional<CalendarDate> ReadDisplayDate(std::string_view shown) {

@@ -58,6 +58,9 @@ struct PaymentDate {
 };
 PaymentDate DateOfPayment(const LoanCalendar& calendar, int payment);
 
+// A date written mm-dd-yyyy, as the screens and the printed report show it.
+std::string DateText(const CalendarDate& date);
+
 // The month, day and year of a date written mm-dd-yyyy, each the nearest whole number of its
 // digits (0 for one that does not fit 16 bits); nothing for a text shorter than ten characters.
 std::optional<CalendarDate> ReadDisplayDate(std::string_view shown);

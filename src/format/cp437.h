@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace qm {
 
@@ -20,5 +21,15 @@ std::optional<uint8_t> UnicodeToCp437(char32_t codePoint);
 
 // UTF-8 encoding of one code point, appended to out.
 void AppendUtf8(std::string& out, char32_t codePoint);
+
+// The length of the valid UTF-8 sequence at the start of text (no overlong form, no surrogate,
+// nothing past U+10FFFF), 0 when it is not one.
+size_t Utf8SequenceLength(std::string_view text);
+
+// The text with every byte that starts no valid UTF-8 sequence replaced by U+FFFD.
+std::string ValidUtf8(std::string_view text);
+
+// The text without leading and trailing blanks (32) and NULs (0).
+std::string_view TrimBlanks(std::string_view text);
 
 }  // namespace qm

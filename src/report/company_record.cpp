@@ -1,5 +1,7 @@
 #include "report/company_record.h"
 
+#include "format/cp437.h"
+
 namespace qm {
 
 namespace {
@@ -10,16 +12,8 @@ struct Field {
 constexpr Field kName{1, 56}, kAddress{57, 60}, kCity{117, 60}, kPhone{177, 24};
 constexpr std::size_t kReservedOffset = 201;
 constexpr std::size_t kSpareOffset = 205;
-// A text without the blanks and NULs around it.
-std::string_view TrimmedField(std::string_view text) {
-  const size_t first = text.find_first_not_of(std::string_view(" \0", 2));
-  if (first == std::string_view::npos) return {};
-  const size_t last = text.find_last_not_of(std::string_view(" \0", 2));
-  return text.substr(first, last - first + 1);
-}
-
 std::string ReadField(const std::string& record, Field field) {
-  return std::string(TrimmedField(std::string_view(record).substr(field.offset, field.length)));
+  return std::string(TrimBlanks(std::string_view(record).substr(field.offset, field.length)));
 }
 
 void WriteField(std::string& record, Field field, const std::string& text) {

@@ -54,57 +54,20 @@ void AppendEscaped(std::string& out, std::string_view utf8) {
   }
 }
 
-// Valid UTF-8 of a text that may not be: a byte that starts no whole character becomes U+FFFD.
-std::string ValidUtf8(std::string_view text) {
-  std::string out;
-  for (size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    size_t length = lead < 0x80                   ? 1
-                    : lead >= 0xF0 && lead < 0xF5 ? 4
-                    : lead >= 0xE0                ? 3
-                    : lead >= 0xC2                ? 2
-                                                  : 0;
-    bool valid = length > 0 && i + length <= text.size();
-    for (size_t k = 1; valid && k < length; ++k) {
-      valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-    }
-    if (!valid) {
-      out += "\xEF\xBF\xBD";
-      ++i;
-      continue;
-    }
-    out.append(text, i, length);
-    i += length;
-  }
-  return out;
-}
-
 std::string Utf8OfCp437(std::string_view text) {
   std::string out;
   for (const char c : text) AppendUtf8(out, Cp437ToUnicode(static_cast<uint8_t>(c)));
   return out;
 }
 
-std::string Trimmed(std::string text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 std::string Money(double value) {
-  return Trimmed(FormatPicture(NumberText(value), "###############,.##"));
+  return std::string(TrimBlanks(FormatPicture(NumberText(value), "###############,.##")));
 }
 std::string Rate(float value) {
-  return Trimmed(FormatPicture(NumberText(value), "#####.##"));
+  return std::string(TrimBlanks(FormatPicture(NumberText(value), "#####.##")));
 }
 std::string Count(int value) {
-  return Trimmed(FormatPicture(NumberText(value), "######,"));
-}
-
-std::string DateText(const CalendarDate& date) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d-%02d-%04d", date.month, date.day, date.year);
-  return text;
+  return std::string(TrimBlanks(FormatPicture(NumberText(value), "######,")));
 }
 
 void SummaryRow(std::string& out, std::string_view label, const std::string& figure,
@@ -294,7 +257,8 @@ void Schedule(std::string& out, const QuoteDescription& quote) {
       out += "<tr class=\"year\"><td colspan=\"" + std::to_string(columns - 1) +
              "\">Interest paid during calendar year " + std::to_string(date.calendarYear) +
              "</td><td class=\"figure\">" +
-             Trimmed(FormatPicture(NumberText(yearInterest), "#######,.##")) + "</td></tr>\n";
+             std::string(TrimBlanks(FormatPicture(NumberText(yearInterest), "#######,.##"))) +
+             "</td></tr>\n";
       yearInterest = 0;
     }
   }

@@ -9,6 +9,7 @@
 #include "finance/calendar.h"
 #include "finance/loan_solution.h"
 #include "format/cents.h"
+#include "format/cp437.h"
 #include "format/number_text.h"
 #include "format/picture.h"
 
@@ -40,13 +41,6 @@ void PadTo(std::string& line, int column) {
 // A number printed without a picture: its sign position, its digits and one trailing blank.
 std::string PlainNumber(int value) {
   return NumberText(value) + " ";
-}
-
-std::string Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
 }
 
 class ReportBuilder {
@@ -148,7 +142,7 @@ class ReportBuilder {
            Precision::Integer);
 
     const LoanSummaryFigures& closing = loan_.summary;
-    const std::string count = Trimmed(NumberText(closing.equalPayments));
+    const std::string count = std::string(TrimBlanks(NumberText(closing.equalPayments)));
     std::string label = "     " + count + " payments of";
     label.append(static_cast<size_t>(std::max(0, 10 - static_cast<int>(count.size()))), ' ');
     label += "          $";
@@ -166,14 +160,16 @@ class ReportBuilder {
     Line("     Equipment to be depreciated:     " + report_.client.equipmentName);
     Line("     Identification / Serial Number:  " + report_.client.serialNumber);
     Line("     Purchase price of equipment:     " +
-         Trimmed(FormatPicture(NumberText(d_.purchasePrice), kMoney)));
+         std::string(TrimBlanks(FormatPicture(NumberText(d_.purchasePrice), kMoney))));
     Line("     Date of purchase:                " + d_.purchaseDate);
     Line("     Depreciation period:             " +
-         Trimmed(FormatPicture(NumberText(d_.itemLife), "####")) + " " + d_.periodPlural);
+         std::string(TrimBlanks(FormatPicture(NumberText(d_.itemLife), "####"))) + " " +
+         d_.periodPlural);
     Line("     Scrap Value after depreciation:  " +
-         Trimmed(FormatPicture(NumberText(d_.scrapValue), kMoney)));
+         std::string(TrimBlanks(FormatPicture(NumberText(d_.scrapValue), kMoney))));
     Line("     Straight line depreciation:      " +
-         Trimmed(FormatPicture(NumberText(d_.straightLinePerPeriod), kMoney)) + " per period");
+         std::string(TrimBlanks(FormatPicture(NumberText(d_.straightLinePerPeriod), kMoney))) +
+         " per period");
   }
 
   void ScheduleTitle(const std::string& reportTitle) {

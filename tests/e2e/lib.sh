@@ -45,6 +45,23 @@ type_field() {
   wait_for "$2"
 }
 
+# From the title screen: a monthly loan of 10000 at 12 % over the years given (1 by default),
+# without points, fees or balloon, up to its date field.
+enter_monthly_loan() {
+  t send-keys Enter
+  wait_for ' 1\. Calculate a specific loan'
+  t send-keys 1
+  wait_for 'Do you want to calculate for:'
+  t send-keys 1
+  wait_for 'Enter the NET AMOUNT to the borrower'
+  type_field 10000 'Enter NUMBER OF POINTS'
+  type_field 0 'Enter ADDITIONAL CHARGES'
+  type_field 0 'Enter the INTEREST RATE'
+  type_field 12 'Enter the TERM of the loan'
+  type_field "${1:-1}" 'Enter BALLOON PAYMENT'
+  type_field "" 'Enter the DUE DATE for the first payment'
+}
+
 screen() { t capture-pane -p; }
 screen_with_attributes() { t capture-pane -p -e; }
 # The tests below look at the screen taken whole, and their last grep reads all its input: a grep

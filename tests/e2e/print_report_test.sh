@@ -3,22 +3,6 @@
 # a quit while a printer command never ends.
 source "$(dirname "$0")/lib.sh"
 
-# From the title screen: a monthly loan of 10000 at 12 % over a year, up to its date field.
-enter_loan() {
-  t send-keys Enter
-  wait_for ' 1\. Calculate a specific loan'
-  t send-keys 1
-  wait_for 'Do you want to calculate for:'
-  t send-keys 1
-  wait_for 'Enter the NET AMOUNT to the borrower'
-  type_field 10000 'Enter NUMBER OF POINTS'
-  type_field 0 'Enter ADDITIONAL CHARGES'
-  type_field 0 'Enter the INTEREST RATE'
-  type_field 12 'Enter the TERM of the loan'
-  type_field 1 'Enter BALLOON PAYMENT'
-  type_field "" 'Enter the DUE DATE for the first payment'
-}
-
 # The report's client: name, street and city, up to the date field.
 enter_client() {
   type_field "$1" 'Enter the STREET ADDRESS of your client'
@@ -29,7 +13,7 @@ enter_client() {
 # From the title screen: the loan, its summary, and its report sent to the printer: S the
 # summary only (the default), T the table and summary.
 print_from_the_title() {
-  enter_loan
+  enter_monthly_loan
   t send-keys Enter
   wait_for '\[ENTER\]=Continue'
   t send-keys Enter
@@ -46,7 +30,7 @@ print_from_the_title() {
 
 start_shell
 start_program
-enter_loan
+enter_monthly_loan
 t send-keys Enter
 wait_for '\[ENTER\]=Continue'
 t send-keys Enter

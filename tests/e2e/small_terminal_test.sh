@@ -5,18 +5,7 @@ source "$(dirname "$0")/lib.sh"
 
 start_shell
 start_program
-t send-keys Enter
-wait_for ' 1\. Calculate a specific loan'
-t send-keys 1
-wait_for 'Do you want to calculate for:'
-t send-keys 1
-wait_for 'Enter the NET AMOUNT to the borrower'
-type_field 10000 'Enter NUMBER OF POINTS'
-type_field 0 'Enter ADDITIONAL CHARGES'
-type_field 0 'Enter the INTEREST RATE'
-type_field 12 'Enter the TERM of the loan'
-type_field 30 'Enter BALLOON PAYMENT'
-type_field "" 'Enter the DUE DATE for the first payment'
+enter_monthly_loan 30
 t send-keys -l 01151992
 t send-keys Enter
 wait_for '\[ENTER\]=Continue'

@@ -1,3 +1,5 @@
+// The App: the session, the calculation under way and the screens' own states joined in one
+// object, which the program loop owns and hands to the screens.
 #pragma once
 
 #include <string>

@@ -1,3 +1,5 @@
+// The calculation under way: the typed worksheet, the engine's solved loan or depreciation
+// and the client details, kept from one screen to the next.
 #pragma once
 
 #include <string>

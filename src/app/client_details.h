@@ -1,3 +1,4 @@
+// Who a printed report is for and what equipment it covers, as the client details screen keeps it.
 #pragma once
 
 #include <string>

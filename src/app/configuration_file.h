@@ -1,3 +1,5 @@
+// QUILLMST.CFG on disk: reading its record and what follows it, and saving it anew beside the
+// old file so that no save leaves a torn record.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The depreciation under way: the item's terms as typed and the engine's schedule of them.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The screens' destinations: each screen returns the Next one for the program loop to run.
 #pragma once
 
 namespace qm {

@@ -1,3 +1,5 @@
+// What each screen keeps of itself between visits (layout, scroll position, payoff), apart from
+// the figures.
 #pragma once
 
 #include <array>

@@ -1,3 +1,5 @@
+// The session: what lasts for the whole run (display, tables, company details and their file,
+// the printer setting).
 #pragma once
 
 #include <array>

@@ -1,3 +1,5 @@
+// The loan worksheet: the calculation kind, the frequency, the texts typed in the entry fields
+// and the flags that steer between them.
 #pragma once
 
 #include <array>

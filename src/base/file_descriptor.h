@@ -1,3 +1,4 @@
+// FileDescriptor: the one owner of an open file descriptor, closed when it goes.
 #pragma once
 
 #include <unistd.h>

@@ -1,3 +1,5 @@
+// The batch command: CSV rows of loans in, a summary or schedule per row out, streamed over
+// threads in input order; and the byte sinks it writes to.
 #pragma once
 
 // The loan batch: one loan per CSV row, as spreadsheets write it, read, solved and written as a

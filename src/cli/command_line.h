@@ -1,3 +1,4 @@
+// How the program's arguments are read: the screens, help, version or a command, or a refusal.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,5 @@
+// The command line's options: their parsing into the values each command (loan, depreciation,
+// compare) takes, with the refusal that names the option.
 #pragma once
 
 #include <optional>

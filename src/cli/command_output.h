@@ -1,3 +1,5 @@
+// The number forms of the command line's output: money, exact doubles and integers as CSV and
+// JSON write them.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Reading CSV as spreadsheets write it: byte sources, records cut as the input arrives, fields
+// split from them.
 #pragma once
 
 // CSV as spreadsheets write it, read as a stream: records cut from the input as it arrives, each

@@ -1,3 +1,4 @@
+// A loan's schedule as CSV and JSON export it: rows in whole cents that add up to the summary.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The help texts of the program and its commands, and the hints that end a refusal.
 #pragma once
 
 #include <optional>

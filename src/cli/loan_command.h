@@ -1,3 +1,5 @@
+// The loan, depreciation and compare commands run on their options: solved through the engine
+// and written as text, CSV, JSON or HTML.
 #pragma once
 
 #include <optional>

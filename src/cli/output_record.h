@@ -1,3 +1,5 @@
+// The command line's output records (summary, schedule row, payoff row, depreciation row, grid
+// cell, extras) as lists of named values, written as CSV and JSON from one description.
 #pragma once
 
 // One output record as a list of named values, from which its CSV header, its CSV row and its

@@ -1,3 +1,5 @@
+// The loan command's quote options: the extra payments they give, and the company details read
+// from a configuration file for the HTML quote.
 #pragma once
 
 #include <optional>

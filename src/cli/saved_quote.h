@@ -1,3 +1,5 @@
+// Saved quotes (--save, --from): a loan's options kept in a small JSON file, written atomically
+// and read back with every fault named.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The comparison's grid screen: payments for 16 rates by 7 amounts, drawn from the engine's grid.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The "Compare different loan values" calculation: frequency, figures entry and grid.
 #pragma once
 
 #include "app/next.h"

@@ -1,3 +1,5 @@
+// CellScreen: the 25 x 80 cells of characters and attributes and the cursor, with the cell
+// operations (print, fill, frames, saved windows); it never touches the real terminal.
 #pragma once
 
 #include <array>

@@ -1,3 +1,5 @@
+// The Console: the console operations by their names (print, read keys, wait ticks, lock keys,
+// today's date) over a CellScreen and a Terminal.
 #pragma once
 
 #include <cstdint>

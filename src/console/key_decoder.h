@@ -1,3 +1,5 @@
+// The key decoder: bytes from a terminal turned into key strings, as a pure function over a byte
+// source.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// Key strings and the scan codes of the extended keys the screens use.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Terminal: the one platform interface (show a frame, wait for a key or a deadline, the clock,
+// the bell, the display's colours and size).
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The "Determine depreciation values" calculation: frequency and the item's figures.
 #pragma once
 
 #include "app/next.h"

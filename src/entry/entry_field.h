@@ -1,3 +1,4 @@
+// Editing one entry field of a calculation, with the help that "?" opens.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The entry screen shared by the calculations: its fields, their labels and prompts, and its frame.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The payment frequency list and its choice screen.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The amortization walk: a schedule's rows one payment at a time, rounded to the cent.
 #pragma once
 
 #include <cstdint>

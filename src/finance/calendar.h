@@ -1,3 +1,5 @@
+// The calendar: days, month lengths, the due dates and calendar years of a loan's payments, and
+// dates read and written.
 #pragma once
 
 #include <array>

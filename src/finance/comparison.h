@@ -1,3 +1,4 @@
+// The comparison grid: payments for neighbouring rates and amounts, and the rules of its figures.
 #pragma once
 
 #include <array>

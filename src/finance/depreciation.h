@@ -1,3 +1,4 @@
+// Depreciation: the straight-line and sum-of-digits schedules of an item, in whole cents.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Extra payments: principal paid beyond a loan's own payments, and the schedule they give.
 #pragma once
 
 #include <cstdint>

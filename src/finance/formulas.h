@@ -1,3 +1,4 @@
+// The closed-form loan formulas: payment, amount, term and periodic rate.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The payment frequencies, their names and the periods a year of each.
 #pragma once
 
 #include <array>

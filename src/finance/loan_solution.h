@@ -1,3 +1,5 @@
+// SolveLoan: loan terms in, a solved loan out (the unknown figure, the schedule, the summary and
+// the APR), or the refusal that names the figure and the rule.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// A loan's terms as given, the limits of each figure, and the points and fees rules.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Payoff amounts: the balance owed day by day through one payment period.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Annual rates from payments: the rate search, the reported APR and the actuarial rate of a list
+// of payments.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// A loan's payments as runs of equal amounts by period, from which the APR and totals are taken.
 #pragma once
 
 #include <cstdint>

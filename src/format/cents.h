@@ -1,3 +1,5 @@
+// RoundToCents and whole cents: money rounded to the cent as its 16-digit text rounds, with the
+// fast path that gives the same result.
 #pragma once
 
 #include <cmath>

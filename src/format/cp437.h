@@ -1,3 +1,4 @@
+// Code page 437: its table to Unicode, UTF-8 encoding and checks, and the blank trim.
 #pragma once
 
 #include <array>

@@ -1,3 +1,5 @@
+// Number texts: the decimal text of a value in single, double or integer precision, and reading
+// one back.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Pictures: rendering a number text through a picture string for the screens and the printer.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Result and Status: a value or the reason there is none, the one way a failure travels.
 #pragma once
 
 #include <string>

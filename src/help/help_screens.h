@@ -1,3 +1,4 @@
+// The help screens of the calculations and their fields, opened by "?" or "/".
 #pragma once
 
 #include <cstdint>

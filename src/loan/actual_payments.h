@@ -1,3 +1,4 @@
+// The specific loan's actual payment step and the confirmation of its figures.
 #pragma once
 
 #include "app/screen_states.h"

@@ -1,3 +1,4 @@
+// The steps of a specific loan's entry, each naming the next.
 #pragma once
 
 namespace qm {

@@ -1,3 +1,4 @@
+// The specific loan's figures entry: the fields from the amount to the confirmation.
 #pragma once
 
 #include "app/next.h"

@@ -1,3 +1,4 @@
+// The "Calculate a specific loan" calculation: frequency choice, entry screen and figures.
 #pragma once
 
 #include "app/next.h"

@@ -1,3 +1,4 @@
+// The loan summary screen: totals and APR from the solved loan.
 #pragma once
 
 #include "app/next.h"

@@ -1,3 +1,4 @@
+// The payoff table screen: daily payoff amounts for one payment period.
 #pragma once
 
 #include <string>

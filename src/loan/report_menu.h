@@ -1,3 +1,4 @@
+// Building the tables and the report menu that follows them.
 #pragma once
 
 #include <span>

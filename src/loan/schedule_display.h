@@ -1,3 +1,4 @@
+// The scrollable schedule screen of a loan or a depreciation.
 #pragma once
 
 #include "app/next.h"

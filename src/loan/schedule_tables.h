@@ -1,3 +1,4 @@
+// The tables' progress bar, the depreciation table's build and the schedule's due dates.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// Solving the specific loan's unknown figure from the typed payment, and its messages.
 #pragma once
 
 #include "app/screen_states.h"

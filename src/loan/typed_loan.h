@@ -1,3 +1,4 @@
+// The entry's texts turned into the engine's loan terms.
 #pragma once
 
 #include "app/worksheet.h"

@@ -1,3 +1,4 @@
+// Sending report lines to the printer: a file, a device or a command, with every failure named.
 #pragma once
 
 #include <chrono>

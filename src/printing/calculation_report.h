@@ -1,3 +1,4 @@
+// The printed report of the calculation under way, described for the report's text.
 #pragma once
 
 #include <string>

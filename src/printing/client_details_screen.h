@@ -1,3 +1,4 @@
+// The client details screen that comes before a printed report.
 #pragma once
 
 #include "app/next.h"

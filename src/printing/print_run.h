@@ -1,3 +1,4 @@
+// The printing run: the printer prompt, the report sent, another copy, and failures shown.
 #pragma once
 
 #include <string>

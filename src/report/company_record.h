@@ -1,3 +1,4 @@
+// The company's record of the configuration file: its layout, reading and writing it.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The HTML quote: one self-contained page of a solved loan for a client.
 #pragma once
 
 #include <optional>

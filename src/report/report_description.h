@@ -1,3 +1,4 @@
+// What a printed report describes: the subject, its kind, the company, the client and the figures.
 #pragma once
 
 #include <array>

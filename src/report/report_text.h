@@ -1,3 +1,4 @@
+// The printed report's lines as pure functions of its description.
 #pragma once
 
 #include <string>

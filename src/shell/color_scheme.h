@@ -1,3 +1,4 @@
+// The colour and monochrome schemes and the screen set up in them.
 #pragma once
 
 namespace qm {

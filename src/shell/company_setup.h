@@ -1,3 +1,4 @@
+// The company setup screen (Alt+S): the company's details, edited and saved.
 #pragma once
 
 #include "app/next.h"

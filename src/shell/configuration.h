@@ -1,3 +1,4 @@
+// Reading and saving the company's details in QUILLMST.CFG for the session.
 #pragma once
 
 #include "format/result.h"

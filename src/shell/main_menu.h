@@ -1,3 +1,4 @@
+// The main menu: fresh, returning, and the dispatch of its choice.
 #pragma once
 
 #include <cstdint>

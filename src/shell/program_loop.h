@@ -1,3 +1,4 @@
+// The program loop: runs the screens one after another until the exit.
 #pragma once
 
 namespace qm {

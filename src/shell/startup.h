@@ -1,3 +1,4 @@
+// Start-up and exit of the screens: tables, lock keys, display kind, configuration, scheme.
 #pragma once
 
 #include <string>

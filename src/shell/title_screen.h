@@ -1,3 +1,4 @@
+// The title screen and its animation.
 #pragma once
 
 #include <string>

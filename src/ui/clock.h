@@ -1,3 +1,4 @@
+// The clock on row 2: its text, drawing, and when a wait must wake for it.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The date field editor and the mm-dd-yyyy form of a date field's value.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,4 @@
+// Display: the console, the colour scheme and the clock that every screen draws with.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// How a field or list was left, and what a text field is.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,4 @@
+// Number pictures drawn straight into the screen's cells, labels included.
 #pragma once
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// Screen helpers: the frames, the work area, centred texts, key waits and the progress frame.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Selection lists: numbered lines with a highlight bar, moved by arrows or chosen by number.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The text field editor: one line edited in a field of given width and options.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// How a PC cell attribute is drawn on a curses terminal of 0, 8 or 16 colours.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The real terminal through ncursesw: drawing, keys, signals, resizes, and the terminal restored
+// at the end or on a crash.
 #pragma once
 
 #include <cstdio>

@@ -256,7 +256,7 @@ std::optional<GivenFigure> ReadFigure(std::string_view text, FigureUnit unit) {
   const std::string_view whole = rest.substr(0, point);
   const std::string_view fraction =
       point == std::string_view::npos ? std::string_view() : rest.substr(point + 1);
-  // Grouped, a comma stands before each last three digits, and the whole part starts with one.
+  // Grouped, the whole part is one to three digits, then commas each followed by three.
   const bool grouped = whole.find(',') != std::string_view::npos;
   if (grouped && whole.front() == ',') return std::nullopt;
   for (size_t i = 0; i < whole.size(); ++i) {

@@ -385,13 +385,10 @@ class RowWriter {
       const BatchColumn& column = layout_.columns[i];
       switch (column.kind) {
         case ColumnKind::Figure:
-          loan.*column.figure = ReadFigure(text);
-          if (!(loan.*column.figure)) {
-            for (const LoanFigureOption& f : kLoanFigureOptions) {
-              if (f.member == column.figure) {
-                return Failure{OptionError(f.name, text, "not a number")};
-              }
-            }
+          for (const LoanFigureOption& f : kLoanFigureOptions) {
+            if (f.member != column.figure) continue;
+            loan.*column.figure = ReadFigure(text, f.unit);
+            if (!(loan.*column.figure)) return Failure{OptionError(f.name, text, "not a number")};
           }
           break;
         case ColumnKind::Frequency: {
@@ -400,13 +397,12 @@ class RowWriter {
           loan.frequency = *frequency;
           break;
         }
-        case ColumnKind::FirstPayment:
-          loan.firstPayment = ReadDate(text);
-          if (!loan.firstPayment) {
-            return Failure{OptionError("first_payment", text,
-                                       "the date must be a real day, as MM-DD-YYYY or YYYY-MM-DD")};
-          }
+        case ColumnKind::FirstPayment: {
+          const Result<CalendarDate> date = ReadDate(text);
+          if (!date) return Failure{OptionError("first_payment", text, date.error().reason)};
+          loan.firstPayment = GivenDate{std::string(text), *date};
           break;
+        }
         case ColumnKind::Extra:
           loan.extra = std::string(text);
           break;

@@ -82,6 +82,15 @@ bool IsLoanTerm(Option option) {
   return option <= Option::FirstPayment || (option >= Option::Extra && option <= Option::Client);
 }
 
+// How a figure's option may be written: a loan figure's as its column is, a price's and a
+// scrap value's as money.
+FigureUnit UnitOf(Option option) {
+  for (const LoanFigureOption& f : kLoanFigureOptions) {
+    if (kOptions[static_cast<size_t>(option)].name.substr(2) == f.name) return f.unit;
+  }
+  return option == Option::Price || option == Option::Scrap ? FigureUnit::Money : FigureUnit::Plain;
+}
+
 bool Accepts(CommandKind kind, Option option) {
   switch (kind) {
     case CommandKind::Loan:
@@ -220,7 +229,12 @@ std::optional<std::string_view> NearestOption(CommandKind kind, std::string_view
 std::optional<Frequency> FrequencyNamed(std::string_view name) {
   const std::string lowered = Lowered(name);
   for (const PaymentFrequency& f : kPaymentFrequencies) {
-    if (lowered == FrequencyOptionName(f.frequency)) return f.frequency;
+    const std::string_view named = FrequencyOptionName(f.frequency);
+    if (lowered == named) return f.frequency;
+    // A hyphenated name also without its hyphen: "biweekly".
+    std::string joined(named);
+    std::erase(joined, '-');
+    if (joined != named && lowered == joined) return f.frequency;
   }
   return std::nullopt;
 }
@@ -229,39 +243,41 @@ std::string_view FrequencyOptionName(Frequency frequency) {
   return kFrequencyOptionNames[static_cast<size_t>(frequency)].View();
 }
 
-std::optional<GivenFigure> ReadFigure(std::string_view text) {
-  if (text.empty() || text.size() > kLongestFigure) return std::nullopt;
-  size_t i = text[0] == '-' ? 1 : 0;
-  int digits = 0;
-  int points = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] == '.') {
-      ++points;
-    } else if (std::isdigit(static_cast<unsigned char>(text[i]))) {
-      ++digits;
+std::optional<GivenFigure> ReadFigure(std::string_view text, FigureUnit unit) {
+  std::string_view rest = text;
+  std::string number;
+  if (rest.starts_with('-')) {
+    number += '-';
+    rest.remove_prefix(1);
+  }
+  if (unit == FigureUnit::Money && rest.starts_with('$')) rest.remove_prefix(1);
+  if (unit == FigureUnit::Percent && rest.ends_with('%')) rest.remove_suffix(1);
+  const size_t point = rest.find('.');
+  const std::string_view whole = rest.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : rest.substr(point + 1);
+  // Grouped, the whole part is one to three digits, then commas each followed by three.
+  const bool grouped = whole.find(',') != std::string_view::npos;
+  if (grouped && whole.front() == ',') return std::nullopt;
+  for (size_t i = 0; i < whole.size(); ++i) {
+    const bool commaPlace = grouped && (whole.size() - i) % 4 == 0;
+    if (commaPlace) {
+      if (whole[i] != ',') return std::nullopt;
+    } else if (std::isdigit(static_cast<unsigned char>(whole[i]))) {
+      number += whole[i];
     } else {
       return std::nullopt;
     }
   }
-  if (digits == 0 || points > 1) return std::nullopt;
-  return GivenFigure{std::string(text), NumberValue(text)};
-}
-
-std::optional<GivenDate> ReadDate(std::string_view text) {
-  if (text.size() != 10) return std::nullopt;
-  CalendarDate date;
-  if (text[2] == '-' && text[5] == '-') {
-    date = {DigitsValue(text, 6, 4), DigitsValue(text, 0, 2), DigitsValue(text, 3, 2)};
-  } else if (text[4] == '-' && text[7] == '-') {
-    date = {DigitsValue(text, 0, 4), DigitsValue(text, 5, 2), DigitsValue(text, 8, 2)};
-  } else {
+  if (!std::all_of(fraction.begin(), fraction.end(),
+                   [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; })) {
     return std::nullopt;
   }
-  if (date.year < 1 || date.month < 1 || date.month > 12 || date.day < 1 ||
-      date.day > LastDayOfMonth(date.month, date.year)) {
-    return std::nullopt;
-  }
-  return GivenDate{std::string(text), date};
+  if (whole.empty() && fraction.empty()) return std::nullopt;
+  if (point != std::string_view::npos) number.append(".").append(fraction);
+  if (number.size() > kLongestFigure) return std::nullopt;
+  const double value = NumberValue(number);
+  return GivenFigure{std::string(text), std::move(number), value};
 }
 
 std::string OptionError(std::string_view option, std::string_view value, std::string_view rule) {
@@ -349,7 +365,7 @@ Result<CommandOptions> ParseGivenOptions(CommandKind kind,
     }
 
     auto figure = [&](std::optional<GivenFigure>& into) -> std::optional<Failure> {
-      into = ReadFigure(value);
+      into = ReadFigure(value, UnitOf(found->option));
       if (!into) return Failure{OptionError(name, value, "not a number")};
       return std::nullopt;
     };
@@ -394,13 +410,12 @@ Result<CommandOptions> ParseGivenOptions(CommandKind kind,
       case Option::Payoff:
         failure = figure(options.payoff);
         break;
-      case Option::FirstPayment:
-        options.firstPayment = ReadDate(value);
-        if (!options.firstPayment) {
-          return Failure{
-              OptionError(name, value, "the date must be a real day, as MM-DD-YYYY or YYYY-MM-DD")};
-        }
+      case Option::FirstPayment: {
+        const Result<CalendarDate> date = ReadDate(value);
+        if (!date) return Failure{OptionError(name, value, date.error().reason)};
+        options.firstPayment = GivenDate{value, *date};
         break;
+      }
       case Option::Schedule:
         options.schedule = true;
         break;

@@ -18,13 +18,19 @@ namespace qm {
 enum class CommandKind { Loan, Depreciation, Compare };
 enum class OutputFormat { Text, Csv, Json, Html };
 
-// A figure as given: the text, and the value the entry field reads from it.
+// A figure as given: the text, the number it writes without a sign of money or percent and
+// without grouping commas ("-10000.50"), and the value the entry field reads from that number.
 struct GivenFigure {
   std::string text;
+  std::string number;
   double value = 0;
 };
 
-// A first payment's date, as given (MM-DD-YYYY or YYYY-MM-DD) and as the calendar's day.
+// What a figure may be written with besides its number: a leading '$' on money, a trailing '%'
+// on a rate or points.
+enum class FigureUnit { Plain, Money, Percent };
+
+// A first payment's date, as given (in a form ReadDate reads) and as the calendar's day.
 struct GivenDate {
   std::string text;
   CalendarDate date;
@@ -55,21 +61,22 @@ struct CommandOptions {
   bool none = false;  // no option at all was given
 };
 
-// A loan figure's option: its field, its name (the option without its dashes, a batch's column)
-// and where the options hold it.
+// A loan figure's option: its field, its name (the option without its dashes, a batch's column),
+// where the options hold it and how it may be written.
 struct LoanFigureOption {
   LoanField field;
   std::string_view name;
   std::optional<GivenFigure> CommandOptions::*member;
+  FigureUnit unit;
 };
 inline constexpr LoanFigureOption kLoanFigureOptions[] = {
-    {LoanField::Amount, "amount", &CommandOptions::amount},
-    {LoanField::Points, "points", &CommandOptions::points},
-    {LoanField::Fees, "fees", &CommandOptions::fees},
-    {LoanField::Rate, "rate", &CommandOptions::rate},
-    {LoanField::Term, "years", &CommandOptions::years},
-    {LoanField::Balloon, "balloon", &CommandOptions::balloon},
-    {LoanField::Payment, "payment", &CommandOptions::payment},
+    {LoanField::Amount, "amount", &CommandOptions::amount, FigureUnit::Money},
+    {LoanField::Points, "points", &CommandOptions::points, FigureUnit::Percent},
+    {LoanField::Fees, "fees", &CommandOptions::fees, FigureUnit::Money},
+    {LoanField::Rate, "rate", &CommandOptions::rate, FigureUnit::Percent},
+    {LoanField::Term, "years", &CommandOptions::years, FigureUnit::Plain},
+    {LoanField::Balloon, "balloon", &CommandOptions::balloon, FigureUnit::Money},
+    {LoanField::Payment, "payment", &CommandOptions::payment, FigureUnit::Money},
 };
 
 // The command a word names, or nothing when it names none.
@@ -89,17 +96,16 @@ Result<CommandOptions> ParseCommandOptions(CommandKind kind,
                                            const std::vector<std::string>& arguments);
 
 // The frequency an option or a batch column names (monthly, weekly, bi-weekly, semi-monthly,
-// yearly, in any case), or nothing.
+// yearly, in any case; biweekly and semimonthly too), or nothing.
 std::optional<Frequency> FrequencyNamed(std::string_view name);
 // The name the command line gives a frequency: "bi-weekly".
 std::string_view FrequencyOptionName(Frequency frequency);
 
-// A figure's text read as the entry field reads it: an optional '-', digits with at most one
-// point, at most 32 characters. Nothing when the text is not such a number.
-std::optional<GivenFigure> ReadFigure(std::string_view text);
-// A date as MM-DD-YYYY or YYYY-MM-DD, a real day of the calendar the screen's date field keeps
-// (February has 29 days in a year whose last two digits divide by 4), years from 1 to 9999.
-std::optional<GivenDate> ReadDate(std::string_view text);
+// A figure's text as people and spreadsheets write it: an optional '-', the unit's '$' before
+// or '%' after the number, and the number: digits with at most one point, the whole part
+// either plain or grouped in threes by commas (1,000,000.25), at most 32 characters without
+// the commas. Nothing when the text is not such a number.
+std::optional<GivenFigure> ReadFigure(std::string_view text, FigureUnit unit);
 
 // "--name value: rule", the form of every refusal; the value is shown with its control bytes
 // escaped.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 
 #include "cli/command_output.h"
 #include "cli/exported_schedule.h"
@@ -142,6 +143,42 @@ std::string_view FigureName(LoanField field) {
   return "first-payment";
 }
 
+// When too many of the amount, the rate and the term are missing: which they are, and the
+// options that give them, the payment solving one.
+std::string MissingFigures(const LoanTerms& terms, std::string_view prefix) {
+  const LoanUnknowns unknowns = UnknownsOf(terms);
+  std::vector<std::string> figures, options;
+  for (const auto& [missing, figure, option] :
+       {std::tuple{unknowns.amount, "amount", "amount"}, std::tuple{unknowns.rate, "rate", "rate"},
+        std::tuple{unknowns.term, "term", "years"}}) {
+    if (!missing) continue;
+    figures.push_back(std::string("the ") + figure);
+    options.push_back(Named(prefix, option));
+  }
+  const auto joined = [](const std::vector<std::string>& words, std::string_view last) {
+    std::string text;
+    for (size_t i = 0; i < words.size(); ++i) {
+      if (i > 0) text += i + 1 == words.size() ? std::string(" ") + std::string(last) + " " : ", ";
+      text += words[i];
+    }
+    return text;
+  };
+  const std::string payment = Named(prefix, "payment");
+  std::string rule = joined(figures, "and") + (figures.size() == 1 ? " is" : " are") + " missing: ";
+  if (figures.size() == 1) {
+    return rule + "give " + options[0] + ", or " + payment + " to solve " + figures[0];
+  }
+  const std::string other = figures.size() == 2 ? "the other" : "the third";
+  const std::string some = figures.size() == 2 ? "one" : "two";
+  if (terms.payment) {
+    return rule + "give " + (figures.size() == 2 ? "" : "two of ") +
+           joined(options, figures.size() == 2 ? "or" : "and") + ", and " + payment + " solves " +
+           other;
+  }
+  return rule + "give " + joined(options, "and") + ", or " + some + " of them and " + payment +
+         " to solve " + other;
+}
+
 }  // namespace
 
 Result<SolvedLoan> SolveGivenLoan(const CommandOptions& options, std::string_view prefix) {
@@ -172,6 +209,9 @@ Result<SolvedLoan> SolveGivenLoan(const CommandOptions& options, std::string_vie
     if (refusal.reason == LoanRefusal::Reason::BelowMinimum) {
       // The engine words it through the screen's picture; a message shows the plain figure.
       rule = "the minimum payment is $" + MoneyText(refusal.minimum);
+    }
+    if (refusal.reason == LoanRefusal::Reason::TooManyUnknowns) {
+      return Failure{MissingFigures(terms, prefix)};
     }
     return Failure{OptionError(Named(prefix, FigureName(refusal.field)),
                                GivenText(options, refusal.field), rule)};

@@ -171,7 +171,7 @@ std::array<OutputField, 7> InputFields(const CommandOptions& options) {
   for (size_t i = 0; i < fields.size(); ++i) {
     const std::optional<GivenFigure>& given = options.*kLoanFigureOptions[i].member;
     fields[i] = {kLoanFigureOptions[i].name,
-                 given ? FieldValue::Figure(given->text) : FieldValue()};
+                 given ? FieldValue::Figure(given->number) : FieldValue()};
   }
   return fields;
 }

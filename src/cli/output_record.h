@@ -32,7 +32,7 @@ struct OutputField;
 //   boolean   true / false                 true / false
 //   text      as is, quoted when needed    a string, escaped
 //   date      1992-02-29                   "1992-02-29"
-//   figure    the typed text, as text      the typed text as a number ("12." is 12)
+//   figure    the number given, as text    the number given ("12." is 12)
 //   object    empty                        the fields' object
 class FieldValue {
  public:

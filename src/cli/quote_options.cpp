@@ -32,7 +32,7 @@ std::optional<int16_t> ReadPaymentNumber(std::string_view text) {
 Result<ExtraPayments> ExtrasOf(const GivenExtras& given) {
   ExtraPayments extras;
   if (given.extra) {
-    const std::optional<GivenFigure> figure = ReadFigure(*given.extra);
+    const std::optional<GivenFigure> figure = ReadFigure(*given.extra, FigureUnit::Money);
     if (!figure) return Failure{OptionError("--extra", *given.extra, "not a number")};
     if (figure->value < 0) {
       return Failure{OptionError("--extra", *given.extra, "an extra payment must not be negative")};
@@ -54,7 +54,8 @@ Result<ExtraPayments> ExtrasOf(const GivenExtras& given) {
     const std::optional<int16_t> number =
         equals == std::string::npos ? std::nullopt : ReadPaymentNumber(at.substr(0, equals));
     const std::optional<GivenFigure> figure =
-        equals == std::string::npos ? std::nullopt : ReadFigure(at.substr(equals + 1));
+        equals == std::string::npos ? std::nullopt
+                                    : ReadFigure(at.substr(equals + 1), FigureUnit::Money);
     if (!number || !figure) {
       return Failure{
           OptionError("--extra-at", at, "give a payment number and an amount, as 12=5000")};

@@ -40,7 +40,7 @@ TEST(Batch, KeepsEveryRowAndSaysWhichFailed) {
       "12,,5,222.44\n"
       "12,10000,5,1,2\n"
       "\"1\"2,10000,5,\n"
-      "12,\"10,000\",5,\n" +
+      "12,\"10,00\",5,\n" +
       longRow + "12,10000,5,");
   EXPECT_EQ(batch.status, 3);
   EXPECT_EQ(batch.err, "quillmaster: --batch: 3 rows answered, 5 refused\n");
@@ -50,7 +50,7 @@ TEST(Batch, KeepsEveryRowAndSaysWhichFailed) {
                 "12.00,false,60,222.44,false,59,222.50,,\r\n" +
                 kNoLoan + "the row has 5 fields and the header 4\r\n" + kNoLoan +
                 "a quoted field is followed by more than a comma\r\n" + kNoLoan +
-                "\"amount 10,000: not a number\"\r\n" + kNoLoan +
+                "\"amount 10,00: not a number\"\r\n" + kNoLoan +
                 "the row is longer than 4096 bytes\r\n" + kLoan + "\r\n");
 
   const CommandOutcome json =
@@ -86,9 +86,21 @@ TEST(Batch, ReadsWhatSpreadsheetsWrite) {
       {"empty cells past the header's", "amount,rate,years\n10000,12,5,,\n", kLoan + "\r\n"},
       {"a first-payment column", "amount,rate,years,First Payment\n10000,12,5,1991-04-01\n",
        kLoan + "\r\n"},
+      {"first payments as spreadsheets save them",
+       "amount,rate,years,first_payment\n10000,12,5,4/1/1991\n10000,12,5,1991/04/01\n",
+       kLoan + "\r\n" + kLoan + "\r\n"},
       {"a first payment that is no day", "amount,rate,years,first-payment\n10000,12,5,02-30-1992\n",
-       kNoLoan + "\"first_payment 02-30-1992: the date must be a real day, as MM-DD-YYYY or "
-                 "YYYY-MM-DD\"\r\n"},
+       kNoLoan + "first_payment 02-30-1992: not a real day: Feb 1992 has days 1 to 29\r\n"},
+      {"a first payment in no known form", "amount,rate,years,first_payment\n10000,12,5,1.4.1991\n",
+       kNoLoan + "\"first_payment 1.4.1991: not a date in a known form: MM-DD-YYYY, M/D/YYYY, "
+                 "YYYY-MM-DD or YYYY/MM/DD\"\r\n"},
+      {"grouped money and a percent rate, quoted as spreadsheets quote a comma",
+       "amount,rate,years\n\"$10,000.00\",12%,5\n\"10,000\",12,5\n",
+       kLoan + "\r\n" + kLoan + "\r\n"},
+      {"a percent on a figure that is no rate", "amount,rate,years\n10000%,12,5\n",
+       kNoLoan + "amount 10000%: not a number\r\n"},
+      {"too few figures", "amount,rate,years\n10000,12,\n",
+       kNoLoan + "\"the term is missing: give years, or payment to solve the term\"\r\n"},
       {"a zero rate", "amount,rate,years\n1200,0,1\n",
        "monthly,payment,1200.00,0.00,1200.00,0.00,0,0.00,1200.00,0.00,false,12,100.00,false,11,"
        "100.00,,\r\n"},

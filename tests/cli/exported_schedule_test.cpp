@@ -19,7 +19,7 @@ int64_t PrintedCents(double value) {
 std::optional<GivenFigure> Given(double value, int decimals) {
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", decimals, value);
-  return ReadFigure(text);
+  return ReadFigure(text, FigureUnit::Plain);
 }
 
 // The exported rows of random loans in every solve mode add up to the summary's figures: the

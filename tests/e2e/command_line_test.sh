@@ -61,7 +61,7 @@ usage_error "an unknown option of a command" "quillmaster: --ammount: unknown op
   "Try 'quillmaster loan --help'." loan --ammount 5
 usage_error "a figure out of range" "quillmaster: --rate 40: the rate must be 35 or less" \
   "Try 'quillmaster loan --help'." loan --amount 10000 --rate 40 --years 5
-usage_error "a date that is no day" "quillmaster: --first-payment 02-31-2025: the date must be a real day" \
+usage_error "a date that is no day" "quillmaster: --first-payment 02-31-2025: not a real day: Feb 2025 has days 1 to 28" \
   "Try 'quillmaster loan --help'." loan --amount 1000 --rate 5 --years 1 --first-payment 02-31-2025
 usage_error "a control byte in an argument" 'quillmaster: \x1b[2Jx: no such command' \
   "Try 'quillmaster --help'." $'\e[2Jx'

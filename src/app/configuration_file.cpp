@@ -1,45 +1,28 @@
 #include "app/configuration_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "base/file_descriptor.h"
+#include "base/replaced_file.h"
 
 namespace qm {
 
 namespace {
 
 constexpr std::size_t kLargestFile = 16 * 1024 * 1024;
-// A save writes a temporary of this name and six random characters, then renames it.
-constexpr std::string_view kTemporaryPrefix = ".QUILLMST.CFG.saving.";
-constexpr std::string_view kTemporaryPattern = "XXXXXX";
+// A save's temporary is named after the file's usual name, wherever a link leads.
+constexpr std::string_view kTemporaryOf = "QUILLMST.CFG";
 
 std::string Reason(int error) {
   return std::strerror(error);
-}
-
-// Writes all of bytes: the error of the write that failed, or 0.
-int WriteAll(const FileDescriptor& fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = write(fd.Get(), bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return 0;
 }
 
 // The file a save must replace: the target of a symbolic link, else the path itself.
@@ -71,29 +54,6 @@ Status CheckMarker(const std::string& target) {
     return Failure{"cannot be saved: it is not a QUILLMASTER file"};
   }
   return Succeeded();
-}
-
-std::string DirectoryOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-// Creates and locks a temporary in directory; a start-up's sweep of leftovers may remove one
-// before it is locked, and then another is made. None, with errno set, when it cannot.
-FileDescriptor CreateTemporary(const std::string& directory, std::string& path) {
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    path = directory + "/" + std::string(kTemporaryPrefix) + std::string(kTemporaryPattern);
-    FileDescriptor fd(mkstemp(path.data()));
-    if (!fd) return fd;
-    struct stat info;
-    if (flock(fd.Get(), LOCK_EX) != 0 || (fstat(fd.Get(), &info) == 0 && info.st_nlink > 0)) {
-      return fd;
-    }
-  }
-  errno = EAGAIN;
-  return FileDescriptor();
 }
 
 }  // namespace
@@ -158,35 +118,11 @@ std::string MoveAside(const std::string& path) {
 }
 
 bool IsLeftoverTemporaryName(std::string_view name) {
-  if (name.size() != kTemporaryPrefix.size() + kTemporaryPattern.size() ||
-      !name.starts_with(kTemporaryPrefix)) {
-    return false;
-  }
-  name.remove_prefix(kTemporaryPrefix.size());
-  for (const char c : name) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
-  }
-  return true;
+  return IsTemporaryOf(name, kTemporaryOf);
 }
 
 void RemoveLeftoverTemporaries(const std::string& directory, std::chrono::seconds minimumAge) {
-  DIR* dir = opendir(directory.c_str());
-  if (dir == nullptr) return;
-  const time_t now = time(nullptr);
-  while (const dirent* entry = readdir(dir)) {
-    if (!IsLeftoverTemporaryName(entry->d_name)) continue;
-    const FileDescriptor fd(
-        openat(dirfd(dir), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!fd) continue;
-    struct stat info;
-    if (fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid()) {
-      continue;
-    }
-    if (now - info.st_mtime < minimumAge.count()) continue;
-    // A save holds a lock on its temporary until it is renamed.
-    if (flock(fd.Get(), LOCK_EX | LOCK_NB) == 0) unlinkat(dirfd(dir), entry->d_name, 0);
-  }
-  closedir(dir);
+  RemoveLeftoverTemporaries(directory, kTemporaryOf, minimumAge);
 }
 
 Status WriteConfigurationFile(ConfigurationFile& file) {
@@ -208,31 +144,8 @@ Status WriteConfigurationFile(ConfigurationFile& file) {
   if (exists && (access(target.c_str(), W_OK) != 0 || (info.st_mode & 0222) == 0)) {
     return Failure{"cannot be saved: it is read-only"};
   }
-  std::string temporary;
-  FileDescriptor fd = CreateTemporary(DirectoryOf(target), temporary);
-  if (!fd) return Failure{"cannot be saved (" + Reason(errno) + ")"};
-  mode_t mode;
-  if (exists) {
-    mode = info.st_mode & 07777;
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  int error = WriteAll(fd, bytes);
-  if (error == 0 && fsync(fd.Get()) != 0) error = errno;
-  if (error == 0 && fchmod(fd.Get(), mode) != 0) error = errno;
-  // Renamed while still open, so the lock guards the temporary until it is the file.
-  if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0) error = errno;
-  if (error != 0) {
-    unlink(temporary.c_str());
+  if (const int error = ReplaceFile(target, kTemporaryOf, bytes); error != 0) {
     return Failure{"cannot be saved (" + Reason(error) + ")"};
-  }
-  fd.Close();  // the contents are already on disk (fsync above)
-  if (const FileDescriptor dir(
-          open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-      dir) {
-    fsync(dir.Get());
   }
   file.exists = true;
   file.length = bytes.size();

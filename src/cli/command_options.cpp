@@ -527,6 +527,20 @@ Result<CommandOptions> ParseCommandOptions(CommandKind kind,
   const std::string& file = *given->fromFile;
   const Result<QuoteOptions> saved = LoadQuote(file);
   if (!saved) return Failure{OptionError("--from", file, saved.error().reason)};
+  auto isGiven = [&](std::string_view name) {
+    return std::any_of(given->terms.begin(), given->terms.end(),
+                       [&](const auto& term) { return term.first == name; });
+  };
+  // The frequency the loan is worked out with: the one given here, else the file's.
+  std::optional<Frequency> frequency = Frequency::Monthly;
+  if (isGiven("frequency")) {
+    frequency = given->frequency;
+  } else {
+    for (const auto& [name, value] : *saved) {
+      if (name == "frequency") frequency = FrequencyNamed(value);
+    }
+  }
+  std::string notices;
   std::vector<std::string> merged;
   for (const auto& [name, value] : *saved) {
     const std::string option = "--" + name;
@@ -538,9 +552,18 @@ Result<CommandOptions> ParseCommandOptions(CommandKind kind,
       return Failure{
           OptionError("--from", file, "it holds " + option + ", which is no loan's term")};
     }
-    const bool overridden = std::any_of(given->terms.begin(), given->terms.end(),
-                                        [&](const auto& term) { return term.first == name; });
-    if (!overridden) merged.push_back(option + "=" + value);
+    if (isGiven(name)) continue;
+    if (known->option == Option::FirstPayment && frequency && *frequency != Frequency::Monthly) {
+      // Only monthly payments have due dates: the loan is reopened without the file's.
+      notices += "quillmaster: " +
+                 OptionError("--from", file,
+                             "the saved first payment " + PrintableText(value) +
+                                 " is dropped: " + std::string(FrequencyOptionName(*frequency)) +
+                                 " payments have no due dates") +
+                 "\n";
+      continue;
+    }
+    merged.push_back(option + "=" + value);
   }
   for (size_t i = 0; i < arguments.size(); ++i) {
     if (arguments[i] == "--from") {
@@ -551,6 +574,7 @@ Result<CommandOptions> ParseCommandOptions(CommandKind kind,
   }
   Result<CommandOptions> options = ParseGivenOptions(kind, merged);
   if (!options) return Failure{OptionError("--from", file, options.error().reason)};
+  options.value().notices = std::move(notices);
   return options;
 }
 

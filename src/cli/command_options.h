@@ -57,6 +57,8 @@ struct CommandOptions {
   std::vector<std::pair<std::string, std::string>> terms;
   OutputFormat format = OutputFormat::Text;
   bool formatGiven = false;
+  // What reading the options has to say without refusing them: whole lines for standard error.
+  std::string notices;
   bool help = false;
   bool none = false;  // no option at all was given
 };

@@ -270,10 +270,11 @@ Result<std::optional<LoanWithExtras>> ExtrasOfLoan(const CommandOptions& options
 
 CommandOutcome RunLoan(const CommandOptions& options, const CalendarDate& today) {
   CommandOutcome outcome;
+  outcome.err = options.notices;
   auto refuse = [&](const std::string& message) {
     outcome.status = 2;
     outcome.out.clear();
-    outcome.err = "quillmaster: " + message + "\n";
+    outcome.err += "quillmaster: " + message + "\n";
     return outcome;
   };
   Result<SolvedLoan> solved = SolveGivenLoan(options, "--");
@@ -305,19 +306,24 @@ CommandOutcome RunLoan(const CommandOptions& options, const CalendarDate& today)
     if (*first && !options.firstPayment) {
       terms.emplace_back("first-payment", DateText(dated));
     }
-    if (const Status saved = SaveQuote(*options.saveFile, terms); !saved) {
+    const std::string document = QuoteDocument(terms);
+    // A quote --from would refuse is refused as the options that make it.
+    if (const Status fits = CheckQuoteSize(document); !fits) {
+      return refuse(OptionError("--save", *options.saveFile, fits.error().reason));
+    }
+    if (const Status saved = SaveQuote(*options.saveFile, document); !saved) {
       outcome.status = 1;
-      outcome.err =
+      outcome.err +=
           "quillmaster: " + OptionError("--save", *options.saveFile, saved.error().reason) + "\n";
       return outcome;
     }
   }
   if (loan.actualPaymentDiffers) {
-    outcome.err = "quillmaster: " +
-                  OptionError("--payment", options.payment->text,
-                              "the actual " + std::string(FrequencyInfo(loan.frequency).name) +
-                                  " payments will be $" + MoneyText(loan.payment)) +
-                  "\n";
+    outcome.err += "quillmaster: " +
+                   OptionError("--payment", options.payment->text,
+                               "the actual " + std::string(FrequencyInfo(loan.frequency).name) +
+                                   " payments will be $" + MoneyText(loan.payment)) +
+                   "\n";
   }
 
   std::string& out = outcome.out;

@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
+#include "base/replaced_file.h"
 #include "cli/command_output.h"
 #include "format/cp437.h"
 
@@ -164,9 +166,14 @@ Result<QuoteOptions> ReadQuoteDocument(const std::string& document) {
   bool sawOptions = false;
   QuoteOptions options;
   std::string key;
+  std::vector<std::string> seen;
   if (!in.Take('}')) {
     do {
       if (!in.String(key) || !in.Take(':')) return Corrupt("a member without a name");
+      if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
+        return Corrupt("the member \"" + key + "\" is given twice");
+      }
+      seen.push_back(key);
       if (key == "format") {
         if (!in.String(format)) return Corrupt("the format is not a text");
       } else if (key == "version") {
@@ -202,7 +209,14 @@ Result<QuoteOptions> ReadQuoteDocument(const std::string& document) {
   return options;
 }
 
-Status SaveQuote(const std::string& given, const QuoteOptions& options) {
+Status CheckQuoteSize(const std::string& document) {
+  if (document.size() <= kLargestQuote) return Succeeded();
+  return Failure{"it would be too large to be a quote (" + std::to_string(document.size()) +
+                 " bytes; a quote holds at most " + std::to_string(kLargestQuote) + ")"};
+}
+
+Status SaveQuote(const std::string& given, const std::string& document) {
+  if (const Status fits = CheckQuoteSize(document); !fits) return fits;
   std::string path = given;
   struct stat info {};
   if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
@@ -215,29 +229,10 @@ Status SaveQuote(const std::string& given, const QuoteOptions& options) {
   if (lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
     return Failure{"it is not a regular file"};
   }
-  const size_t slash = path.rfind('/');
-  const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string temporary =
-      (slash == std::string::npos ? std::string() : directory) + "." + name + ".saving.XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) return Failure{"cannot be written: " + ErrorText(errno)};
-  const std::string document = QuoteDocument(options);
-  int error = 0;
-  for (size_t written = 0; written < document.size() && error == 0;) {
-    const ssize_t n = write(fd, document.data() + written, document.size() - written);
-    if (n < 0 && errno != EINTR) error = errno;
-    if (n > 0) written += static_cast<size_t>(n);
-  }
-  if (error == 0) {
-    const mode_t mask = umask(0);
-    umask(mask);
-    if (fchmod(fd, 0666 & ~mask) != 0 || fsync(fd) != 0) error = errno;
-  }
-  if (close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-  if (error != 0) {
-    unlink(temporary.c_str());
+  const std::string name = NameOf(path);
+  // Saves of this file killed before their rename left their temporaries here.
+  RemoveLeftoverTemporaries(DirectoryOf(path), name);
+  if (const int error = ReplaceFile(path, name, document); error != 0) {
     return Failure{"cannot be written: " + ErrorText(error)};
   }
   return Succeeded();

@@ -23,9 +23,14 @@ std::string QuoteDocument(const QuoteOptions& options);
 // The options of a document, or what is wrong with it: not JSON, not a quote, a newer version.
 Result<QuoteOptions> ReadQuoteDocument(const std::string& document);
 
+// Whether the document is small enough for LoadQuote to read back (at most 1 MB); why not.
+Status CheckQuoteSize(const std::string& document);
+
 // Writes the document to path at once: a new file beside it renamed over it, never into a path
-// that holds anything but a regular file (or nothing).
-Status SaveQuote(const std::string& path, const QuoteOptions& options);
+// that holds anything but a regular file (or nothing), nor a document CheckQuoteSize refuses. A
+// quote saved over keeps its mode and, where the program may set them, its owner and group. The
+// temporaries of this file's saves that were killed before their rename are removed first.
+Status SaveQuote(const std::string& path, const std::string& document);
 // Reads the options of the quote at path; what is wrong with it names nothing but the fault
 // (the caller names the file).
 Result<QuoteOptions> LoadQuote(const std::string& path);

@@ -180,6 +180,9 @@ scheduled="$(env -u TERM "$BIN" loan --from "$WORK/quote.json" --schedule --form
 check "the extras show in the schedule" grep -q '^12,2027-12-01,6464.14,5200.00,' <<<"$scheduled"
 overridden="$(env -u TERM "$BIN" loan --from "$WORK/quote.json" --extra 100 --format csv </dev/null)"
 check "an option beside --from overrides the file's" grep -q ',277,182288.40,72797.42,2050-01-01' <<<"$overridden"
+chmod 600 "$WORK/quote.json"
+env -u TERM "$BIN" loan "${loanTerms[@]}" --save "$WORK/quote.json" </dev/null >/dev/null 2>&1
+check "a quote saved over keeps its mode" test "$(stat -c %a "$WORK/quote.json")" = 600
 ln -s /dev/null "$WORK/device.json"
 env -u TERM "$BIN" loan "${loanTerms[@]}" --save "$WORK/device.json" </dev/null >"$WORK/out" \
   2>"$WORK/err" && status=0 || status=$?

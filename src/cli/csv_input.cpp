@@ -30,14 +30,18 @@ ssize_t TextSource::Read(char* buffer, size_t size) {
   return static_cast<ssize_t>(count);
 }
 
-RecordReader::RecordReader(ByteSource& source, size_t longestRecord)
-    : source_(source), longest_(longestRecord), buffer_(kBufferSize) {}
+RecordReader::RecordReader(ByteSource& source, size_t longestRecord, size_t longestQuoted)
+    : source_(source),
+      longest_(longestRecord),
+      longestQuoted_(longestQuoted),
+      buffer_(kBufferSize) {}
 
 // Reads more input after what is buffered; false when it cannot be read.
 bool RecordReader::Fill() {
   if (position_ > 0) {
     std::memmove(buffer_.data(), buffer_.data() + position_, filled_ - position_);
     filled_ -= position_;
+    offset_ += position_;
     position_ = 0;
   }
   const ssize_t got = source_.Read(buffer_.data() + filled_, buffer_.size() - filled_);
@@ -47,8 +51,21 @@ bool RecordReader::Fill() {
   return true;
 }
 
+// Ends the record under way, its bytes already given; an unclosed one ends the reading.
+RecordReader::Status RecordReader::EndRecord(RecordInfo& info) {
+  info.overlong = skipping_;
+  current_.clear();
+  skipping_ = false;
+  inRecord_ = false;
+  state_ = State::FieldStart;
+  ++records_;
+  if (info.unclosed) unclosedRecord_ = records_;
+  return Status::Record;
+}
+
 RecordReader::Status RecordReader::Next(std::string& into, RecordInfo& info, bool mayWait) {
   info = RecordInfo{};
+  if (unclosedRecord_ != 0) return Status::End;
   // The byte-order mark: the first three bytes, once they are in.
   while (!started_) {
     const std::string_view held(buffer_.data() + position_, filled_ - position_);
@@ -75,18 +92,11 @@ RecordReader::Status RecordReader::Next(std::string& into, RecordInfo& info, boo
         }
       }
       const bool lineEnd = c == '\n' || c == '\r';
-      if (skipping_) {
-        if (!lineEnd) continue;
-        afterCr_ = c == '\r';
-        skipping_ = false;
-        inRecord_ = false;
-        info.overlong = true;
-        return Status::Record;
-      }
       switch (state_) {
         case State::FieldStart:
           if (c == '"') {
             state_ = State::Quoted;
+            quoteOpened_ = offset_ + position_;
           } else if (lineEnd) {
             ended = true;
           } else if (c != ',' && !IsBlank(c)) {
@@ -120,37 +130,34 @@ RecordReader::Status RecordReader::Next(std::string& into, RecordInfo& info, boo
         afterCr_ = c == '\r';
         break;
       }
+      if (skipping_) {
+        if (state_ == State::Quoted && offset_ + position_ - quoteOpened_ > longestQuoted_) {
+          cutOff_ = true;
+          info.unclosed = true;
+          return EndRecord(info);
+        }
+        continue;
+      }
       inRecord_ = true;
       if (current_.size() + (position_ - start) > longest_) {
-        // Too long to hold: the rest of its line is passed over.
+        // Too long to hold: the rest of the record is passed over.
         current_.clear();
         skipping_ = true;
-        state_ = State::FieldStart;
       }
     }
     if (ended) {
-      into.append(current_);
-      into.append(buffer_.data() + start, position_ - 1 - start);
-      current_.clear();
-      inRecord_ = false;
-      state_ = State::FieldStart;
-      return Status::Record;
+      if (!skipping_) {
+        into.append(current_);
+        into.append(buffer_.data() + start, position_ - 1 - start);
+      }
+      return EndRecord(info);
     }
     if (!skipping_) current_.append(buffer_.data() + start, position_ - start);
     if (ended_) {
-      if (skipping_) {
-        skipping_ = false;
-        inRecord_ = false;
-        info.overlong = true;
-        return Status::Record;
-      }
       if (!inRecord_) return Status::End;
       info.unclosed = state_ == State::Quoted;
-      into.append(current_);
-      current_.clear();
-      inRecord_ = false;
-      state_ = State::FieldStart;
-      return Status::Record;
+      if (!skipping_) into.append(current_);
+      return EndRecord(info);
     }
     if (!mayWait) return Status::WouldWait;
     if (!Fill()) return Status::Failed;

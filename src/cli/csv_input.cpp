@@ -79,84 +79,86 @@ RecordReader::Status RecordReader::Next(std::string& into, RecordInfo& info, boo
     if (!Fill()) return Status::Failed;
   }
   for (;;) {
-    // The record's bytes from start on, appended to current_ when the buffer runs out first.
-    size_t start = position_;
+    // The record's bytes from start on, appended to current_ when the buffer runs out first. The
+    // hot loop works on copies of the members, written back when it ends.
+    const char* const data = buffer_.data();
+    size_t position = position_;
+    if (afterCr_ && position < filled_) {
+      afterCr_ = false;
+      if (data[position] == '\n') ++position;  // the rest of a CRLF, at the record's start
+    }
+    const size_t start = position;
+    const size_t limit = start + (longest_ - current_.size());  // the last byte that may be held
+    State state = state_;
+    bool skipping = skipping_;
     bool ended = false;
-    while (position_ < filled_) {
-      const char c = buffer_[position_++];
-      if (afterCr_) {
-        afterCr_ = false;
-        if (c == '\n') {  // the rest of a CRLF, at the record's start
-          start = position_;
-          continue;
-        }
-      }
+    while (position < filled_) {
+      const char c = data[position++];
       const bool lineEnd = c == '\n' || c == '\r';
-      switch (state_) {
+      switch (state) {
         case State::FieldStart:
           if (c == '"') {
-            state_ = State::Quoted;
-            quoteOpened_ = offset_ + position_;
+            state = State::Quoted;
+            quoteOpened_ = offset_ + position;
           } else if (lineEnd) {
             ended = true;
           } else if (c != ',' && !IsBlank(c)) {
-            state_ = State::Unquoted;
+            state = State::Unquoted;
           }
           break;
         case State::Unquoted:
         case State::AfterQuoted:
           if (c == ',') {
-            state_ = State::FieldStart;
+            state = State::FieldStart;
           } else if (lineEnd) {
             ended = true;
           }
           break;
         case State::Quoted:
-          if (c == '"') state_ = State::QuoteInQuoted;
+          if (c == '"') state = State::QuoteInQuoted;
           break;
         case State::QuoteInQuoted:
           if (c == '"') {
-            state_ = State::Quoted;
+            state = State::Quoted;
           } else if (c == ',') {
-            state_ = State::FieldStart;
+            state = State::FieldStart;
           } else if (lineEnd) {
             ended = true;
           } else {
-            state_ = State::AfterQuoted;
+            state = State::AfterQuoted;
           }
           break;
       }
-      if (ended) {
-        afterCr_ = c == '\r';
-        break;
-      }
-      if (skipping_) {
-        if (state_ == State::Quoted && offset_ + position_ - quoteOpened_ > longestQuoted_) {
+      if (ended) break;
+      if (skipping) {
+        if (state == State::Quoted && offset_ + position - quoteOpened_ > longestQuoted_) {
+          position_ = position;
           cutOff_ = true;
           info.unclosed = true;
           return EndRecord(info);
         }
-        continue;
-      }
-      inRecord_ = true;
-      if (current_.size() + (position_ - start) > longest_) {
+      } else if (position > limit) {
         // Too long to hold: the rest of the record is passed over.
         current_.clear();
-        skipping_ = true;
+        skipping = skipping_ = true;
       }
     }
+    position_ = position;
+    state_ = state;
     if (ended) {
-      if (!skipping_) {
+      afterCr_ = data[position - 1] == '\r';
+      if (!skipping) {
         into.append(current_);
-        into.append(buffer_.data() + start, position_ - 1 - start);
+        into.append(data + start, position - 1 - start);
       }
       return EndRecord(info);
     }
-    if (!skipping_) current_.append(buffer_.data() + start, position_ - start);
+    if (position > start) inRecord_ = true;
+    if (!skipping) current_.append(data + start, position - start);
     if (ended_) {
       if (!inRecord_) return Status::End;
       info.unclosed = state_ == State::Quoted;
-      if (!skipping_) into.append(current_);
+      if (!skipping) into.append(current_);
       return EndRecord(info);
     }
     if (!mayWait) return Status::WouldWait;

@@ -179,7 +179,8 @@ class RowWriter {
     std::string& out = piece.bytes;
     for (OutputField& field : passThrough_) field.value = FieldValue();
     if (info.overlong) {
-      return Refuse(piece, "the row is longer than " + std::to_string(kLongestBatchRow) + " bytes");
+      return Refuse(piece, "the row is longer than " + std::to_string(kLongestBatchRow) + " bytes" +
+                               (info.unclosed ? " and a quoted field in it is not closed" : ""));
     }
     if (info.unclosed) return Refuse(piece, "a quoted field is not closed");
     if (!SplitRecord(record, fields_, scratch_, error_)) return Refuse(piece, error_);
@@ -823,7 +824,7 @@ BatchResult RunBatch(ByteSource& input, ByteSink& output, const BatchSettings& s
                      const std::atomic<bool>& stop) {
   BatchResult result;
   try {
-    RecordReader reader(input, kLongestBatchRow);
+    RecordReader reader(input, kLongestBatchRow, kLongestQuotedField);
     // The header: the first row that is not blank.
     std::string header;
     std::vector<std::string_view> names;
@@ -889,6 +890,15 @@ BatchResult RunBatch(ByteSource& input, ByteSink& output, const BatchSettings& s
     }
     result.answered = ordered.answered();
     result.refused = ordered.refused();
+    if (result.end == BatchResult::End::Finished && reader.unclosedRecord() != 0) {
+      result.end = BatchResult::End::Unclosed;
+      result.message = "row " + std::to_string(reader.unclosedRecord()) +
+                       " opens a quoted field that " +
+                       (reader.cutOff() ? "runs past " + std::to_string(kLongestQuotedField) +
+                                              " bytes without closing: the rest of the input "
+                                              "was not read"
+                                        : "the input does not close");
+    }
     if (result.end == BatchResult::End::ReadFailed) result.error = readError;
     if (result.end == BatchResult::End::WriteFailed) {
       result.error = ordered.error();

@@ -52,6 +52,8 @@ struct BatchResult {
     ReadFailed,   // the input could not be read (error is the errno)
     WriteFailed,  // the output could not be written (error is the errno)
     OutOfMemory,  // memory ran out
+    Unclosed,     // a row's quoted field did not close (message says which): it was refused,
+                  // and nothing after it read
   };
   End end = End::Finished;
   int64_t answered = 0;
@@ -62,6 +64,9 @@ struct BatchResult {
 
 // A batch row may be no longer than this; a longer one is refused, without being held.
 inline constexpr size_t kLongestBatchRow = 4096;
+// A quoted field of a row too long to hold is looked through for its closing quote this far at
+// most: past it, the field is taken as never closed.
+inline constexpr size_t kLongestQuotedField = 1 << 20;
 
 // The batch of input to output. The header names the columns: the loan's figures as the options
 // name them (frequency, amount, points, fees, rate, years, balloon, payment, first_payment), in

@@ -190,11 +190,21 @@ std::string Counts(const BatchResult& result) {
          " answered, " + std::to_string(result.refused) + " refused";
 }
 
+// What standard error says of a batch that wrote every row it read.
+std::string WrittenText(const BatchResult& result) {
+  std::string text;
+  if (result.end == BatchResult::End::Unclosed) {
+    text = "quillmaster: --batch: " + result.message + "\n";
+  }
+  return text + "quillmaster: --batch: " + Counts(result) + "\n";
+}
+
 // The status of a batch that ended as result says, its messages on standard error.
 int BatchStatus(const BatchResult& result, const std::string& inputName) {
   switch (result.end) {
     case BatchResult::End::Finished:
-      PrintErr("quillmaster: --batch: " + Counts(result) + "\n");
+    case BatchResult::End::Unclosed:
+      PrintErr(WrittenText(result));
       return result.refused > 0 ? 3 : 0;
     case BatchResult::End::Stopped:
       PrintErr("quillmaster: --batch: stopped by a signal after " + Counts(result) + "\n");
@@ -362,7 +372,7 @@ CommandOutcome RunLoanBatch(std::string_view input, const BatchSettings& setting
       break;
   }
   outcome.out = std::move(sink.text);
-  outcome.err = "quillmaster: --batch: " + Counts(result) + "\n";
+  outcome.err = WrittenText(result);
   outcome.status = result.refused > 0 ? 3 : 0;
   return outcome;
 }

@@ -30,14 +30,18 @@ ssize_t TextSource::Read(char* buffer, size_t size) {
   return static_cast<ssize_t>(count);
 }
 
-RecordReader::RecordReader(ByteSource& source, size_t longestRecord)
-    : source_(source), longest_(longestRecord), buffer_(kBufferSize) {}
+RecordReader::RecordReader(ByteSource& source, size_t longestRecord, size_t longestQuoted)
+    : source_(source),
+      longest_(longestRecord),
+      longestQuoted_(longestQuoted),
+      buffer_(kBufferSize) {}
 
 // Reads more input after what is buffered; false when it cannot be read.
 bool RecordReader::Fill() {
   if (position_ > 0) {
     std::memmove(buffer_.data(), buffer_.data() + position_, filled_ - position_);
     filled_ -= position_;
+    offset_ += position_;
     position_ = 0;
   }
   const ssize_t got = source_.Read(buffer_.data() + filled_, buffer_.size() - filled_);
@@ -47,8 +51,21 @@ bool RecordReader::Fill() {
   return true;
 }
 
+// Ends the record under way, its bytes already given; an unclosed one ends the reading.
+RecordReader::Status RecordReader::EndRecord(RecordInfo& info) {
+  info.overlong = skipping_;
+  current_.clear();
+  skipping_ = false;
+  inRecord_ = false;
+  state_ = State::FieldStart;
+  ++records_;
+  if (info.unclosed) unclosedRecord_ = records_;
+  return Status::Record;
+}
+
 RecordReader::Status RecordReader::Next(std::string& into, RecordInfo& info, bool mayWait) {
   info = RecordInfo{};
+  if (unclosedRecord_ != 0) return Status::End;
   // The byte-order mark: the first three bytes, once they are in.
   while (!started_) {
     const std::string_view held(buffer_.data() + position_, filled_ - position_);
@@ -62,95 +79,87 @@ RecordReader::Status RecordReader::Next(std::string& into, RecordInfo& info, boo
     if (!Fill()) return Status::Failed;
   }
   for (;;) {
-    // The record's bytes from start on, appended to current_ when the buffer runs out first.
-    size_t start = position_;
+    // The record's bytes from start on, appended to current_ when the buffer runs out first. The
+    // hot loop works on copies of the members, written back when it ends.
+    const char* const data = buffer_.data();
+    size_t position = position_;
+    if (afterCr_ && position < filled_) {
+      afterCr_ = false;
+      if (data[position] == '\n') ++position;  // the rest of a CRLF, at the record's start
+    }
+    const size_t start = position;
+    const size_t limit = start + (longest_ - current_.size());  // the last byte that may be held
+    State state = state_;
+    bool skipping = skipping_;
     bool ended = false;
-    while (position_ < filled_) {
-      const char c = buffer_[position_++];
-      if (afterCr_) {
-        afterCr_ = false;
-        if (c == '\n') {  // the rest of a CRLF, at the record's start
-          start = position_;
-          continue;
-        }
-      }
+    while (position < filled_) {
+      const char c = data[position++];
       const bool lineEnd = c == '\n' || c == '\r';
-      if (skipping_) {
-        if (!lineEnd) continue;
-        afterCr_ = c == '\r';
-        skipping_ = false;
-        inRecord_ = false;
-        info.overlong = true;
-        return Status::Record;
-      }
-      switch (state_) {
+      switch (state) {
         case State::FieldStart:
           if (c == '"') {
-            state_ = State::Quoted;
+            state = State::Quoted;
+            quoteOpened_ = offset_ + position;
           } else if (lineEnd) {
             ended = true;
           } else if (c != ',' && !IsBlank(c)) {
-            state_ = State::Unquoted;
+            state = State::Unquoted;
           }
           break;
         case State::Unquoted:
         case State::AfterQuoted:
           if (c == ',') {
-            state_ = State::FieldStart;
+            state = State::FieldStart;
           } else if (lineEnd) {
             ended = true;
           }
           break;
         case State::Quoted:
-          if (c == '"') state_ = State::QuoteInQuoted;
+          if (c == '"') state = State::QuoteInQuoted;
           break;
         case State::QuoteInQuoted:
           if (c == '"') {
-            state_ = State::Quoted;
+            state = State::Quoted;
           } else if (c == ',') {
-            state_ = State::FieldStart;
+            state = State::FieldStart;
           } else if (lineEnd) {
             ended = true;
           } else {
-            state_ = State::AfterQuoted;
+            state = State::AfterQuoted;
           }
           break;
       }
-      if (ended) {
-        afterCr_ = c == '\r';
-        break;
-      }
-      inRecord_ = true;
-      if (current_.size() + (position_ - start) > longest_) {
-        // Too long to hold: the rest of its line is passed over.
+      if (ended) break;
+      if (skipping) {
+        if (state == State::Quoted && offset_ + position - quoteOpened_ > longestQuoted_) {
+          position_ = position;
+          cutOff_ = true;
+          info.unclosed = true;
+          return EndRecord(info);
+        }
+      } else if (position > limit) {
+        // Too long to hold: the rest of the record is passed over.
         current_.clear();
-        skipping_ = true;
-        state_ = State::FieldStart;
+        skipping = skipping_ = true;
       }
     }
+    position_ = position;
+    state_ = state;
     if (ended) {
-      into.append(current_);
-      into.append(buffer_.data() + start, position_ - 1 - start);
-      current_.clear();
-      inRecord_ = false;
-      state_ = State::FieldStart;
-      return Status::Record;
-    }
-    if (!skipping_) current_.append(buffer_.data() + start, position_ - start);
-    if (ended_) {
-      if (skipping_) {
-        skipping_ = false;
-        inRecord_ = false;
-        info.overlong = true;
-        return Status::Record;
+      afterCr_ = data[position - 1] == '\r';
+      if (!skipping) {
+        into.append(current_);
+        into.append(data + start, position - 1 - start);
       }
+      return EndRecord(info);
+    }
+    if (position > start) inRecord_ = true;
+    if (!skipping) current_.append(data + start, position - start);
+    if (ended_) {
       if (!inRecord_) return Status::End;
       info.unclosed = state_ == State::Quoted;
-      into.append(current_);
-      current_.clear();
-      inRecord_ = false;
-      state_ = State::FieldStart;
-      return Status::Record;
+      if (!skipping) into.append(current_);
+      return EndRecord(info);
     }
     if (!mayWait) return Status::WouldWait;
     if (!Fill()) return Status::Failed;

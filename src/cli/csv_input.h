@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,41 +38,55 @@ class TextSource : public ByteSource {
 // Cuts the input into records: fields split at commas; a field may be quoted (after blanks),
 // holding commas, line breaks and doubled quotes; a record ends at LF, CRLF or a lone CR outside
 // quotes, or at the end of the input. A UTF-8 byte-order mark at the start is skipped. A record
-// longer than longestRecord is not held: it is given as overlong, and reading goes on after the
-// next line end, quoted or not.
+// longer than longestRecord is not held: it is passed over to its end, quotes respected, and given
+// as overlong. While it is passed over, a quoted field longer than longestQuoted is taken as never
+// closed. Reading ends with a record whose quoted field did not close, at the end of the input or
+// cut off there.
 class RecordReader {
  public:
-  RecordReader(ByteSource& source, size_t longestRecord);
+  RecordReader(ByteSource& source, size_t longestRecord, size_t longestQuoted);
 
   enum class Status {
     Record,     // one record's bytes were appended, without its line end
-    End,        // the input has ended
+    End,        // the input has ended, or reading did with an unclosed record
     WouldWait,  // nothing more is buffered, and waiting was not allowed
     Failed,     // the input cannot be read: errno says why (EINTR when stopped)
   };
   struct RecordInfo {
     bool overlong = false;
-    bool unclosed = false;  // the input ended inside a quoted field
+    bool unclosed = false;  // a quoted field did not close: nothing after it is read
   };
   // The next record, its bytes appended to into. With mayWait false it reads only what is
   // already buffered.
   Status Next(std::string& into, RecordInfo& info, bool mayWait);
 
+  // The number of the unclosed record that reading ended with (the first record being 1), 0 when
+  // none did; cutOff when its quoted field ran past longestQuoted, the input after it unread.
+  size_t unclosedRecord() const { return unclosedRecord_; }
+  bool cutOff() const { return cutOff_; }
+
  private:
   enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted, AfterQuoted };
   bool Fill();
+  Status EndRecord(RecordInfo& info);
 
   ByteSource& source_;
   size_t longest_;
+  size_t longestQuoted_;
   std::vector<char> buffer_;
   size_t position_ = 0;
   size_t filled_ = 0;
+  uint64_t offset_ = 0;  // of the buffer's first byte in the input
   bool ended_ = false;
   bool started_ = false;   // the byte-order mark is looked for
   bool afterCr_ = false;   // a line feed just after a CR belongs to it
-  bool skipping_ = false;  // an overlong record's rest, up to the next line end
-  bool inRecord_ = false;  // some bytes of a record are held in current_
+  bool skipping_ = false;  // an overlong record's rest, up to its end
+  bool inRecord_ = false;  // some bytes of a record are held in current_, or passed over
   State state_ = State::FieldStart;
+  uint64_t quoteOpened_ = 0;  // the input offset just after the last opening quote
+  size_t records_ = 0;
+  size_t unclosedRecord_ = 0;
+  bool cutOff_ = false;
   std::string current_;
 };
 

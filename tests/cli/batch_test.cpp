@@ -117,6 +117,61 @@ TEST(Batch, ReadsWhatSpreadsheetsWrite) {
   }
 }
 
+// A row too long to hold is passed over to its end, line breaks in its quotes and all: it is one
+// refusal, and the rows after it are answered.
+TEST(Batch, ARowTooLongIsPassedOverToItsEnd) {
+  for (const std::string lineEnd : {"\n", "\r\n", "\r"}) {
+    std::string note;
+    for (int i = 0; i < 5; ++i) note += std::string(999, 'x') + lineEnd;
+    const std::string input = "id,amount,rate,years" + lineEnd + "\"" + note + "\",10000,12,5" +
+                              lineEnd + "2,10000,12,5" + lineEnd + "3,10000,12,5" + lineEnd;
+    for (const int jobs : {1, 3}) {
+      SCOPED_TRACE(testing::Message() << int(lineEnd.back()) << ", " << jobs << " jobs");
+      const CommandOutcome batch = Batch(input, OutputFormat::Csv, false, jobs);
+      EXPECT_EQ(batch.status, 3);
+      EXPECT_EQ(batch.err, "quillmaster: --batch: 2 rows answered, 1 refused\n");
+      EXPECT_EQ(batch.out, "id," + kHeader + "," + kNoLoan +
+                               "the row is longer than 4096 bytes\r\n" + "2," + kLoan + "\r\n3," +
+                               kLoan + "\r\n");
+    }
+  }
+}
+
+// A quoted field that does not close ends the batch with its row's refusal, and says so.
+TEST(Batch, AQuotedFieldThatDoesNotClose) {
+  const std::string good = "1,10000,12,5\n";
+  const std::string longRow = "2,\"" + std::string(5000, 'x') + "\n";
+  struct Case {
+    const char* what;
+    std::string rows;
+    std::string refusal;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"at the end", good + "2,10000,12,\"5\n1,10000,12,5\n", "a quoted field is not closed",
+       "row 3 opens a quoted field that the input does not close"},
+      {"a row too long at the end", good + longRow + good,
+       "the row is longer than 4096 bytes and a quoted field in it is not closed",
+       "row 3 opens a quoted field that the input does not close"},
+      {"running past the longest field looked through",
+       good + "\n" + longRow + std::string(kLongestQuotedField, 'x') + "\"\n" + good,
+       "the row is longer than 4096 bytes and a quoted field in it is not closed",
+       "row 4 opens a quoted field that runs past 1048576 bytes without closing: the rest of the "
+       "input was not read"},
+  };
+  for (const Case& c : cases) {
+    for (const int jobs : {1, 3}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", " << jobs << " jobs");
+      const CommandOutcome batch =
+          Batch("id,amount,rate,years\n" + c.rows, OutputFormat::Csv, false, jobs);
+      EXPECT_EQ(batch.status, 3);
+      EXPECT_EQ(batch.err, "quillmaster: --batch: " + c.message +
+                               "\nquillmaster: --batch: 1 row answered, 1 refused\n");
+      EXPECT_EQ(batch.out, "id," + kHeader + "1," + kLoan + "\r\n," + kNoLoan + c.refusal + "\r\n");
+    }
+  }
+}
+
 TEST(Batch, PassesThroughTheColumnsThatAreNoFigures) {
   const CommandOutcome csv = Batch(
       "id,amount,Client Name,rate,years,\n"

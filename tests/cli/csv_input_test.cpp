@@ -20,9 +20,10 @@ std::ostream& operator<<(std::ostream& out, const Read& read) {
              << (read.unclosed ? " unclosed" : "");
 }
 
-std::vector<Read> Records(std::string_view text, size_t piece, size_t longest = 16) {
+std::vector<Read> Records(std::string_view text, size_t piece, size_t longest = 16,
+                          size_t longestQuoted = 64) {
   TextSource source(text, piece);
-  RecordReader reader(source, longest);
+  RecordReader reader(source, longest, longestQuoted);
   std::vector<Read> records;
   for (;;) {
     std::string into;
@@ -60,11 +61,25 @@ TEST(CsvInput, RecordsEndAtEachKindOfLineEndOutsideQuotes) {
       {"a quote after blanks opens", "  \"a\nb\"\n", {{"  \"a\nb\""}}},
       {"unclosed at the end", "a\n\"b\nc", {{"a"}, {"\"b\nc", false, true}}},
       {"exactly the longest", "0123456789abcdef\nx", {{"0123456789abcdef"}, {"x"}}},
-      // Too long: refused, and read again after the next line end, quoted or not.
+      // Too long: refused, and read again after the record's end, quotes respected.
       {"one byte too long", "0123456789abcdefg\nx", {{"", true}, {"x"}}},
-      {"too long, inside quotes", "\"0123456789abcdef\nx\"\ny", {{"", true}, {"x\""}, {"y"}}},
       {"too long at the end", "0123456789abcdefghij", {{"", true}}},
       {"too long, then CRLF", "0123456789abcdefghij\r\nx", {{"", true}, {"x"}}},
+      {"too long, line breaks in quotes", "\"0123456789abcdef\nx\"\ny\n", {{"", true}, {"y"}}},
+      {"too long, CRLF in quotes and after",
+       "\"0123456789\r\nabcdef\r\nx\",1\r\ny\r\n",
+       {{"", true}, {"y"}}},
+      {"too long, CR in quotes and after", "\"0123456789\rabcdef\rx\",1\ry\r", {{"", true}, {"y"}}},
+      {"too long, doubled quotes before a line break",
+       "\"0123456789abcdef\"\"\n\"\"x\"\ny",
+       {{"", true}, {"y"}}},
+      {"too long, a second quoted field with a line break",
+       "\"0123456789abcdef\",\"a\nb\"\ny",
+       {{"", true}, {"y"}}},
+      {"too long, a quote inside an unquoted field is a byte",
+       "0123456789abcdef5'11\",x\ny",
+       {{"", true}, {"y"}}},
+      {"too long, never closed", "a\n\"0123456789abcdef\nx\ny", {{"a"}, {"", true, true}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -79,9 +94,63 @@ TEST(CsvInput, ALongLineIsNotHeld) {
   EXPECT_EQ(Records(line, 1 << 16, 4096), (std::vector<Read>{{"", true}, {"ok"}}));
 }
 
+// A quoted field in a record passed over is looked through so far for its close, then taken as
+// never closed, and nothing after it is read.
+TEST(CsvInput, AQuotedFieldThatRunsOnIsCutOff) {
+  struct Case {
+    const char* what;
+    size_t longest;
+    std::string text;
+    std::vector<Read> records;
+    size_t unclosedRecord;
+    bool cutOff;
+  };
+  // Quoted fields are looked through 8 bytes for their close.
+  const Case cases[] = {
+      {"the longest field looked through",
+       4,
+       "a\nb,\"12345678\",cd\nok\n",
+       {{"a"}, {"", true}, {"ok"}},
+       0,
+       false},
+      {"one byte longer", 4, "a\nb,\"123456789\",cd\nok\n", {{"a"}, {"", true, true}}, 2, true},
+      {"line breaks and doubled quotes in it",
+       4,
+       "\"1\n\"\"\r\n56789\nok\"\nok\n",
+       {{"", true, true}},
+       1,
+       true},
+      {"a record held is not cut off",
+       16,
+       "\"123456789\nx\n",
+       {{"\"123456789\nx\n", false, true}},
+       1,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const size_t piece : {size_t{1}, size_t{3}, size_t{1} << 16}) {
+      TextSource source(c.text, piece);
+      RecordReader reader(source, c.longest, 8);
+      std::vector<Read> records;
+      std::string into;
+      RecordReader::RecordInfo info;
+      RecordReader::Status status;
+      while ((status = reader.Next(into, info, true)) == RecordReader::Status::Record) {
+        records.push_back({into, info.overlong, info.unclosed});
+        into.clear();
+      }
+      EXPECT_EQ(status, RecordReader::Status::End);
+      EXPECT_EQ(records, c.records) << "read " << piece << " at a time";
+      EXPECT_EQ(reader.unclosedRecord(), c.unclosedRecord);
+      EXPECT_EQ(reader.cutOff(), c.cutOff);
+    }
+  }
+}
+
 TEST(CsvInput, WithoutWaitingOnlyWhatIsBufferedIsRead) {
   TextSource source("a\nb", 2);  // "a\n", then "b"
-  RecordReader reader(source, 16);
+  RecordReader reader(source, 16, 64);
   std::string into;
   RecordReader::RecordInfo info;
   EXPECT_EQ(reader.Next(into, info, false), RecordReader::Status::WouldWait);

@@ -171,7 +171,7 @@ Result<QuoteOptions> ReadQuoteDocument(const std::string& document) {
     do {
       if (!in.String(key) || !in.Take(':')) return Corrupt("a member without a name");
       if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
-        return Corrupt("the member \"" + key + "\" is given twice");
+        return Corrupt("the member \"" + PrintableText(key) + "\" is given twice");
       }
       seen.push_back(key);
       if (key == "format") {
@@ -193,7 +193,7 @@ Result<QuoteOptions> ReadQuoteDocument(const std::string& document) {
           if (!in.Take(']')) return Corrupt("the options do not end");
         }
       } else {
-        return Corrupt("an unknown member \"" + key + "\"");
+        return Corrupt("an unknown member \"" + PrintableText(key) + "\"");
       }
     } while (in.Take(','));
     if (!in.Take('}')) return Corrupt("the object does not end");

@@ -84,6 +84,9 @@ TEST(SavedQuote, SaysWhatIsWrongWithAFileThatIsNoQuote) {
       {"{\"format\":\"quillmaster-quote\",\"options\":[]}", "it is not a whole quote (no version)"},
       {"{\"format\":\"quillmaster-quote\",\"version\":1,\"options\":[],\"x\":1}",
        "it is not a whole quote (an unknown member \"x\")"},
+      // A member's name reaches the message without its control bytes.
+      {"{\"format\":\"quillmaster-quote\",\"version\":1,\"options\":[],\"\\u001b[31m\":1}",
+       "it is not a whole quote (an unknown member \"\\x1b[31m\")"},
       {"{\"format\":\"quillmaster-quote\",\"version\":1,\"options\":[]} {}",
        "it is not a whole quote (something follows the object)"},
       {"{\"format\":\"quillmaster-quote\",\"version\":1,\"options\":[[\"a\",\"\\ud800\"]]}",

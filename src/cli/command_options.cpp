@@ -33,6 +33,8 @@ enum class Option {
   Price,
   Life,
   Scrap,
+  Equipment,
+  Serial,
   Extra,
   ExtraFrom,
   ExtraAt,
@@ -50,7 +52,7 @@ struct OptionName {
   Takes takes;
 };
 
-constexpr std::array<OptionName, 24> kOptions = {{
+constexpr std::array<OptionName, 26> kOptions = {{
     {Option::Frequency, "--frequency", Takes::Value},
     {Option::Amount, "--amount", Takes::Value},
     {Option::Points, "--points", Takes::Value},
@@ -68,6 +70,8 @@ constexpr std::array<OptionName, 24> kOptions = {{
     {Option::Price, "--price", Takes::Value},
     {Option::Life, "--life", Takes::Value},
     {Option::Scrap, "--scrap", Takes::Value},
+    {Option::Equipment, "--equipment", Takes::Value},
+    {Option::Serial, "--serial", Takes::Value},
     {Option::Extra, "--extra", Takes::Value},
     {Option::ExtraFrom, "--extra-from", Takes::Value},
     {Option::ExtraAt, "--extra-at", Takes::Value},
@@ -97,7 +101,7 @@ bool Accepts(CommandKind kind, Option option) {
       return option <= Option::Jobs || option >= Option::Extra;
     case CommandKind::Depreciation:
       return option == Option::Frequency || option == Option::Format ||
-             (option >= Option::Price && option <= Option::Scrap);
+             (option >= Option::Price && option <= Option::Serial);
     case CommandKind::Compare:
       return option <= Option::Balloon || option == Option::Format;
   }
@@ -292,6 +296,8 @@ Result<CommandOptions> ParseGivenOptions(CommandKind kind,
                                          const std::vector<std::string>& arguments) {
   CommandOptions options;
   options.kind = kind;
+  // An item's life is counted in years unless --frequency says otherwise.
+  if (kind == CommandKind::Depreciation) options.frequency = Frequency::Yearly;
   options.none = arguments.empty();
   // --help (or -h) anywhere among the options is all that is asked.
   for (const std::string& argument : arguments) {
@@ -457,6 +463,12 @@ Result<CommandOptions> ParseGivenOptions(CommandKind kind,
         break;
       case Option::ExtraAt:
         options.extraAt.push_back(value);
+        break;
+      case Option::Equipment:
+        options.equipment = value;
+        break;
+      case Option::Serial:
+        options.serial = value;
         break;
       case Option::Client:
         options.client = value;

@@ -39,9 +39,11 @@ struct GivenDate {
 // One command's options, each checked for its form but not yet against the others.
 struct CommandOptions {
   CommandKind kind = CommandKind::Loan;
-  Frequency frequency = Frequency::Monthly;
+  Frequency frequency = Frequency::Monthly;  // a depreciation's: yearly
   std::optional<GivenFigure> amount, points, fees, rate, years, balloon, payment;
   std::optional<GivenFigure> price, life, scrap;
+  // The depreciated equipment's name and its ID or serial number, as given.
+  std::optional<std::string> equipment, serial;
   std::optional<GivenDate> firstPayment;
   std::optional<GivenFigure> payoff;
   bool schedule = false;

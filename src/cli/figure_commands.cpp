@@ -1,5 +1,6 @@
 // The depreciation and comparison commands.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -10,6 +11,7 @@
 #include "finance/depreciation.h"
 #include "finance/formulas.h"
 #include "finance/loan_terms.h"
+#include "format/cp437.h"
 #include "format/number_text.h"
 #include "format/picture.h"
 #include "report/report_description.h"
@@ -39,6 +41,39 @@ bool MoneyFits(const std::optional<GivenFigure>& figure) {
   return !figure || std::fabs(figure->value) <= kLargestAmount;
 }
 
+// The characters of a text: its UTF-8 sequences, and each byte that starts none.
+size_t CharacterCount(std::string_view text) {
+  size_t count = 0;
+  for (size_t i = 0; i < text.size(); ++count) {
+    i += std::max<size_t>(1, Utf8SequenceLength(text.substr(i)));
+  }
+  return count;
+}
+
+// A text of the report's client details as its field keeps it: blank-trimmed, and refused when
+// longer than the field.
+Result<std::optional<std::string>> ClientText(std::string_view option, std::string_view what,
+                                              const std::optional<std::string>& given) {
+  if (!given) return std::optional<std::string>();
+  const std::string_view text = TrimBlanks(*given);
+  if (const size_t count = CharacterCount(text); count > kClientTextWidth) {
+    return Failure{OptionError(option, *given,
+                               std::string(what) + " must be at most " +
+                                   std::to_string(kClientTextWidth) + " characters (it has " +
+                                   std::to_string(count) + ")")};
+  }
+  return std::optional<std::string>(std::string(text));
+}
+
+// The equipment's fields, nothing for one not given.
+std::array<OutputField, 2> EquipmentFields(const std::optional<std::string>& equipment,
+                                           const std::optional<std::string>& serial) {
+  return {{
+      {"equipment", equipment ? FieldValue::Text(*equipment) : FieldValue()},
+      {"serial_number", serial ? FieldValue::Text(*serial) : FieldValue()},
+  }};
+}
+
 }  // namespace
 
 CommandOutcome RunDepreciation(const CommandOptions& options, const CalendarDate& today) {
@@ -62,6 +97,13 @@ CommandOutcome RunDepreciation(const CommandOptions& options, const CalendarDate
         OptionError("--life", options.life->text, "the life must be from 1 to 9999 periods"));
   }
   const double scrap = options.scrap ? options.scrap->value : 0.0;
+  const Result<std::optional<std::string>> equipment =
+      ClientText("--equipment", "the equipment's name", options.equipment);
+  if (!equipment) return Refused(equipment.error().reason);
+  const Result<std::optional<std::string>> serial =
+      ClientText("--serial", "the serial number", options.serial);
+  if (!serial) return Refused(serial.error().reason);
+  const std::array<OutputField, 2> equipmentFields = EquipmentFields(*equipment, *serial);
   const DepreciationSchedule schedule =
       BuildDepreciationSchedule(price, DepreciableAmountOf(price, scrap), *life);
 
@@ -72,25 +114,41 @@ CommandOutcome RunDepreciation(const CommandOptions& options, const CalendarDate
     case OutputFormat::Html:  // a loan's only: refused with the options
     case OutputFormat::Text: {
       const std::string todayText = DateText(today);
-      const ReportDescription report =
+      ReportDescription report =
           DescribeDepreciation(price, *life, scrap, schedule, todayText,
                                std::string(frequency.plural), today, todayText);
+      // Shown as a message shows the input: no control byte reaches the terminal raw.
+      report.client.equipmentName = PrintableText(equipment->value_or(""));
+      report.client.serialNumber = PrintableText(serial->value_or(""));
       AppendTrimmedLines(out, ReportSummaryLines(report));
       AppendTrimmedLines(out, ReportScheduleLines(report));
       break;
     }
-    case OutputFormat::Csv:
+    case OutputFormat::Csv: {
+      // The equipment's columns lead every row when it is named.
+      const bool named = *equipment || *serial;
+      if (named) {
+        AppendCsvHeader(out, equipmentFields);
+        out += ',';
+      }
       AppendCsvHeader(out, DepreciationRowFields(0, 0.0, 0.0));
       out += kCsvLineEnd;
       for (int i = 1; i <= *life; ++i) {
+        if (named) {
+          AppendCsvRow(out, equipmentFields);
+          out += ',';
+        }
         AppendCsvRow(out,
                      DepreciationRowFields(i, schedule.straightLineTable[static_cast<size_t>(i)],
                                            schedule.sumOfDigitsTable[static_cast<size_t>(i)]));
         out += kCsvLineEnd;
       }
       break;
+    }
     case OutputFormat::Json: {
       out += '{';
+      AppendJsonMembers(out, equipmentFields);
+      out += ',';
       AppendJsonMembers(out, DepreciationFields(options.frequency, price, *life, scrap,
                                                 schedule.straightLinePerPeriod));
       out += ",\"schedule\":[";

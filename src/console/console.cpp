@@ -105,6 +105,10 @@ std::string Console::WaitForKey(std::optional<MonoTime> deadline) {
   return {};
 }
 
+void Console::WaitUntilLargeEnough() {
+  if (terminal_.WaitUntilLargeEnough().kind == InputEvent::Kind::Quit) throw QuitRequest{};
+}
+
 std::string Console::ReadKeyBlocking() {
   std::string key;
   while (key.empty()) key = WaitForKey(std::nullopt);

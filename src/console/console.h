@@ -62,6 +62,9 @@ class Console {
   // Waits for a key at most until the deadline; empty when none came.
   std::string WaitForKey(std::optional<MonoTime> deadline);
   LockKeys ReadLockKeys() const { return locks_; }
+  // Returns once the terminal holds the whole screen; throws QuitRequest when the program is
+  // asked to end before.
+  void WaitUntilLargeEnough();
   // Whether the program has been asked to end (a signal, Ctrl+C, the terminal gone); never
   // waits. The program then ends by throwing QuitRequest.
   bool QuitPending() { return terminal_.QuitPending(); }

@@ -53,6 +53,10 @@ class Terminal {
   virtual void PlayTune(std::string_view tune, bool background) = 0;
   // 0x30 for a monochrome display, 0x20 for colour.
   virtual int DisplayKind() = 0;
+  // Waits until the terminal holds the whole screen (80 x 25 or more), showing meanwhile the
+  // notice of a terminal too small and dropping keys; Quit when the program is asked to end
+  // first. A terminal that always holds the screen returns at once.
+  virtual InputEvent WaitUntilLargeEnough() { return {}; }
 };
 
 }  // namespace qm

@@ -14,6 +14,7 @@
 #include "loan/schedule_tables.h"
 #include "loan/solving.h"
 #include "printing/print_run.h"
+#include "report/report_description.h"
 #include "ui/date_field_editor.h"
 #include "ui/screen_helpers.h"
 #include "ui/text_field_editor.h"
@@ -24,7 +25,7 @@ namespace {
 
 constexpr int kLabelColumn = 10;
 constexpr int kFieldColumn = 35;
-constexpr int16_t kTextWidth = 35;
+constexpr int16_t kTextWidth = kClientTextWidth;
 constexpr int kPromptRow = 25;
 constexpr int kMessageRow = 24;
 

@@ -22,7 +22,9 @@ struct ReportCompany {
   bool operator==(const ReportCompany&) const = default;
 };
 
-// Who the report is prepared for and, for a depreciation, the equipment.
+// Who the report is prepared for and, for a depreciation, the equipment; each text is at most
+// kClientTextWidth characters, blank-trimmed.
+inline constexpr int kClientTextWidth = 35;
 struct ReportClient {
   std::string name, street, cityLine;
   std::string equipmentName, serialNumber;

@@ -51,6 +51,9 @@ void StartUp(Session& app) {
   app.titleLine = app.productName + " (tm)   Release " + app.releaseText;
   app.configFileName = kConfigFileName;
 
+  // Nothing is written until the screens can start: a terminal too small says so first and may
+  // be left with Ctrl+C.
+  console.WaitUntilLargeEnough();
   // Saves killed before their rename leave their temporaries behind.
   RemoveLeftoverTemporaries(".");
   ReadConfiguration(app);

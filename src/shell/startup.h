@@ -11,7 +11,8 @@ struct Session;
 // Whether the command tail asks for the monochrome scheme: "/M" or "/B" anywhere in it.
 bool WantsMonochrome(std::string_view commandTail);
 // Prepares the tables, the lock keys, the display kind, the configuration file and the scheme,
-// leaving the set-up screen for the title.
+// leaving the set-up screen for the title. The configuration file is read (and made) only once
+// the terminal holds the screen; a quit while it is too small throws QuitRequest.
 void StartUp(Session& app);
 // The exit: light grey on black, a cleared screen, the lock keys as they were found.
 void ExitProgram(Session& app);

@@ -118,6 +118,16 @@ TEST(CommandLine, BadInputExits2NamingTheOptionWithNothingOnStandardOutput) {
        {"--price", "10", "--life", "10000"},
        "--life 10000: the life must be from 1 to 9999 periods"},
       {CommandKind::Depreciation, {"--rate", "5"}, "--rate: unknown option of depreciation"},
+      // The report's fields hold 35 characters, counted once the blanks around them are gone.
+      {CommandKind::Depreciation,
+       {"--price", "10", "--life", "1", "--equipment", std::string(36, 'E')},
+       "--equipment " + std::string(36, 'E') +
+           ": the equipment's name must be at most 35 characters (it has 36)"},
+      {CommandKind::Depreciation,
+       {"--price", "10", "--life", "1", "--serial", "  " + std::string(36, '7')},
+       "--serial   " + std::string(36, '7') +
+           ": the serial number must be at most 35 characters (it has 36)"},
+      {L, {"--equipment", "Forklift"}, "--equipment: unknown option of loan"},
       {CommandKind::Compare,
        {"--amount", "1000", "--rate", "0", "--years", "5"},
        "--rate 0: the rate must be more than 0 and 35 or less"},
@@ -395,6 +405,65 @@ TEST(CommandLine, PayoffDepreciationAndComparison) {
                           "   235.07   245.76\n"),
             std::string::npos)
       << grid.out;
+}
+
+// An item's life is counted in years unless --frequency says otherwise; the equipment and its
+// serial number head the text and the JSON and lead every CSV row when either is given.
+TEST(CommandLine, DepreciationIsYearlyAndNamesItsEquipment) {
+  const auto Depreciation = [](std::vector<std::string> options) {
+    for (const char* option : {"--price", "15000", "--life", "5", "--scrap", "1500"}) {
+      options.emplace_back(option);
+    }
+    return RunCommand(CommandKind::Depreciation, options, "", kToday);
+  };
+  struct FrequencyCase {
+    std::vector<std::string> options;
+    std::string period;
+  };
+  const FrequencyCase frequencies[] = {
+      {{}, "5 YEARS"},
+      {{"--frequency", "monthly"}, "5 MONTHS"},
+      {{"--frequency", "Bi-Weekly"}, "5 BI-WEEKS"},
+  };
+  for (const FrequencyCase& c : frequencies) {
+    SCOPED_TRACE(c.period);
+    const CommandOutcome text = Depreciation(c.options);
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("     Depreciation period:             " + c.period + "\n"),
+              std::string::npos)
+        << text.out;
+  }
+  EXPECT_NE(Depreciation({"--format", "json"}).out.find("\"frequency\":\"yearly\""),
+            std::string::npos);
+
+  // 35 characters of two bytes each fit; the blanks around a text are not kept.
+  std::string umlauts;
+  for (int i = 0; i < 35; ++i) umlauts += "\xC3\xBC";
+  const std::vector<std::string> named = {"--equipment", " " + umlauts + " ", "--serial",
+                                          "FT-2231"};
+  const CommandOutcome text = Depreciation(named);
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_TRUE(text.out.starts_with("     Equipment to be depreciated:     " + umlauts +
+                                   "\n     Identification / Serial Number:  FT-2231\n"))
+      << text.out;
+  // No control byte of a text reaches the terminal raw.
+  EXPECT_NE(Depreciation({"--serial", "A\x1b[2J"}).out.find("Number:  A\\x1b[2J\n"),
+            std::string::npos);
+
+  std::vector<std::string> json = named;
+  json.insert(json.end(), {"--format", "json"});
+  EXPECT_TRUE(Depreciation(json).out.starts_with("{\"equipment\":\"" + umlauts +
+                                                 "\",\"serial_number\":\"FT-2231\",\"frequency\":"))
+      << Depreciation(json).out;
+  EXPECT_TRUE(Depreciation({"--format", "json"})
+                  .out.starts_with("{\"equipment\":null,\"serial_number\":null,"));
+
+  const CommandOutcome csv = Depreciation({"--serial", "A,1", "--format", "csv"});
+  EXPECT_TRUE(
+      csv.out.starts_with("equipment,serial_number,period,straight_line,sum_of_digits\r\n"
+                          ",\"A,1\",1,2700.00,4500.00\r\n,\"A,1\",2,2700.00,3600.00\r\n"))
+      << csv.out;
+  EXPECT_TRUE(Depreciation({"--format", "csv"}).out.starts_with("period,"));
 }
 
 }  // namespace

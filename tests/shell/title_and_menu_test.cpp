@@ -236,6 +236,30 @@ TEST_F(TitleAndMenu, EveryWayOutRestoresColoursAndLockKeys) {
   }
 }
 
+// A terminal too small holds back the start: the configuration file is made only once the
+// terminal grows and the screens start, and a quit before that leaves none.
+TEST_F(TitleAndMenu, ATerminalTooSmallWritesNothingUntilTheScreensStart) {
+  terminal->SetSize(24, 80);
+  Type("x");
+  terminal->RequestQuit();
+  EXPECT_TRUE(Run());
+  EXPECT_FALSE(std::filesystem::exists("QUILLMST.CFG"));
+
+  Restart({}, LocalTime{1991, 3, 7, 10, 5, 0, 0});
+  terminal->SetSize(24, 80);
+  Then([] { EXPECT_FALSE(std::filesystem::exists("QUILLMST.CFG")); });
+  Type("Esc");  // dropped: the notice is all the operator sees
+  terminal->Pause(5'000'000'000);
+  terminal->Resize(25, 79);
+  Then([] { EXPECT_FALSE(std::filesystem::exists("QUILLMST.CFG")); });
+  terminal->Resize(25, 80);
+  Then([&] {
+    EXPECT_EQ(test::FileBytes("QUILLMST.CFG").size(), 256u);
+    EXPECT_EQ(Row(2), " ║ 03-07-91       " + kName + "        10:05 am ║ ");
+  });
+  EXPECT_FALSE(Run());
+}
+
 TEST_F(TitleAndMenu, TheDateStaysTheDateOfStartPastMidnight) {
   Restart({}, LocalTime{1991, 12, 31, 23, 59, 50, 0});
   Type("Enter");

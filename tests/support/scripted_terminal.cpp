@@ -59,12 +59,54 @@ void ScriptedTerminal::Then(std::function<void()> check) {
   script_.push_back(Item{Item::Kind::Check, {}, 0, std::move(check)});
 }
 
+void ScriptedTerminal::SetSize(int rowCount, int columnCount) {
+  rowCount_ = rowCount;
+  columnCount_ = columnCount;
+}
+
+void ScriptedTerminal::Resize(int rowCount, int columnCount) {
+  script_.push_back(Item{Item::Kind::Resize, {}, 0, {}, rowCount, columnCount});
+}
+
+bool ScriptedTerminal::LargeEnough() const {
+  return rowCount_ >= CellScreen::kRows && columnCount_ >= CellScreen::kColumns;
+}
+
 void ScriptedTerminal::RunChecks() {
-  while (!script_.empty() && script_.front().kind == Item::Kind::Check) {
-    auto check = std::move(script_.front().check);
+  while (!script_.empty() && (script_.front().kind == Item::Kind::Check ||
+                              script_.front().kind == Item::Kind::Resize)) {
+    Item item = std::move(script_.front());
     script_.pop_front();
-    check();
+    if (item.kind == Item::Kind::Resize) {
+      SetSize(item.rowCount, item.columnCount);
+    } else {
+      item.check();
+    }
   }
+}
+
+InputEvent ScriptedTerminal::WaitUntilLargeEnough() {
+  while (!LargeEnough()) {
+    if (script_.empty()) throw EndOfScript{};
+    Item item = std::move(script_.front());
+    script_.pop_front();
+    switch (item.kind) {
+      case Item::Kind::Check:
+        item.check();
+        break;
+      case Item::Kind::Resize:
+        SetSize(item.rowCount, item.columnCount);
+        break;
+      case Item::Kind::Pause:
+        Advance(item.remaining);
+        break;
+      case Item::Kind::Key:  // the notice is all the operator sees
+        break;
+      case Item::Kind::Quit:
+        return InputEvent{InputEvent::Kind::Quit, {}};
+    }
+  }
+  return {};
 }
 
 void ScriptedTerminal::Present(const CellScreen& screen) {
@@ -96,7 +138,8 @@ InputEvent ScriptedTerminal::WaitForInput(std::optional<MonoTime> deadline) {
     do {
       RunChecks();
       RunPausesUntil(deadline.value_or(INT64_MAX));
-    } while (!script_.empty() && script_.front().kind == Item::Kind::Check);
+    } while (!script_.empty() && (script_.front().kind == Item::Kind::Check ||
+                                  script_.front().kind == Item::Kind::Resize));
   }
   if (script_.empty()) {
     if (poll) return {};
@@ -117,6 +160,7 @@ InputEvent ScriptedTerminal::WaitForInput(std::optional<MonoTime> deadline) {
       return InputEvent{InputEvent::Kind::Quit, {}};
     case Item::Kind::Pause:
     case Item::Kind::Check:
+    case Item::Kind::Resize:
       // The deadline came within the pause.
       return {};
   }
@@ -128,7 +172,10 @@ InputEvent ScriptedTerminal::Sleep(MonoTime deadline) {
     RunChecks();
     RunPausesUntil(deadline);
     if (now_ >= deadline) return {};
-    if (script_.empty() || script_.front().kind != Item::Kind::Check) break;
+    if (script_.empty() ||
+        (script_.front().kind != Item::Kind::Check && script_.front().kind != Item::Kind::Resize)) {
+      break;
+    }
   }
   if (script_.empty()) throw EndOfScript{};
   if (script_.front().kind == Item::Kind::Quit) {

@@ -32,6 +32,10 @@ class ScriptedTerminal : public Terminal {
   void Pause(int64_t nanoseconds);  // no key for this long
   void PauseTicks(int ticks);
   void RequestQuit();  // the next wait reports a termination request; QuitPending sees it first
+  // The terminal's size at the start (25 x 80 unless set), and a change of it that the program
+  // sees when it next waits.
+  void SetSize(int rowCount, int columnCount);
+  void Resize(int rowCount, int columnCount);
   // Calls check when the program next waits, with the frame it shows then.
   void Then(std::function<void()> check);
   bool ScriptEmpty() const { return script_.empty(); }
@@ -54,16 +58,22 @@ class ScriptedTerminal : public Terminal {
   void Bell() override { ++bells_; }
   void PlayTune(std::string_view tune, bool background) override;
   int DisplayKind() override { return displayKind_; }
+  // Runs the script while the terminal is smaller than the screen: checks run, pauses pass,
+  // keys are dropped, until a resize makes it large enough or a quit request comes.
+  InputEvent WaitUntilLargeEnough() override;
 
  private:
   struct Item {
-    enum class Kind { Key, Pause, Quit, Check } kind;
+    enum class Kind { Key, Pause, Quit, Check, Resize } kind;
     std::string key;
     int64_t remaining = 0;
     std::function<void()> check;
+    int rowCount = 0, columnCount = 0;
   };
 
+  // Runs the checks and applies the resizes at the head of the script.
   void RunChecks();
+  bool LargeEnough() const;
 
   void Advance(int64_t nanoseconds);
   // Lets time run towards the deadline through pauses at the head of the script.
@@ -78,6 +88,8 @@ class ScriptedTerminal : public Terminal {
   int bells_ = 0;
   std::vector<Tune> tunes_;
   int displayKind_ = 0x20;
+  int rowCount_ = CellScreen::kRows;
+  int columnCount_ = CellScreen::kColumns;
   int pollsWithoutTime_ = 0;
   bool headAvailable_ = false;
 };

@@ -423,8 +423,12 @@ void NcursesTerminal::Present(const CellScreen& screen) {
   framePresent_ = true;
 }
 
+bool NcursesTerminal::LargeEnough() const {
+  return LINES >= CellScreen::kRows && COLS >= CellScreen::kColumns;
+}
+
 void NcursesTerminal::Draw(const CellScreen& screen, bool full) {
-  if (LINES < CellScreen::kRows || COLS < CellScreen::kColumns) {
+  if (!LargeEnough()) {
     if (!tooSmall_) {
       erase();
       attrset(A_NORMAL);
@@ -561,6 +565,30 @@ InputEvent NcursesTerminal::WaitForInput(std::optional<MonoTime> deadline) {
     } else if (!quitRequested && !resizeRequested && deadline && MonotonicNow() >= *deadline) {
       return {};
     }
+  }
+}
+
+InputEvent NcursesTerminal::WaitUntilLargeEnough() {
+  for (;;) {
+    if (quitRequested) {
+      quitRequested = 0;
+      return InputEvent{InputEvent::Kind::Quit, {}};
+    }
+    if (resizeRequested) HandleResize();
+    if (LargeEnough()) return {};
+    Draw(frame_, false);  // the notice, once
+    // Keys do nothing while the notice is up (an Esc left for the screens would end them), but
+    // Ctrl+C leaves.
+    while (!input_.empty()) {
+      const DecodedKey decoded = DecodeKey(input_, true, keyTable_, utf8_);
+      input_.erase(0, decoded.consumed);
+      if (decoded.kind == DecodedKey::Kind::Interrupt)
+        return InputEvent{InputEvent::Kind::Quit, {}};
+    }
+    if (quitRequested || resizeRequested) continue;
+    bool ready = false;
+    WaitReadable(true, -1, ready);
+    if (ready && !ReadInput()) return InputEvent{InputEvent::Kind::Quit, {}};
   }
 }
 

@@ -44,6 +44,7 @@ class NcursesTerminal : public Terminal {
   void Bell() override;
   void PlayTune(std::string_view tune, bool background) override;
   int DisplayKind() override;
+  InputEvent WaitUntilLargeEnough() override;
 
   // Puts the terminal back; safe to call more than once.
   void Restore();
@@ -52,6 +53,7 @@ class NcursesTerminal : public Terminal {
   NcursesTerminal() = default;
   void Draw(const CellScreen& screen, bool full);
   void HandleResize();
+  bool LargeEnough() const;
   bool ReadInput();  // false when the terminal is gone
   void WaitReadable(bool withInput, int timeoutMs, bool& inputReady);
   void CloseWakePipe();

@@ -206,9 +206,12 @@ Result<SolvedLoan> SolveGivenLoan(const CommandOptions& options, std::string_vie
   if (!solved) {
     const LoanRefusal& refusal = solved.error();
     std::string rule = refusal.message;
+    // The engine words a payment's bound through the screen's picture; a message shows the
+    // plain figure.
     if (refusal.reason == LoanRefusal::Reason::BelowMinimum) {
-      // The engine words it through the screen's picture; a message shows the plain figure.
       rule = "the minimum payment is $" + MoneyText(refusal.minimum);
+    } else if (refusal.reason == LoanRefusal::Reason::RateTooLarge) {
+      rule = "the maximum payment is $" + MoneyText(refusal.maximum);
     }
     if (refusal.reason == LoanRefusal::Reason::TooManyUnknowns) {
       return Failure{MissingFigures(terms, prefix)};

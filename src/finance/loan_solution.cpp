@@ -50,12 +50,24 @@ LoanRefusal Refuse(LoanField field, LoanRefusal::Reason reason, std::string mess
   return refusal;
 }
 
-LoanRefusal BelowMinimum(LoanField field, double minimum) {
-  std::string shown = FormatPicture(NumberText(minimum), "$$#########,.##");
+std::string PaymentShown(double payment) {
+  std::string shown = FormatPicture(NumberText(payment), "$$#########,.##");
   shown.erase(0, shown.find_first_not_of(' '));
-  LoanRefusal refusal =
-      Refuse(field, LoanRefusal::Reason::BelowMinimum, "the minimum payment is " + shown);
+  return shown;
+}
+
+LoanRefusal BelowMinimum(LoanField field, double minimum) {
+  LoanRefusal refusal = Refuse(field, LoanRefusal::Reason::BelowMinimum,
+                               "the minimum payment is " + PaymentShown(minimum));
   refusal.minimum = minimum;
+  return refusal;
+}
+
+// A payment whose solved rate would be kLargestSolvedRate or more; the maximum is searched apart.
+LoanRefusal RateTooLarge(double maximum = 0) {
+  LoanRefusal refusal = Refuse(LoanField::Payment, LoanRefusal::Reason::RateTooLarge,
+                               "the maximum payment is " + PaymentShown(maximum));
+  refusal.maximum = maximum;
   return refusal;
 }
 
@@ -69,41 +81,52 @@ double FromCents(int64_t cents) {
   return static_cast<double>(cents) / 100;
 }
 
-// The least whole-cent payment that `accepted` takes, searched from `estimate`: steps that double
-// away from it find a payment refused and one accepted, and halving between them finds the
-// accepted one with a refused one a cent below. Nothing when no payment up to the largest amount
-// is accepted.
+// The least (or, not `least`, the greatest) whole-cent payment that `accepted` takes, searched
+// from `estimate`: steps that double away from it find a payment refused and one accepted, and
+// halving between them finds the accepted one with a refused one a cent beyond. Nothing when no
+// payment from a cent to the largest amount is accepted.
 template <class Accepted>
-std::optional<double> LeastAcceptedPayment(double estimate, Accepted accepted) {
+std::optional<double> EdgeOfAcceptedPayments(double estimate, bool least, Accepted accepted) {
   constexpr int64_t kLargestCents = 9999999999999;  // kLargestAmount
-  const auto takes = [&](int64_t cents) { return cents >= 1 && accepted(FromCents(cents)); };
+  const auto takes = [&](int64_t cents) {
+    return cents >= 1 && cents <= kLargestCents && accepted(FromCents(cents));
+  };
   const double from = std::ceil(estimate * 100 - 1e-6);
   const int64_t start =
       from >= 1 && from <= static_cast<double>(kLargestCents) ? static_cast<int64_t>(from) : 1;
-  int64_t low = 0;  // refused (none below a cent)
-  int64_t high = start;
+  const int64_t outward = least ? -1 : 1;
+  const int64_t farthestInward = least ? kLargestCents : 1;
+  int64_t taken = 0;
+  int64_t refused = least ? 0 : kLargestCents + 1;  // none is taken beyond the range
   if (takes(start)) {
-    for (int64_t step = 1; low == 0 && start - step >= 1; step *= 2) {
-      if (takes(start - step)) {
-        high = start - step;
-      } else {
-        low = start - step;
+    taken = start;
+    for (int64_t step = 1;; step *= 2) {
+      const int64_t cents = start + outward * step;
+      if (cents < 1 || cents > kLargestCents) break;
+      if (!takes(cents)) {
+        refused = cents;
+        break;
       }
+      taken = cents;
     }
   } else {
-    low = start;
+    refused = start;
     for (int64_t step = 1;; step *= 2) {
-      high = std::min(start + step, kLargestCents);
-      if (takes(high)) break;
-      if (high == kLargestCents) return std::nullopt;
-      low = high;
+      const int64_t cents =
+          least ? std::min(start + step, kLargestCents) : std::max<int64_t>(start - step, 1);
+      if (takes(cents)) {
+        taken = cents;
+        break;
+      }
+      if (cents == farthestInward) return std::nullopt;
+      refused = cents;
     }
   }
-  while (high - low > 1) {
-    const int64_t middle = low + (high - low) / 2;
-    (takes(middle) ? high : low) = middle;
+  while (taken - refused > 1 || refused - taken > 1) {
+    const int64_t middle = taken + (refused - taken) / 2;
+    (takes(middle) ? taken : refused) = middle;
   }
-  return FromCents(high);
+  return FromCents(taken);
 }
 
 // Where the cent-rounded schedule of count payments ends, as BuildAmortizationSchedule works it.
@@ -225,9 +248,24 @@ double SameFigure(double figure) {
 std::optional<double> SoundRate(double amount, double payment, int16_t count, double closedForm) {
   const double cents = RoundToCents(payment);
   if (SurelyTakes(amount, closedForm, cents, count)) return closedForm;
-  return SoundFigure(
-      closedForm, 0, cents / amount, (closedForm + cents / amount) * 1e-7, cents,
-      [&](double rate) { return EndOfSchedule(amount, rate, cents, count); }, SameFigure);
+  const auto end = [&](double rate) { return EndOfSchedule(amount, rate, cents, count); };
+  const double highest = cents / amount;
+  const std::optional<double> sound =
+      SoundFigure(closedForm, 0, highest, (closedForm + highest) * 1e-7, cents, end, SameFigure);
+  if (sound) return sound;
+  // No rate keeps the count: at every rate whose schedule repays principal from the first row,
+  // the cents of principal repay the loan before the last payment. This is where nearly all of
+  // each payment is interest, and the first rows' principal, a fraction of a cent at the closed
+  // form's rate, is either a whole cent or none. The schedule runs at the highest rate that
+  // repays the loan, with every principal above 0 and a last payment within twice the others,
+  // and ends where it is repaid.
+  const auto falls = [&](double rate) { return Falls(end(rate), cents); };
+  double good = 0;
+  double bad = highest;
+  (falls(closedForm) ? good : bad) = closedForm;
+  if (!falls(good)) return std::nullopt;
+  Bisect(good, bad, 0, falls);
+  return good;
 }
 
 // The amount, in whole cents, nearest the closed form's whose cent-rounded schedule count
@@ -256,15 +294,11 @@ SolvedRate SearchRateFigure(double amountFinanced, int16_t paymentCount, int16_t
   return r;
 }
 
-LoanRefusal RateTooLarge() {
-  return Refuse(LoanField::Payment, LoanRefusal::Reason::RateTooLarge,
-                "the solved rate would be 200 percent or more");
-}
-
 // The rate a payment solves for. The schedule runs at the rate per period at which the cent-
 // rounded schedule repays the amount with the payment: the closed form's where that schedule
-// takes the loan as typed, else the nearest that does. The rate shown is the search's where it
-// is within 0.01 of a percentage point of that rate, else that rate to the hundredth.
+// takes the loan as typed, else the nearest that does (where none keeps the count, the highest
+// whose schedule repays the loan early). The rate shown is the search's where it is within 0.01
+// of a percentage point of that rate, else that rate to the hundredth.
 Result<SolvedRate, LoanRefusal> SolveRateFigure(double amountFinanced, int16_t paymentCount,
                                                 int16_t periodsPerYear, double payment) {
   SolvedRate r = SearchRateFigure(amountFinanced, paymentCount, periodsPerYear, payment);
@@ -290,7 +324,10 @@ Result<SolvedRate, LoanRefusal> SolveRateFigure(double amountFinanced, int16_t p
 // takes the loan as typed, else the nearest amount whose schedule does.
 Result<double, LoanRefusal> SolveAmountFigure(double payment, double periodicRate,
                                               int16_t paymentCount) {
-  const double amount = SolveAmount(payment, periodicRate, paymentCount, 0);
+  // Interest-free, the amount is what the payments add up to, each to the cent the schedule
+  // takes; the single-precision payment could leave it a cent short.
+  const double amount = periodicRate == 0 ? RoundToCents(payment) * paymentCount
+                                          : SolveAmount(payment, periodicRate, paymentCount, 0);
   if (!(std::fabs(amount) <= kLargestAmount)) {
     // RoundToCents would make it 0: so large a payment at so low a rate is refused.
     return Refuse(LoanField::Payment, LoanRefusal::Reason::AmountTooLarge,
@@ -570,11 +607,25 @@ LoanRefusal LeastPaymentRefusal(const SolvedLoan& checked, const LoanUnknowns& u
     const double i = checked.periodicRateFraction;
     estimate = std::fmax(RoundToCents(a * i) + 0.01, SolvePayment(a, i, kLongestPaymentCount, 0));
   }
-  const std::optional<double> least = LeastAcceptedPayment(estimate, [&](double payment) {
+  const std::optional<double> least = EdgeOfAcceptedPayments(estimate, true, [&](double payment) {
     SolvedLoan loan = checked;
     return !SolveFromPayment(loan, unknowns, payment);
   });
   return BelowMinimum(LoanField::Payment, least.value_or(estimate));
+}
+
+// The greatest payment the payment field takes for a rate, searched from the payment at the
+// largest rate a solution may find.
+LoanRefusal GreatestPaymentRefusal(const SolvedLoan& checked, const LoanUnknowns& unknowns) {
+  const double largestRate = static_cast<double>(kLargestSolvedRate) / 100 / checked.periodsPerYear;
+  const double estimate =
+      SolvePayment(checked.amountFinanced, largestRate, checked.paymentCount, 0);
+  const std::optional<double> greatest =
+      EdgeOfAcceptedPayments(estimate, false, [&](double payment) {
+        SolvedLoan loan = checked;
+        return !SolveFromPayment(loan, unknowns, payment);
+      });
+  return RateTooLarge(greatest.value_or(estimate));
 }
 
 }  // namespace
@@ -599,8 +650,14 @@ Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms) {
     }
     const SolvedLoan checked = loan;
     if (auto refusal = SolveFromPayment(loan, unknowns, *terms.payment)) {
-      if (refusal->reason != LoanRefusal::Reason::BelowMinimum) return *refusal;
-      return LeastPaymentRefusal(checked, unknowns, *terms.payment);
+      switch (refusal->reason) {
+        case LoanRefusal::Reason::BelowMinimum:
+          return LeastPaymentRefusal(checked, unknowns, *terms.payment);
+        case LoanRefusal::Reason::RateTooLarge:
+          return GreatestPaymentRefusal(checked, unknowns);
+        default:
+          return *refusal;
+      }
     }
   }
 

@@ -21,13 +21,14 @@ struct LoanRefusal {
     OutOfRange,       // a figure outside what its field takes
     TooManyUnknowns,  // more than one of amount, rate and term, or one without a payment
     BelowMinimum,     // a payment the loan cannot take: minimum is the least it takes
-    RateTooLarge,     // the solved rate would be kLargestSolvedRate or more
+    RateTooLarge,     // a solved rate of kLargestSolvedRate or more: maximum is the most it takes
     AmountTooLarge,   // the solved amount would not hold to the cent
     NothingFinanced,  // the fees leave an amount financed of 0 or less
   };
   LoanField field = LoanField::Amount;
   Reason reason = Reason::OutOfRange;
   double minimum = 0;
+  double maximum = 0;
   double amountFinanced = 0;  // NothingFinanced: what the fees leave
   std::string message;        // one line: the rule that was broken
 };
@@ -104,8 +105,11 @@ struct SolvedLoan {
 // Solves the one figure left unknown (or the payment), builds the schedule, lists the payments and
 // summarizes the loan; or says which figure is refused and why. A figure is solved against the
 // cent-rounded schedule the loan will have: every payment repays principal, and the last is at
-// most twice the others; a solved rate or amount also keeps the typed count of payments. A typed
-// payment with which no figure does this is refused with the least payment that does.
+// most twice the others; a solved amount also keeps the typed count of payments, and so does a
+// solved rate wherever whole cents of principal allow it (where nearly all of each payment is
+// interest, the schedule at the highest rate that repays the loan ends early). A typed payment
+// with which no figure does this is refused with the least payment that does, or for a rate of
+// kLargestSolvedRate or more, the most.
 Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms);
 
 // The payments of a loan whose schedule is built, by period: the equal payments, then the final

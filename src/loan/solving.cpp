@@ -36,8 +36,8 @@ void ShowRefusal(Display& display, const std::string& number, std::string_view p
 void ShowSolvingRefusal(Display& display, const LoanRefusal& refusal, bool beepFirst) {
   switch (refusal.reason) {
     case LoanRefusal::Reason::RateTooLarge:
-      ShowRefusal(display, NumberText(kLargestSolvedRate),
-                  "         The solved rate would be ### % or more         ", true);
+      ShowRefusal(display, NumberText(refusal.maximum),
+                  "         The maximum payment is $$#########,.##         ", true);
       return;
     case LoanRefusal::Reason::AmountTooLarge:
       ShowRefusal(display, NumberText(kLargestAmount),

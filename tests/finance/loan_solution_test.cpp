@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string>
 
 namespace qm {
 namespace {
@@ -184,6 +185,38 @@ TEST(SolveLoan, AZeroRateIsUnknownUnlessItIsKnown) {
   }
 }
 
+// An interest-free amount is what its payments add up to, to the cent: a payment held in single
+// precision left some a few cents short.
+TEST(SolveLoan, AnInterestFreeAmountIsTheSumOfItsPayments) {
+  struct Case {
+    Frequency frequency;
+    double years, payment;
+    int16_t count;
+    double amount;
+  };
+  const Case cases[] = {
+      {Frequency::SemiMonthly, 9.08, 3210.95, 218, 699987.10},
+      {Frequency::Weekly, 18.75, 59304.23, 975, 57821624.25},
+      {Frequency::BiWeekly, 20.0 / 26, 88280.13, 20, 1765602.60},
+      {Frequency::Monthly, 220.0 / 12, 37974.49, 220, 8354387.80},
+      {Frequency::Yearly, 10, 32777.38, 10, 327773.80},
+      {Frequency::Weekly, 50, 0.01, 2600, 26},
+  };
+  for (const Case& c : cases) {
+    LoanTerms terms = Terms(kEmpty, 0, c.years, c.payment, c.frequency);
+    terms.zeroRateKnown = true;
+    SCOPED_TRACE(std::to_string(c.count) + " payments of " + std::to_string(c.payment));
+    const auto solved = SolveLoan(terms);
+    ASSERT_TRUE(solved.ok()) << solved.error().message;
+    EXPECT_EQ(solved->solved, SolvedFigure::Amount);
+    EXPECT_EQ(solved->paymentCount, c.count);
+    EXPECT_DOUBLE_EQ(solved->amountFinanced, c.amount);
+    EXPECT_DOUBLE_EQ(solved->netAmount, c.amount);
+    EXPECT_DOUBLE_EQ(solved->summary.lastPayment, c.payment);
+    EXPECT_DOUBLE_EQ(solved->summary.totalOfPayments, c.amount);
+  }
+}
+
 TEST(SolveLoan, RefusalsNameTheFieldAndTheRule) {
   struct Case {
     const char* name;
@@ -224,7 +257,7 @@ TEST(SolveLoan, RefusalsNameTheFieldAndTheRule) {
       {"an unknown without a payment", Terms(kEmpty, 12, 5, kEmpty), LoanField::Payment,
        Reason::TooManyUnknowns, nullptr},
       {"a solved rate of 10000 percent", Terms(1000, kEmpty, 1, 101000, Frequency::Yearly),
-       LoanField::Payment, Reason::RateTooLarge, "the solved rate would be 200 percent or more"},
+       LoanField::Payment, Reason::RateTooLarge, "the maximum payment is $2,999.99"},
       {"a solved rate of 200 percent or more", Terms(1000, kEmpty, 1, 5000), LoanField::Payment,
        Reason::RateTooLarge, nullptr},
       {"fees that leave nothing financed", nothingLent, LoanField::Fees, Reason::NothingFinanced,

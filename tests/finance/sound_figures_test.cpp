@@ -3,8 +3,10 @@
 // solved rate repays it with the typed payment, the APR is the actuarial rate of the payments
 // within 1/8 of a percentage point, and the rules of sound figures hold, each counted over the
 // loans: every principal above 0, a final payment of at most twice the payment, the rate shown
-// within 0.01 of the schedule's, an offered minimum the least payment taken, totals the sums of
-// the rows, and the comparison's cell the loan's payment. Depreciations add up likewise.
+// within 0.01 of the schedule's, a solved rate's schedule ending early only where no rate keeps
+// the count, an offered minimum or maximum the edge of the payments taken and passed by the one
+// refused, totals the sums of the rows, and the comparison's cell the loan's payment.
+// Depreciations add up likewise.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include <sstream>
 #include <string>
 
+#include "finance/amortization.h"
 #include "finance/comparison.h"
 #include "finance/depreciation.h"
 #include "finance/frequency.h"
@@ -85,11 +88,12 @@ struct Worst {
 
 // How often each rule of sound figures is broken over the property test's loans.
 struct RuleTally {
-  int loans = 0, rateSolves = 0, minimums = 0, grids = 0;
+  int loans = 0, rateSolves = 0, earlyEnds = 0, bounds = 0, grids = 0;
   int principal = 0;     // a row's principal not above 0 (below 0 with a balloon)
   int finalPayment = 0;  // a final payment above twice the payment
   int shownRate = 0;     // a solved rate shown more than 0.01 from the schedule's
-  int minimum = 0;       // an offered minimum not the least payment accepted
+  int earlyEnd = 0;      // a solved rate's schedule ending early where a higher rate repays later
+  int bound = 0;         // an offered minimum or maximum not the edge of the payments accepted
   int totals = 0;        // a total not the sum of the rows
   int comparison = 0;    // the comparison's cell of the loan not the loan's payment
   std::string firstBroken;
@@ -142,6 +146,22 @@ void TallyLoan(const LoanTerms& terms, const SolvedLoan& loan, RuleTally& tally)
       tally.Broke(tally.shownRate, "shown " + std::to_string(loan.annualRatePercent) + " runs at " +
                                        std::to_string(static_cast<double>(runs)) + ": " + what);
     }
+    // Fewer payments than typed only where no rate keeps the count: a hair above the rate the
+    // schedule runs at, the typed count no longer repays the loan with every principal above 0
+    // and a last payment within twice the others.
+    const int typed = PaymentCountOfTerm(loan.periodsPerYear, loan.termYears).value_or(0);
+    if (loan.paymentCount < typed) {
+      ++tally.earlyEnds;
+      const AmortizationSchedule above = BuildAmortizationSchedule(
+          loan.amountFinanced, loan.periodicRateFraction * (1 + 1e-9), loan.payment, typed);
+      const bool repays = above.rows.size() > 1 && above.rows[1].principal > 0 &&
+                          (above.rows.size() <= static_cast<size_t>(typed) ||
+                           above.rows.back().balance <= loan.payment);
+      if (repays) {
+        tally.Broke(tally.earlyEnd, "ends at " + std::to_string(loan.paymentCount) + " of " +
+                                        std::to_string(typed) + ": " + what);
+      }
+    }
   }
   // Each row pays the payment, the last one the final payment or the payment and the balloon.
   int64_t paid = 0, interest = 0;
@@ -158,19 +178,28 @@ void TallyLoan(const LoanTerms& terms, const SolvedLoan& loan, RuleTally& tally)
   }
 }
 
-// A refused payment's minimum is accepted, and a cent less is not.
-void TallyMinimum(const LoanTerms& terms, const LoanRefusal& refusal, RuleTally& tally) {
-  if (refusal.reason != LoanRefusal::Reason::BelowMinimum) return;
-  ++tally.minimums;
+// A refused payment's minimum lies above it, and is accepted while a cent less is not; a maximum
+// lies below it, and is accepted while a cent more is not.
+void TallyBound(const LoanTerms& terms, const LoanRefusal& refusal, RuleTally& tally) {
+  const bool least = refusal.reason == LoanRefusal::Reason::BelowMinimum;
+  if (!least && refusal.reason != LoanRefusal::Reason::RateTooLarge) return;
+  ++tally.bounds;
+  const double offered = least ? refusal.minimum : refusal.maximum;
+  const bool passed =
+      !terms.payment || (least ? *terms.payment < offered : *terms.payment > offered);
   LoanTerms typed = terms;
-  typed.payment = refusal.minimum;
+  typed.payment = offered;
   const bool accepted = SolveLoan(typed).ok();
-  typed.payment = std::nearbyint(refusal.minimum * 100 - 1) / 100;
-  const bool lessAccepted = SolveLoan(typed).ok();
-  if (!accepted || lessAccepted) {
-    tally.Broke(tally.minimum, "minimum " + std::to_string(refusal.minimum) +
-                                   (accepted ? " a cent less accepted" : " refused") + ": " +
-                                   Describe(terms));
+  typed.payment = std::nearbyint(offered * 100 + (least ? -1 : 1)) / 100;
+  const bool beyondAccepted = SolveLoan(typed).ok();
+  if (!passed || !accepted || beyondAccepted) {
+    tally.Broke(tally.bound, std::string(least ? "minimum " : "maximum ") +
+                                 std::to_string(offered) +
+                                 (!passed     ? " not passed"
+                                  : !accepted ? " refused"
+                                  : least     ? " a cent less accepted"
+                                              : " a cent more accepted") +
+                                 ": " + Describe(terms));
   }
 }
 
@@ -324,11 +353,14 @@ TEST(SoundFigures, LoansTheMethodsGotWrongKeepEveryRule) {
     const char* name;
     LoanTerms terms;
     float shownRate;  // NAN: not checked
+    bool endsEarly = false;
   };
   LoanTerms halfCent = Terms(Frequency::Weekly, 3774155, kEmpty, 0.27, 356564.90);
   halfCent.points = 20.9;
   LoanTerms comparison = Terms(Frequency::Weekly, 68366.16, 23.74, 44.9, kEmpty);
   comparison.fees = 150;
+  LoanTerms realistic = Terms(Frequency::Weekly, 53272.66, kEmpty, 49.29, 317.80);
+  realistic.points = 1;
   const Case cases[] = {
       // The search's 0.13 and 0.09 were far from the rates the payments run at.
       {"a short solved rate", Terms(Frequency::Weekly, 11043.94, kEmpty, 0.08, 2761.34), 0.27f},
@@ -342,6 +374,16 @@ TEST(SoundFigures, LoansTheMethodsGotWrongKeepEveryRule) {
       {"a comparison cell a cent below the payment", comparison, NAN},
       {"a term at a cent above the interest", Terms(Frequency::Monthly, 10000, 12, kEmpty, 100.01),
        12},
+      // Rates whose closed form leaves each first row a fraction of a cent of principal were
+      // refused with an even share as the minimum, far below the payment: a cent of principal
+      // repays them early, which the schedule does at the highest rate that repays them.
+      {"a rate whose interest nearly takes the payment",
+       Terms(Frequency::Weekly, 994, kEmpty, 39, 3.61), 18.86f, true},
+      {"a rate whose interest takes the payment to the cent",
+       Terms(Frequency::Weekly, 1247.92, kEmpty, 50, 3.24), NAN, true},
+      {"a realistic rate whose interest takes the payment", realistic, NAN, true},
+      {"a bi-weekly rate whose interest takes the payment",
+       Terms(Frequency::BiWeekly, 994, kEmpty, 39, 10), NAN, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -352,13 +394,15 @@ TEST(SoundFigures, LoansTheMethodsGotWrongKeepEveryRule) {
     }
     RuleTally tally;
     TallyLoan(c.terms, *result, tally);
+    EXPECT_EQ(tally.earlyEnds, c.endsEarly ? 1 : 0);
     if (c.terms.rate) TallyComparison(c.terms, *result, tally);
     EXPECT_EQ(tally.firstBroken, "");
   }
 }
 
-// Payments that cannot repay their loans: each is refused, with a minimum (where the
-// rules fix it) that the field takes, a cent less being refused, and whose loan keeps every rule.
+// Payments that cannot repay their loans: each is refused, with a minimum or a maximum (where the
+// rules fix it) that the field takes, a cent beyond being refused, and whose loan keeps every
+// rule.
 TEST(SoundFigures, PaymentsThatCannotRepayAreRefusedWithTheLeastThatCan) {
   using Reason = LoanRefusal::Reason;
   struct Case {
@@ -366,10 +410,8 @@ TEST(SoundFigures, PaymentsThatCannotRepayAreRefusedWithTheLeastThatCan) {
     LoanTerms terms;
     Reason reason;
     LoanField field;
-    double minimum;  // NAN: not fixed by the rules
+    double bound;  // the minimum or maximum; NAN: not fixed by the rules
   };
-  LoanTerms realistic = Terms(Frequency::Weekly, 53272.66, kEmpty, 49.29, 317.80);
-  realistic.points = 1;
   LoanTerms oneMonth = Terms(Frequency::Monthly, 22203.63, kEmpty, 0.1, 22585.65);
   oneMonth.fees = 382.03;
   LoanTerms rebate = Terms(Frequency::Monthly, 10000, kEmpty, 5, 100);
@@ -385,10 +427,9 @@ TEST(SoundFigures, PaymentsThatCannotRepayAreRefusedWithTheLeastThatCan) {
        kPayment, 100.01},
       {"a payment below the interest", Terms(Frequency::Monthly, 10000, 12, kEmpty, 99.99), kBelow,
        kPayment, 100.01},
-      // Solved rates whose every payment is the interest: the least payment is an even share.
-      {"a rate whose interest takes the payment",
-       Terms(Frequency::Weekly, 1247.92, kEmpty, 50, 3.24), kBelow, kPayment, 0.48},
-      {"a realistic rate whose interest takes the payment", realistic, kBelow, kPayment, 21.00},
+      // Below an even share of the amount, the rate would be negative.
+      {"a rate below 0", Terms(Frequency::Weekly, 1247.92, kEmpty, 50, 0.47), kBelow, kPayment,
+       0.48},
       {"an amount whose interest takes the payment",
        Terms(Frequency::Weekly, kEmpty, 22.109, 46.37, 6.60), kBelow, kPayment, NAN},
       // The minimum offered, 1.55, is the interest and repaid nothing.
@@ -396,9 +437,11 @@ TEST(SoundFigures, PaymentsThatCannotRepayAreRefusedWithTheLeastThatCan) {
        kBelow, kPayment, 1.56},
       // 22585.67 was offered, though 22585.66 is taken.
       {"a minimum a cent above the least", oneMonth, kBelow, kPayment, 22585.66},
-      // Shown as 200.00 without the "over" mark.
+      // Shown as 200.00 without the "over" mark; the most taken is 199.98 percent.
       {"a solved rate of 200 percent", Terms(Frequency::Monthly, 1000, kEmpty, 1, 5000),
-       Reason::RateTooLarge, kPayment, NAN},
+       Reason::RateTooLarge, kPayment, 197.76},
+      {"one payment at 200 percent", Terms(Frequency::Yearly, 1000, kEmpty, 1, 3000),
+       Reason::RateTooLarge, kPayment, 2999.99},
       // A rate of 200.00 and a final payment of -15,900.00; and a balloon no one gave.
       {"fees past the amount", rebate, Reason::NothingFinanced, LoanField::Fees, NAN},
       {"fees past the amount, no figure unknown", rebateKnown, Reason::NothingFinanced,
@@ -410,14 +453,15 @@ TEST(SoundFigures, PaymentsThatCannotRepayAreRefusedWithTheLeastThatCan) {
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error().reason, c.reason);
     EXPECT_EQ(result.error().field, c.field);
-    if (c.reason != kBelow) continue;
-    if (!std::isnan(c.minimum)) {
-      EXPECT_DOUBLE_EQ(result.error().minimum, c.minimum);
+    if (c.reason != kBelow && c.reason != Reason::RateTooLarge) continue;
+    const double offered = c.reason == kBelow ? result.error().minimum : result.error().maximum;
+    if (!std::isnan(c.bound)) {
+      EXPECT_DOUBLE_EQ(offered, c.bound);
     }
     RuleTally tally;
-    TallyMinimum(c.terms, result.error(), tally);
+    TallyBound(c.terms, result.error(), tally);
     LoanTerms typed = c.terms;
-    typed.payment = result.error().minimum;
+    typed.payment = offered;
     const auto least = SolveLoan(typed);
     ASSERT_TRUE(least.ok()) << least.error().message;
     TallyLoan(typed, *least, tally);
@@ -446,9 +490,12 @@ TEST(SoundFigures, EverySolvedLoanRepaysAtItsRateWithASoundApr) {
   auto solve = [&](LoanTerms& terms) {
     auto result = SolveLoan(terms);
     if (!result.ok()) {
-      TallyMinimum(terms, result.error(), tally);
+      TallyBound(terms, result.error(), tally);
       if (result.error().reason == LoanRefusal::Reason::BelowMinimum) {
         terms.payment = result.error().minimum;
+        result = SolveLoan(terms);
+      } else if (result.error().reason == LoanRefusal::Reason::RateTooLarge) {
+        terms.payment = result.error().maximum;
         result = SolveLoan(terms);
       }
     }
@@ -501,7 +548,6 @@ TEST(SoundFigures, EverySolvedLoanRepaysAtItsRateWithASoundApr) {
       // The schedule runs at the solved rate per period, to full precision.
       const Long runs = byRate->periodicRateFraction;
       CheckLoan(*byRate, runs, count, worst);
-      EXPECT_EQ(byRate->paymentCount, count);
       // The typed payment repays the loan at that rate: what the last payment differs by is
       // what cent rounding of the interest leaves.
       const Long value =
@@ -549,20 +595,91 @@ TEST(SoundFigures, EverySolvedLoanRepaysAtItsRateWithASoundApr) {
             << "; final payments from " << worst.lowestFinal << " to " << worst.highestFinal
             << " payments\n";
   std::cout << "rules broken over " << tally.loans << " loans (" << tally.rateSolves
-            << " rate solves, " << tally.minimums << " minimums offered, " << tally.grids
-            << " comparison grids): principal not above 0 " << tally.principal
-            << "; final payment above twice the payment " << tally.finalPayment
+            << " rate solves, " << tally.earlyEnds << " of them ending early, " << tally.bounds
+            << " bounds offered, " << tally.grids << " comparison grids): principal not above 0 "
+            << tally.principal << "; final payment above twice the payment " << tally.finalPayment
             << "; rate shown off the schedule's " << tally.shownRate
-            << "; minimum not the least accepted " << tally.minimum
+            << "; rate solve ending early though a rate keeps more " << tally.earlyEnd
+            << "; bound not the edge of the payments accepted " << tally.bound
             << "; totals not the rows' sums " << tally.totals << "; comparison cell off "
             << tally.comparison << "\n"
             << tally.firstBroken;
   EXPECT_EQ(tally.principal, 0);
   EXPECT_EQ(tally.finalPayment, 0);
   EXPECT_EQ(tally.shownRate, 0);
-  EXPECT_EQ(tally.minimum, 0);
+  EXPECT_EQ(tally.earlyEnd, 0);
+  EXPECT_EQ(tally.bound, 0);
   EXPECT_EQ(tally.totals, 0);
   EXPECT_EQ(tally.comparison, 0);
+}
+
+// Long weekly and bi-weekly rate solves, the payment anywhere from below an even share of the
+// amount to past the largest rate: one whose rate (from the model) lies inside what a rate solve
+// takes, from 0 to below 200 percent, is solved, and keeps every rule; one outside is refused with
+// the bound it passes.
+TEST(SoundFigures, EveryLongRateSolveInsideTheRangeIsSolved) {
+  constexpr int kLoans = 400;
+  const uint64_t seed = PropertySeed();
+  std::mt19937_64 random(seed);
+  auto uniform = [&](double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(random);
+  };
+  auto cents = [](Long amount) { return static_cast<double>(std::nearbyint(amount * 100) / 100); };
+  RuleTally tally;
+  int inside = 0;
+  int refusedInside = 0;
+  std::string firstRefused;
+  for (int n = 0; n < kLoans; ++n) {
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", loan " + std::to_string(n) +
+                 " (QM_PROPERTY_SEED reruns it)");
+    const Frequency frequency = random() % 2 == 0 ? Frequency::Weekly : Frequency::BiWeekly;
+    const int perYear = FrequencyInfo(frequency).periodsPerYear;
+    const int count = static_cast<int>(std::nearbyint(uniform(25, 50) * perYear));
+    const double years = static_cast<double>(count) / perYear;
+    if (PaymentCountOfTerm(static_cast<int16_t>(perYear), static_cast<float>(years)) != count) {
+      continue;
+    }
+    const double amount = cents(std::exp(uniform(std::log(100.0), std::log(1e6))));
+    // Mostly the rates of loans, then the rest of the range and a little past either end.
+    const double pick = uniform(0, 1);
+    const double percent = pick < 0.7    ? uniform(0.25, 40)
+                           : pick < 0.85 ? uniform(40, 200)
+                           : pick < 0.92 ? uniform(-5, 0)
+                                         : uniform(200, 220);
+    const Long i = static_cast<Long>(percent) / 100 / perYear;
+    const double payment =
+        cents(i == 0 ? Long{amount} / count : amount * i / -std::expm1(-count * std::log1p(i)));
+    const Long modelRate =
+        payment * count < amount
+            ? -1
+            : RateOfPayments(amount, payment, count, payment, Long{3} / perYear) * perYear * 100;
+    // A margin for the rounding of the rate shown.
+    const bool solvable = modelRate >= 0 && modelRate < 199.95L;
+    const LoanTerms terms = Terms(frequency, amount, kEmpty, years, payment);
+    const auto result = SolveLoan(terms);
+    if (solvable) ++inside;
+    if (result.ok()) {
+      TallyLoan(terms, *result, tally);
+    } else {
+      TallyBound(terms, result.error(), tally);
+      if (solvable && refusedInside++ == 0) {
+        firstRefused = result.error().message + ": " + Describe(terms);
+      }
+    }
+  }
+  std::cout << inside << " of " << kLoans << " rate solves inside the range, " << refusedInside
+            << " of them refused; " << tally.rateSolves << " solved, " << tally.earlyEnds
+            << " ending early; " << tally.bounds << " bounds offered\n"
+            << tally.firstBroken;
+  EXPECT_EQ(refusedInside, 0) << firstRefused;
+  EXPECT_GT(tally.earlyEnds, 0);
+  EXPECT_GT(tally.bounds, 0);
+  EXPECT_EQ(tally.principal, 0);
+  EXPECT_EQ(tally.finalPayment, 0);
+  EXPECT_EQ(tally.shownRate, 0);
+  EXPECT_EQ(tally.earlyEnd, 0);
+  EXPECT_EQ(tally.bound, 0);
+  EXPECT_EQ(tally.totals, 0);
 }
 
 // The periods of a depreciation that break its rules: a figure not in whole cents, or more than a

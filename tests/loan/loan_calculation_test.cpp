@@ -185,15 +185,16 @@ TEST_F(SpecificLoan, SolutionsTooLargeAreRefusedWithTheirReason) {
     std::string solved;
   };
   const Case cases[] = {
+      // The most a payment may be is then taken.
       {"a rate of 200 % or more",
        5,
        {"1000", "", "", "", "1", "101000"},
-       "         The solved rate would be 200 % or more         ",
-       "200",
-       "1100",
+       "         The maximum payment is       $2,999.99         ",
+       "$2,999.99",
+       "2999.99",
        14,
-       45,
-       "10.00%"},
+       44,
+       "199.99%"},
       {"an amount too large to hold to the cent",
        2,
        {"", "0.0001", "50", "99999999"},

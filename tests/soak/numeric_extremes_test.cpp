@@ -291,16 +291,16 @@ TEST(NumericExtremes, AnAmountTooLargeToHoldRefusesItsPayment) {
 // One weekly payment of 99999999 on an amount of 100 solves to a rate of 5.2 x 10^9 percent,
 // which no table can carry: with an amount of 0.000001 (5.2 x 10^17 percent) the payoff
 // amounts, accrued daily in single precision, reached infinity on the fourth day and showed as
-// '%' in every cell. The payment is refused with the bell and its reason on row 24 (a rate of
-// 200 percent or more), and edited again; one of 103, a rate of 156 percent, is taken and its
-// payoff is shown.
+// '%' in every cell. The payment is refused with the bell and the most it may be on row 24 (the
+// payment below a rate of 200 percent), and edited again; one of 103, a rate of 156 percent, is
+// taken and its payoff is shown.
 TEST(NumericExtremes, ARateTooLargeForTheTablesRefusesItsPayment) {
   Session s;
   s.Type("Enter 1 2");
   s.Fields({"100", "", "", "", "0.02", "99999999"});
   s.Then([&] {
     EXPECT_EQ(s.Bells(), 1);
-    EXPECT_EQ(s.At(24, 14, 69), "         The solved rate would be 200 % or more         ");
+    EXPECT_EQ(s.At(24, 14, 69), "         The maximum payment is         $103.84         ");
     EXPECT_TRUE(Has(s.Row(25), "Enter the PAYMENT AMOUNT")) << s.Screen();
     EXPECT_EQ(s.CursorShown().row, 20);
   });

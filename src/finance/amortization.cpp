@@ -239,6 +239,13 @@ double SettledPayment(double amountFinanced, double periodicRate, double payment
                       double balloon) {
   double settled = RoundToCents(payment);
   if (count == 0) return settled;
+  // A payment that its first interest takes whole repays nothing: the least that repays a cent
+  // of principal from the first row on. (The first balance need not be whole cents, so the
+  // rounded payment can fall on the first interest where the exact one lies above it.)
+  if (amountFinanced > 0 && periodicRate > 0) {
+    const AmortizationRow first = AmortizationWalk(amountFinanced, periodicRate, settled).Next();
+    if (!(first.principal > 0)) settled = RoundToCents(first.interest + 0.01);
+  }
   // What one cent more in every payment takes off the last balance.
   const double growth = std::pow(1.0 + periodicRate, count);
   const double accumulation =

@@ -361,7 +361,21 @@ TEST(SoundFigures, LoansTheMethodsGotWrongKeepEveryRule) {
   comparison.fees = 150;
   LoanTerms realistic = Terms(Frequency::Weekly, 53272.66, kEmpty, 49.29, 317.80);
   realistic.points = 1;
+  // Computed payments that the first interest took whole: the amount financed with points is
+  // not whole cents, and its first interest rounds up onto the rounded payment.
+  LoanTerms firstInterest = Terms(Frequency::SemiMonthly, 9045.35, 25.01, 41.125, kEmpty);
+  firstInterest.points = 3.05;
+  LoanTerms firstInterestYearly = Terms(Frequency::Yearly, 247.2, 34.52, 49, kEmpty);
+  firstInterestYearly.points = 3.52;
+  firstInterestYearly.fees = 840;
+  firstInterestYearly.balloon = 133.84;
+  LoanTerms firstInterestWeekly = Terms(Frequency::Weekly, 734.78, 15.86, 45.8461538462, kEmpty);
+  firstInterestWeekly.points = 1.96;
+  firstInterestWeekly.balloon = 148.55;
   const Case cases[] = {
+      {"a computed payment its first interest takes", firstInterest, NAN},
+      {"a yearly one with fees and a balloon", firstInterestYearly, NAN},
+      {"a weekly one with a balloon", firstInterestWeekly, NAN},
       // The search's 0.13 and 0.09 were far from the rates the payments run at.
       {"a short solved rate", Terms(Frequency::Weekly, 11043.94, kEmpty, 0.08, 2761.34), 0.27f},
       {"a year's solved rate", Terms(Frequency::Monthly, 12000, kEmpty, 1, 1000.10), 0.02f},

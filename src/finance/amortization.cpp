@@ -242,7 +242,8 @@ double SettledPayment(double amountFinanced, double periodicRate, double payment
   // A payment that its first interest takes whole repays nothing: the least that repays a cent
   // of principal from the first row on. (The first balance need not be whole cents, so the
   // rounded payment can fall on the first interest where the exact one lies above it.)
-  if (amountFinanced > 0 && periodicRate > 0) {
+  // With a balloon as large as the amount, the payment is the interest alone and may be.
+  if (amountFinanced > 0 && periodicRate > 0 && balloon < amountFinanced) {
     const AmortizationRow first = AmortizationWalk(amountFinanced, periodicRate, settled).Next();
     if (!(first.principal > 0)) settled = RoundToCents(first.interest + 0.01);
   }

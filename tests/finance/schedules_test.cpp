@@ -233,10 +233,15 @@ TEST(Amortization, EveryRowIsItsDefinitionBitForBit) {
   }
 }
 
-// A computed payment by its definition: the nearest cent, raised by whole cents while the
-// schedule, built in full each time, leaves more than one payment owing beyond the balloon.
+// A computed payment by its definition: the nearest cent, or a cent above the first interest
+// where that takes it whole (but for a balloon of the whole amount), raised by whole cents while
+// the schedule, built in full each time, leaves more than one payment owing beyond the balloon.
 double ComputedPaymentByDefinition(double amount, double rate, int16_t count, double balloon) {
   double payment = RoundToCents(SolvePayment(amount, rate, count, balloon));
+  const AmortizationSchedule first = BuildAmortizationSchedule(amount, rate, payment, 1);
+  if (rate > 0 && balloon < amount && first.rows.size() > 1 && !(first.rows[1].principal > 0)) {
+    payment = RoundToCents(first.rows[1].interest + 0.01);
+  }
   const double growth = std::pow(1.0 + rate, count);
   const double accumulation = rate != 0 && growth != 1.0 ? (growth - 1.0) / rate : count;
   for (int attempt = 0; attempt < 100; ++attempt) {

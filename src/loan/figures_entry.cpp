@@ -163,21 +163,10 @@ EntryStep RunPayment(Display& display, LoanWorksheet& w, const EntryLayout& layo
     const FieldExit exit = EditOwnField(display, w, layout, LoanField::Payment, 15);
     if (exit == FieldExit::Up) return EntryStep::Term;
     if (exit == FieldExit::Escape) return EntryStep::Abandon;
+    // The payment is required; the solving refuses an empty one.
     w.paymentBlank = w.paymentText.empty();
-    if (w.paymentBlank) {
-      // A loan with an unknown needs its payment: the engine says what is missing.
-      w.paymentEntered = false;
-      const auto solved = SolveLoan(TypedLoanTerms(w));
-      if (solved) return EntryStep::SolveUnknown;
-      if (solved.error().reason == LoanRefusal::Reason::TooManyUnknowns) {
-        ShowTooManyUnknowns(display);
-        return w.amountUnknown ? EntryStep::Amount : EntryStep::Term;
-      }
-      ShowMinimumPayment(display, solved.error().minimum, true);
-      continue;
-    }
-    w.paymentEntered = true;
-    w.termSolved = w.termUnknown;
+    w.paymentEntered = !w.paymentBlank;
+    w.termSolved = w.termUnknown && w.paymentEntered;
     return EntryStep::SolveUnknown;
   }
 }

@@ -56,12 +56,16 @@ void ShowSolvingRefusal(Display& display, const LoanRefusal& refusal, bool beepF
 
 EntryStep SolveUnknownFigure(Display& display, LoanWorksheet& w, const EntryLayout& layout,
                              SolvedLoan& loan) {
-  auto solved = SolveLoan(TypedLoanTerms(w));
+  auto solved = SolveLoan(PaymentFieldTerms(w));
   if (!solved) {
-    // A term's minimum is shown before the bell; every other refusal rings first.
     const LoanRefusal& refusal = solved.error();
-    const bool termMinimum = w.termUnknown && refusal.reason == LoanRefusal::Reason::BelowMinimum;
-    ShowSolvingRefusal(display, refusal, !termMinimum);
+    if (refusal.reason == LoanRefusal::Reason::TooManyUnknowns) {
+      // No payment for an unknown amount or term: that figure is typed again.
+      ShowTooManyUnknowns(display);
+      return w.amountUnknown ? EntryStep::Amount : EntryStep::Term;
+    }
+    // A term's minimum is shown before the bell; every other refusal rings first.
+    ShowSolvingRefusal(display, refusal, !refusal.termUnsolved);
     return EntryStep::PaymentAgain;
   }
   loan = std::move(*solved);

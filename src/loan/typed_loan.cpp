@@ -17,4 +17,10 @@ LoanTerms TypedLoanTerms(const LoanWorksheet& w) {
   return terms;
 }
 
+LoanTerms PaymentFieldTerms(const LoanWorksheet& w) {
+  LoanTerms terms = TypedLoanTerms(w);
+  terms.solveFromPayment = true;
+  return terms;
+}
+
 }  // namespace qm

@@ -493,6 +493,13 @@ std::optional<LoanRefusal> CheckFigures(const LoanTerms& terms, LoanField last, 
       return Refuse(LoanField::Term, Reason::OutOfRange,
                     "the term must be from 0.0192 to 50 years and from 1 to 2600 payments");
     }
+    if (terms.solvedCount) {
+      if (*terms.solvedCount < 1 || *terms.solvedCount > kLongestPaymentCount) {
+        return Refuse(LoanField::Term, Reason::OutOfRange,
+                      "the solved count must be from 1 to 2600 payments");
+      }
+      loan.paymentCount = *terms.solvedCount;
+    }
   }
   if (past(LoanField::Balloon)) return std::nullopt;
 

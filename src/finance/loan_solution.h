@@ -56,9 +56,12 @@ struct LoanSummaryFigures {
 // solves the figure left unknown or, with none unknown, the number of payments, each payment at
 // least an even share of the amount financed over the typed term. Otherwise a loan with none
 // unknown has its payment computed, and a payment given only says whether it differs.
+// solvedCount is a count of payments that a payment set over the typed term earlier: it stands
+// for the term's own count until the term is typed again.
 struct LoanTerms {
   Frequency frequency = Frequency::Monthly;
   std::optional<double> amount, points, fees, rate, years, balloon, payment;
+  std::optional<int16_t> solvedCount;
   bool zeroRateKnown = false;
   bool solveFromPayment = false;
 };

@@ -118,6 +118,7 @@ EntryStep RunTerm(Display& display, LoanWorksheet& w, const EntryLayout& layout)
   OpenField(display, layout, LoanField::Term);
   for (;;) {
     w.termUnknown = false;
+    w.solvedPaymentCount = 0;
     ClearBalloon(display, w, layout);
     const FieldExit exit = EditOwnField(display, w, layout, LoanField::Term, 15);
     if (!w.termText.empty()) {
@@ -224,6 +225,7 @@ Next RunEntrySteps(Display& display, LoanWorksheet& w, const EntryLayout& layout
 Next EnterLoanFigures(Display& display, LoanWorksheet& w, const EntryLayout& layout,
                       SolvedLoan& loan, CalendarDate& firstPayment) {
   w.paymentEntered = false;
+  w.solvedPaymentCount = 0;
   loan = SolvedLoan{};
   return RunEntrySteps(display, w, layout, loan, firstPayment, EntryStep::Amount);
 }

@@ -296,6 +296,22 @@ TEST(SolveLoan, APaymentTypedOverThreeKnownFiguresSetsTheTerm) {
   EXPECT_EQ(computed->paymentCount, 60);
   EXPECT_TRUE(computed->actualPaymentDiffers);
 
+  // The count it set stands for the typed term's, within the counts a term may have.
+  LoanTerms standing = Terms(10000, 12, 5, 300);
+  standing.solvedCount = 41;
+  const auto over41 = SolveLoan(standing);
+  ASSERT_TRUE(over41.ok());
+  EXPECT_EQ(over41->solved, SolvedFigure::Payment);
+  EXPECT_EQ(over41->paymentCount, 41);
+  EXPECT_EQ(over41->payment, 298.51);
+  EXPECT_EQ(over41->termYears, 5.0f);
+  for (const int16_t count : {int16_t{0}, int16_t{2601}}) {
+    standing.solvedCount = count;
+    const auto outside = SolveLoan(standing);
+    ASSERT_FALSE(outside.ok()) << count;
+    EXPECT_EQ(outside.error().field, LoanField::Term);
+  }
+
   // The term it solves takes no balloon.
   LoanTerms balloon = Terms(10000, 12, 5, 300);
   balloon.balloon = 1000;

@@ -36,6 +36,8 @@ struct LoanWorksheet {
   bool termUnknown = false;
   bool paymentBlank = false;
   bool paymentEntered = false;  // the payment field was left with a figure in this entry
+  // The count a payment set over the typed term: the loan's until the term field is edited.
+  int16_t solvedPaymentCount = 0;
   bool returningFromDueDate = false;
   bool termSolved = false;
 };

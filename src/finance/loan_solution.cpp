@@ -530,11 +530,18 @@ std::optional<LoanRefusal> CheckFigures(const LoanTerms& terms, LoanField last, 
       return Refuse(LoanField::Term, Reason::OutOfRange,
                     "the term must be from 0.0192 to 50 years and from 1 to 2600 payments");
     }
+    if (terms.solvedCount) {
+      if (*terms.solvedCount < 1 || *terms.solvedCount > kLongestPaymentCount) {
+        return Refuse(LoanField::Term, Reason::OutOfRange,
+                      "the solved count must be from 1 to 2600 payments");
+      }
+      loan.paymentCount = *terms.solvedCount;
+    }
   }
   if (past(LoanField::Balloon)) return std::nullopt;
 
-  // The balloon: only a loan of three known figures has one.
-  if (unknowns.Count() == 0) {
+  // The balloon: only a loan of three known figures whose payment is computed has one.
+  if (unknowns.Count() == 0 && !terms.solveFromPayment) {
     loan.balloonPayment = terms.balloon.value_or(0);
     if (loan.balloonPayment > loan.amountFinanced) {
       return Refuse(LoanField::Balloon, Reason::OutOfRange,
@@ -542,7 +549,8 @@ std::optional<LoanRefusal> CheckFigures(const LoanTerms& terms, LoanField last, 
     }
   } else if (terms.balloon.value_or(0) != 0) {
     return Refuse(LoanField::Balloon, Reason::OutOfRange,
-                  "a balloon needs the amount, the rate and the term");
+                  unknowns.Count() == 0 ? "a balloon needs the payment computed"
+                                        : "a balloon needs the amount, the rate and the term");
   }
   return std::nullopt;
 }
@@ -562,8 +570,9 @@ std::optional<LoanRefusal> SolveFromPayment(SolvedLoan& loan, const LoanUnknowns
                                             double typed) {
   const int16_t perYear = loan.periodsPerYear;
   loan.enteredPayment = typed;
-  // With the term known, the payments must repay at least the amount without interest.
-  if (!unknowns.term && loan.paymentCount > 0 && loan.amountFinanced / loan.paymentCount > typed) {
+  // With a term typed (the count is 0 when it is unknown), the payments must repay at least the
+  // amount without interest, even where the payment then sets the count.
+  if (loan.paymentCount > 0 && loan.amountFinanced / loan.paymentCount > typed) {
     return BelowMinimum(LoanField::Payment, 0);
   }
   if (unknowns.rate) {
@@ -588,15 +597,19 @@ std::optional<LoanRefusal> SolveFromPayment(SolvedLoan& loan, const LoanUnknowns
   }
   loan.solved = SolvedFigure::Term;
   auto count = SolveTermFigure(loan.payment, loan.periodicRateFraction, loan.amountFinanced);
-  if (!count) return count.error();
+  if (!count) {
+    LoanRefusal refusal = count.error();
+    refusal.termUnsolved = refusal.reason == LoanRefusal::Reason::BelowMinimum;
+    return refusal;
+  }
   loan.paymentCount = *count;
   return std::nullopt;
 }
 
 // The least payment the payment field takes for the loan, with where its search starts: an even
 // share of the amount for a rate, a cent above the first period's interest (or what repays the
-// loan over the longest term) for a term, and the typed payment for an amount, whose least
-// payment lies above it.
+// loan over the longest term, or an even share over a typed term) for a term, and the typed
+// payment for an amount, whose least payment lies above it.
 LoanRefusal LeastPaymentRefusal(const SolvedLoan& checked, const LoanUnknowns& unknowns,
                                 double typed) {
   double estimate = typed;
@@ -606,6 +619,7 @@ LoanRefusal LeastPaymentRefusal(const SolvedLoan& checked, const LoanUnknowns& u
     const double a = checked.amountFinanced;
     const double i = checked.periodicRateFraction;
     estimate = std::fmax(RoundToCents(a * i) + 0.01, SolvePayment(a, i, kLongestPaymentCount, 0));
+    if (checked.paymentCount > 0) estimate = std::fmax(estimate, a / checked.paymentCount);
   }
   const std::optional<double> least = EdgeOfAcceptedPayments(estimate, true, [&](double payment) {
     SolvedLoan loan = checked;
@@ -635,7 +649,7 @@ Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms) {
   if (auto refusal = CheckFigures(terms, LoanField::Balloon, loan)) return *refusal;
   const LoanUnknowns unknowns = UnknownsOf(terms);
 
-  if (unknowns.Count() == 0) {
+  if (unknowns.Count() == 0 && !terms.solveFromPayment) {
     // All three known: the payment that repays the loan.
     loan.solved = SolvedFigure::Payment;
     loan.payment = SolvePayment(loan.amountFinanced, loan.periodicRateFraction, loan.paymentCount,
@@ -643,18 +657,24 @@ Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms) {
     loan.enteredPayment = terms.payment.value_or(0);
     loan.actualPaymentDiffers = loan.enteredPayment != 0 && loan.enteredPayment != loan.payment;
   } else {
-    // One unknown: the payment is required.
+    // One unknown, or the payment typed over three known figures, which sets the term: the
+    // payment is required.
+    LoanUnknowns solving = unknowns;
+    if (solving.Count() == 0) solving.term = true;
     if (!terms.payment) {
       if (unknowns.amount || unknowns.term) return TooManyUnknowns(LoanField::Payment);
-      return LeastPaymentRefusal(loan, unknowns, 0);
+      return LeastPaymentRefusal(loan, solving, 0);
     }
     const SolvedLoan checked = loan;
-    if (auto refusal = SolveFromPayment(loan, unknowns, *terms.payment)) {
+    if (auto refusal = SolveFromPayment(loan, solving, *terms.payment)) {
       switch (refusal->reason) {
-        case LoanRefusal::Reason::BelowMinimum:
-          return LeastPaymentRefusal(checked, unknowns, *terms.payment);
+        case LoanRefusal::Reason::BelowMinimum: {
+          LoanRefusal least = LeastPaymentRefusal(checked, solving, *terms.payment);
+          least.termUnsolved = refusal->termUnsolved;
+          return least;
+        }
         case LoanRefusal::Reason::RateTooLarge:
-          return GreatestPaymentRefusal(checked, unknowns);
+          return GreatestPaymentRefusal(checked, solving);
         default:
           return *refusal;
       }

@@ -30,7 +30,10 @@ struct LoanRefusal {
   double minimum = 0;
   double maximum = 0;
   double amountFinanced = 0;  // NothingFinanced: what the fees leave
-  std::string message;        // one line: the rule that was broken
+  // BelowMinimum: the payment reached the solving of a term and pays too little beyond each
+  // period's interest, rather than falling short of an even share of the amount.
+  bool termUnsolved = false;
+  std::string message;  // one line: the rule that was broken
 };
 
 // What the summary shows of a loan whose schedule is built: the totals, the APR on the net amount
@@ -52,10 +55,18 @@ struct LoanSummaryFigures {
 // A loan as the entry screen takes it: each figure as its field reads (nothing for a field left
 // empty). The amount or rate 0 counts as unknown, like an empty field, unless zeroRateKnown says
 // that a rate of 0 is an interest-free loan (the command line, where an unknown is left out).
+// solveFromPayment says that the payment field was just left: the payment is then required and
+// solves the figure left unknown or, with none unknown, the number of payments, each payment at
+// least an even share of the amount financed over the typed term. Otherwise a loan with none
+// unknown has its payment computed, and a payment given only says whether it differs.
+// solvedCount is a count of payments that a payment set over the typed term earlier: it stands
+// for the term's own count until the term is typed again.
 struct LoanTerms {
   Frequency frequency = Frequency::Monthly;
   std::optional<double> amount, points, fees, rate, years, balloon, payment;
+  std::optional<int16_t> solvedCount;
   bool zeroRateKnown = false;
+  bool solveFromPayment = false;
 };
 
 // Which figure was worked out.

@@ -118,6 +118,7 @@ EntryStep RunTerm(Display& display, LoanWorksheet& w, const EntryLayout& layout)
   OpenField(display, layout, LoanField::Term);
   for (;;) {
     w.termUnknown = false;
+    w.solvedPaymentCount = 0;
     ClearBalloon(display, w, layout);
     const FieldExit exit = EditOwnField(display, w, layout, LoanField::Term, 15);
     if (!w.termText.empty()) {
@@ -163,21 +164,10 @@ EntryStep RunPayment(Display& display, LoanWorksheet& w, const EntryLayout& layo
     const FieldExit exit = EditOwnField(display, w, layout, LoanField::Payment, 15);
     if (exit == FieldExit::Up) return EntryStep::Term;
     if (exit == FieldExit::Escape) return EntryStep::Abandon;
+    // The payment is required; the solving refuses an empty one.
     w.paymentBlank = w.paymentText.empty();
-    if (w.paymentBlank) {
-      // A loan with an unknown needs its payment: the engine says what is missing.
-      w.paymentEntered = false;
-      const auto solved = SolveLoan(TypedLoanTerms(w));
-      if (solved) return EntryStep::SolveUnknown;
-      if (solved.error().reason == LoanRefusal::Reason::TooManyUnknowns) {
-        ShowTooManyUnknowns(display);
-        return w.amountUnknown ? EntryStep::Amount : EntryStep::Term;
-      }
-      ShowMinimumPayment(display, solved.error().minimum, true);
-      continue;
-    }
-    w.paymentEntered = true;
-    w.termSolved = w.termUnknown;
+    w.paymentEntered = !w.paymentBlank;
+    w.termSolved = w.termUnknown && w.paymentEntered;
     return EntryStep::SolveUnknown;
   }
 }
@@ -235,6 +225,7 @@ Next RunEntrySteps(Display& display, LoanWorksheet& w, const EntryLayout& layout
 Next EnterLoanFigures(Display& display, LoanWorksheet& w, const EntryLayout& layout,
                       SolvedLoan& loan, CalendarDate& firstPayment) {
   w.paymentEntered = false;
+  w.solvedPaymentCount = 0;
   loan = SolvedLoan{};
   return RunEntrySteps(display, w, layout, loan, firstPayment, EntryStep::Amount);
 }

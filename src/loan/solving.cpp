@@ -56,12 +56,16 @@ void ShowSolvingRefusal(Display& display, const LoanRefusal& refusal, bool beepF
 
 EntryStep SolveUnknownFigure(Display& display, LoanWorksheet& w, const EntryLayout& layout,
                              SolvedLoan& loan) {
-  auto solved = SolveLoan(TypedLoanTerms(w));
+  auto solved = SolveLoan(PaymentFieldTerms(w));
   if (!solved) {
-    // A term's minimum is shown before the bell; every other refusal rings first.
     const LoanRefusal& refusal = solved.error();
-    const bool termMinimum = w.termUnknown && refusal.reason == LoanRefusal::Reason::BelowMinimum;
-    ShowSolvingRefusal(display, refusal, !termMinimum);
+    if (refusal.reason == LoanRefusal::Reason::TooManyUnknowns) {
+      // No payment for an unknown amount or term: that figure is typed again.
+      ShowTooManyUnknowns(display);
+      return w.amountUnknown ? EntryStep::Amount : EntryStep::Term;
+    }
+    // A term's minimum is shown before the bell; every other refusal rings first.
+    ShowSolvingRefusal(display, refusal, !refusal.termUnsolved);
     return EntryStep::PaymentAgain;
   }
   loan = std::move(*solved);
@@ -80,11 +84,15 @@ EntryStep SolveUnknownFigure(Display& display, LoanWorksheet& w, const EntryLayo
       WritePicture(display, NumberText(loan.amountFinanced), "########.##", 255, display.Color(15),
                    layout.amountRow, kValueColumn);
       break;
-    case SolvedFigure::Term:
-      display.console.PrintAt(
-          NumberText(static_cast<int>(loan.paymentCount)) + " " + w.periodPlural, layout.termRow,
-          kValueColumn - 1, display.Color(15));
+    case SolvedFigure::Term: {
+      // Over the count shown for a typed term, which may be longer.
+      std::string shown = NumberText(static_cast<int>(loan.paymentCount)) + " " + w.periodPlural;
+      if (shown.size() < 16) shown.resize(16, ' ');
+      display.console.PrintAt(shown, layout.termRow, kValueColumn - 1, display.Color(15));
+      // A term typed keeps its years; the count found stands until the term is typed again.
+      if (!w.termUnknown) w.solvedPaymentCount = loan.paymentCount;
       break;
+    }
     case SolvedFigure::Payment:
       return EntryStep::ComputeActualPayment;
   }

@@ -10,8 +10,10 @@ namespace qm {
 
 struct Display;
 
-// Solves the figure w left unknown from the typed payment into loan and shows it in its field
-// at the rows of layout; a rate found becomes the rate field's text.
+// Solves the figure w left unknown from the typed payment into loan, or the number of payments
+// when none is, and shows it in its field at the rows of layout; a rate found becomes the rate
+// field's text. A payment refused is edited again; none, with the amount or the term unknown,
+// sends the operator back to that field.
 EntryStep SolveUnknownFigure(Display& display, LoanWorksheet& w, const EntryLayout& layout,
                              SolvedLoan& loan);
 // "TOO MANY UNKNOWNS!" on row 25 for a second and a half; keys typed meanwhile are dropped.

@@ -281,5 +281,78 @@ TEST(SolveLoan, RefusalsNameTheFieldAndTheRule) {
   }
 }
 
+// The entry screen's payment field over three known figures: the payment sets the count of
+// payments, each at least an even share of the amount over the typed term. A refusal says
+// whether the term's solving or that share refused it (the bell rings after a term's minimum).
+TEST(SolveLoan, APaymentTypedOverThreeKnownFiguresSetsTheTerm) {
+  struct Case {
+    const char* name;
+    double years;
+    std::optional<double> payment;
+    int16_t count;        // 0: refused
+    const char* message;  // the refusal's
+    bool termUnsolved;
+  };
+  const Case cases[] = {
+      {"a payment above the computed one", 5, 300, 41, nullptr, false},
+      {"a payment below it", 5, 200, 70, nullptr, false},
+      {"the least even share", 5, 166.67, 92, nullptr, false},
+      {"none typed", 5, kEmpty, 0, "the minimum payment is $166.67", false},
+      {"below an even share", 5, 166.66, 0, "the minimum payment is $166.67", false},
+      // Over ten years an even share, 83.34, pays less than a period's interest.
+      {"below an even share and the interest", 10, 50, 0, "the minimum payment is $100.01", false},
+      {"an even share but not the interest", 10, 90, 0, "the minimum payment is $100.01", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoanTerms terms = Terms(10000, 12, c.years, c.payment);
+    terms.solveFromPayment = true;
+    const auto result = SolveLoan(terms);
+    if (c.count == 0) {
+      ASSERT_FALSE(result.ok());
+      EXPECT_EQ(result.error().reason, Reason::BelowMinimum);
+      EXPECT_EQ(result.error().message, c.message);
+      EXPECT_EQ(result.error().termUnsolved, c.termUnsolved);
+      continue;
+    }
+    ASSERT_TRUE(result.ok()) << result.error().message;
+    EXPECT_EQ(result->solved, SolvedFigure::Term);
+    EXPECT_EQ(result->paymentCount, c.count);
+    EXPECT_EQ(result->payment, *c.payment);
+    EXPECT_FALSE(result->actualPaymentDiffers);
+  }
+
+  // Without it the payment is computed, and the one given only differs from it.
+  const auto computed = SolveLoan(Terms(10000, 12, 5, 300));
+  ASSERT_TRUE(computed.ok());
+  EXPECT_EQ(computed->solved, SolvedFigure::Payment);
+  EXPECT_EQ(computed->paymentCount, 60);
+  EXPECT_TRUE(computed->actualPaymentDiffers);
+
+  // The count it set stands for the typed term's, within the counts a term may have.
+  LoanTerms standing = Terms(10000, 12, 5, 300);
+  standing.solvedCount = 41;
+  const auto over41 = SolveLoan(standing);
+  ASSERT_TRUE(over41.ok());
+  EXPECT_EQ(over41->solved, SolvedFigure::Payment);
+  EXPECT_EQ(over41->paymentCount, 41);
+  EXPECT_EQ(over41->payment, 298.51);
+  EXPECT_EQ(over41->termYears, 5.0f);
+  for (const int16_t count : {int16_t{0}, int16_t{2601}}) {
+    standing.solvedCount = count;
+    const auto outside = SolveLoan(standing);
+    ASSERT_FALSE(outside.ok()) << count;
+    EXPECT_EQ(outside.error().field, LoanField::Term);
+  }
+
+  // The term it solves takes no balloon.
+  LoanTerms balloon = Terms(10000, 12, 5, 300);
+  balloon.balloon = 1000;
+  balloon.solveFromPayment = true;
+  const auto refused = SolveLoan(balloon);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().field, LoanField::Balloon);
+}
+
 }  // namespace
 }  // namespace qm

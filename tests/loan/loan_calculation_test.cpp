@@ -422,6 +422,88 @@ TEST_F(SpecificLoan, UpFromTheDateOfASolvedLoanGoesToTheTerm) {
             "Enter the TERM of the loan in YEARS  (0 to 50)");
 }
 
+// A payment field left empty while a figure was unknown is come back to once all three are
+// typed and the payment computed. There the payment is required: left empty it is refused with
+// the least payment it takes, and a payment typed sets the number of payments, which it shows
+// over the count of the typed term and which stands until the term is typed again.
+TEST_F(SpecificLoan, ThePaymentFieldComeBackToWithEveryFigureTypedSolvesTheTerm) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> first;  // the fields up to the empty payment
+    int fieldRow;                    // where the too-many-unknowns message sends the operator
+    std::vector<std::string> then;   // from that field to the computed payment
+    std::string computed;            // the payment field
+    std::string minimum;             // on row 24 for the payment left empty
+  };
+  const Case cases[] = {
+      // An even share of the amount over 60 payments.
+      {"the amount unknown",
+       {"", "12", "5", ""},
+       7,
+       {"10000", "", "", "", "", ""},
+       "      222.44",
+       "        $166.67"},
+      // Over 120 payments an even share is less than the first period's interest.
+      {"the term unknown",
+       {"10000", "", "", "12", "", ""},
+       15,
+       {"10", ""},
+       "      143.47",
+       "        $100.01"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart({}, LocalTime{1991, 3, 7, 10, 5, 0, 0});
+    OpenLoan();
+    Fields(c.first);
+    Then([&] {
+      EXPECT_EQ(Centered(25, "TOO MANY UNKNOWNS!    RE-ENTER THE VALUES"),
+                "TOO MANY UNKNOWNS!    RE-ENTER THE VALUES");
+    });
+    terminal->Pause(1'600'000'000);
+    Then([&] { EXPECT_EQ(Frame().cursor.row, c.fieldRow); });
+    Fields(c.then);
+    Then([&] {
+      EXPECT_EQ(At(19, 44, 55), c.computed);
+      EXPECT_EQ(Frame().cursor.row, 21);  // the date field
+    });
+    Type("Up");
+    Then([&] {
+      EXPECT_EQ(Frame().cursor.row, 19);  // the payment field
+      EXPECT_EQ(At(24, 1, 80), std::string(80, ' '));
+    });
+    const int bells = 1;  // the too-many-unknowns message's
+    Type("Alt+C Enter");
+    Then([&] {
+      EXPECT_EQ(At(24, 14, 69), "         The minimum payment is " + c.minimum + "         ");
+      EXPECT_EQ(terminal->Bells(), bells + 1);
+      EXPECT_EQ(Frame().cursor.row, 19);  // the payment field is edited again
+      EXPECT_EQ(Frame().At(19, 45).attribute, 112);
+    });
+    Type("3 0 0 Enter");
+    Then([&] {
+      EXPECT_EQ(At(15, 44, 59), " 41 MONTHS      ");
+      EXPECT_EQ(At(19, 45, 52), "300     ");
+      EXPECT_EQ(Row(24).find("actual"), std::string::npos) << Row(24);
+      EXPECT_EQ(Frame().cursor.row, 21);
+      EXPECT_EQ(L().solved, SolvedFigure::Term);
+      EXPECT_EQ(L().paymentCount, 41);
+      EXPECT_EQ(L().payment, 300);
+      EXPECT_EQ(terminal->Bells(), bells + 1);
+    });
+    // Up leads to the balloon, as no figure is unknown; the payment is computed over the 41
+    // payments shown.
+    Type("Up");
+    Then([&] { EXPECT_EQ(Frame().cursor.row, 17); });
+    Type("Enter");
+    EXPECT_FALSE(Run());
+    EXPECT_EQ(At(24, 15, 66), "Your actual MONTHLY payments will be         $298.51");
+    EXPECT_EQ(At(15, 44, 53), " 41 MONTHS");
+    EXPECT_EQ(L().solved, SolvedFigure::Payment);
+    EXPECT_EQ(L().paymentCount, 41);
+  }
+}
+
 TEST_F(SpecificLoan, EscRestartsAtTheFrequencyChoiceAndLeavesFromThere) {
   OpenLoan(2);
   Fields({"10000"});

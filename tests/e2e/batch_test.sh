@@ -170,7 +170,10 @@ memory)
   rows 50000 >"$WORK/many.csv"
   flags="$(ASAN_OPTIONS=help=1 "$BIN" -V 2>&1)"
   if grep -q allocator_may_return_null <<<"$flags"; then
-    { printf 'amount,rate,years\n'; sleep 1; tail -n +2 "$WORK/many.csv"; } |
+    # The rows follow once the sanitizer has seen the limit passed (it looks now and then, and
+    # says so on standard error).
+    { printf 'amount,rate,years\n'; wait_until grep -qs 'soft rss limit exhausted' "$WORK/err"
+      tail -n +2 "$WORK/many.csv"; } |
       ASAN_OPTIONS="allocator_may_return_null=1:soft_rss_limit_mb=1:halt_on_error=1" \
         "$BIN" loan --batch --jobs 2 >"$WORK/out" 2>"$WORK/err" && status=0 || status=$?
   else

@@ -20,7 +20,7 @@ batch() {
 }
 
 # True when a file holds more than so many bytes; when it holds so many loans' rows.
-written_past() { test "$(stat -c %s "$2")" -gt "$1"; }
+written_past() { test "$(stat -c %s "$2" 2>/dev/null || echo 0)" -gt "$1"; }
 answered() { test "$(grep -c "^monthly" "$2")" -eq "$1"; }
 
 # The rows of a million loans of every kind, written as they are read.
@@ -141,6 +141,8 @@ signals)
   rows 600000 >"$WORK/many.csv"
   for run in "INT csv 3" "TERM csv 1" "TERM json 2" "INT json 1"; do
     read -r signal format jobs <<<"$run"
+    # The last run's output goes first: the wait below is for this run's.
+    rm -f "$WORK/out"
     env --default-signal=INT "$BIN" loan --batch "$WORK/many.csv" --format "$format" \
       --jobs "$jobs" >"$WORK/out" 2>"$WORK/err" &
     pid=$!

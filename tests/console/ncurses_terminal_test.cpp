@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <clocale>
 #include <csignal>
@@ -24,6 +25,46 @@
 namespace qm {
 namespace {
 
+// How long a look at the pseudo-terminal may wait: far longer than any step takes, so that a
+// loaded machine only makes a test slower.
+constexpr auto kPatience = std::chrono::seconds(60);
+constexpr MonoTime kPatienceNs = 60'000'000'000;
+
+// What was sent to the terminal's side of a pseudo-terminal up to now, read on the emulator's
+// side: a marker is written after it, and everything before the marker is taken.
+std::string SentBefore(int terminalSide, int emulatorSide) {
+  static constexpr std::string_view kMarker = "<all sent>";
+  EXPECT_EQ(write(terminalSide, kMarker.data(), kMarker.size()),
+            static_cast<ssize_t>(kMarker.size()));
+  std::string received;
+  const auto until = std::chrono::steady_clock::now() + kPatience;
+  char buffer[4096];
+  while (received.find(kMarker) == std::string::npos) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    struct pollfd p = {emulatorSide, POLLIN, 0};
+    if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) {
+      ADD_FAILURE() << "the marker never came through";
+      return received;
+    }
+    const ssize_t n = read(emulatorSide, buffer, sizeof buffer);
+    if (n <= 0) break;
+    received.append(buffer, static_cast<size_t>(n));
+  }
+  return received.substr(0, received.find(kMarker));
+}
+
+// Waits until so many typed bytes wait to be read on the terminal's side.
+void WaitForTypedBytes(int terminalSide, int count) {
+  const auto until = std::chrono::steady_clock::now() + kPatience;
+  int waiting = 0;
+  while (ioctl(terminalSide, FIONREAD, &waiting) == 0 && waiting < count &&
+         std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_GE(waiting, count) << "the typed bytes never arrived";
+}
+
 // The ncurses terminal on a pseudo-terminal of 80 x 25; the test plays the terminal emulator on
 // the other end.
 class NcursesTerminalTest : public ::testing::Test {
@@ -39,7 +80,7 @@ class NcursesTerminalTest : public ::testing::Test {
     auto opened = NcursesTerminal::Open(input_, output_);
     ASSERT_TRUE(opened) << opened.error().reason;
     terminal_ = std::move(opened.value());
-    opening_ = Drain(50);
+    opening_ = Sent();
   }
   void TearDown() override {
     terminal_.reset();
@@ -50,18 +91,8 @@ class NcursesTerminalTest : public ::testing::Test {
     std::setlocale(LC_ALL, "C");
   }
 
-  // What arrives until nothing more comes for quietMs.
-  std::string Drain(int quietMs) {
-    std::string received;
-    struct pollfd p = {master_, POLLIN, 0};
-    char buffer[4096];
-    while (poll(&p, 1, quietMs) > 0) {
-      const ssize_t n = read(master_, buffer, sizeof buffer);
-      if (n <= 0) break;
-      received.append(buffer, static_cast<size_t>(n));
-    }
-    return received;
-  }
+  // What the terminal has sent since the last look.
+  std::string Sent() { return SentBefore(slave_, master_); }
 
   int master_ = -1, slave_ = -1;
   std::FILE* input_ = nullptr;
@@ -75,15 +106,15 @@ TEST_F(NcursesTerminalTest, DrawsOnTheGivenTerminalReadsItsKeysAndPutsItBack) {
   CellScreen screen;
   screen.PrintAt("LEDGER \xC4\xC4", 3, 10, 0x1F);
   terminal_->Present(screen);
-  EXPECT_NE(Drain(100).find("LEDGER \u2500\u2500"), std::string::npos);
+  EXPECT_NE(Sent().find("LEDGER \u2500\u2500"), std::string::npos);
 
   ASSERT_EQ(write(master_, "\033[B", 3), 3);
-  const InputEvent event = terminal_->WaitForInput(terminal_->Now() + 2'000'000'000);
+  const InputEvent event = terminal_->WaitForInput(terminal_->Now() + kPatienceNs);
   EXPECT_EQ(event.kind, InputEvent::Kind::Key);
   EXPECT_EQ(event.key, keys::kDown);
 
   terminal_->Restore();
-  const std::string closing = Drain(100);
+  const std::string closing = Sent();
   EXPECT_NE(closing.find("\033[?1049l"), std::string::npos);  // off the alternate screen
   struct termios after {};
   ASSERT_EQ(tcgetattr(slave_, &after), 0);
@@ -99,7 +130,7 @@ TEST_F(NcursesTerminalTest, PutsMetaSendsEscapeBackAsItWas) {
   EXPECT_NE(set, std::string::npos);
   EXPECT_LT(save, set);
   terminal_->Restore();
-  const std::string closing = Drain(100);
+  const std::string closing = Sent();
   EXPECT_NE(closing.find("\033[?1036r"), std::string::npos);
   EXPECT_EQ(closing.find("\033[?1036l"), std::string::npos);
 }
@@ -108,7 +139,7 @@ TEST_F(NcursesTerminalTest, PutsMetaSendsEscapeBackAsItWas) {
 // move the cursor is refused with the tty left as it was.
 TEST_F(NcursesTerminalTest, AsksTheTerminalItsSizeAndRefusesOneWithoutCursorAddressing) {
   terminal_.reset();
-  Drain(50);
+  Sent();
   setenv("LINES", "20", 1);
   setenv("COLUMNS", "60", 1);
   auto opened = NcursesTerminal::Open(input_, output_);
@@ -119,11 +150,11 @@ TEST_F(NcursesTerminalTest, AsksTheTerminalItsSizeAndRefusesOneWithoutCursorAddr
   CellScreen screen;
   screen.PrintAt("LEDGER", 25, 74, 0x1F);
   terminal_->Present(screen);
-  const std::string drawn = Drain(100);
+  const std::string drawn = Sent();
   EXPECT_NE(drawn.find("LEDGER"), std::string::npos);
   EXPECT_EQ(drawn.find("needs a terminal"), std::string::npos);
   terminal_.reset();
-  Drain(50);
+  Sent();
 
   setenv("TERM", "dumb", 1);
   const auto refused = NcursesTerminal::Open(input_, output_);
@@ -148,7 +179,7 @@ int OpenDescriptors() {
 // attempt runs in a child, as ncurses keeps the memory of a terminal type it did not find.
 TEST_F(NcursesTerminalTest, AFailedOpenLeavesNoDescriptorOpen) {
   terminal_.reset();
-  Drain(50);
+  Sent();
   constexpr int kOpened = 100;
   for (const char* term : {"qm-no-such-terminal", "dumb"}) {
     SCOPED_TRACE(term);
@@ -184,12 +215,14 @@ TEST_F(NcursesTerminalTest, KeysDoNothingWhileTheTerminalIsTooSmall) {
   CellScreen screen;
   screen.PrintAt("LEDGER", 3, 10, 0x1F);
   terminal_->Present(screen);
-  Drain(50);
+  Sent();
   SetSize(master_, 10, 40);
   raise(SIGWINCH);
   ASSERT_EQ(write(master_, "\033[6~\033[6~x", 9), 9);
+  // All of them wait to be read before the wait starts, so that they are read in it.
+  WaitForTypedBytes(slave_, 9);
   EXPECT_EQ(terminal_->WaitForInput(terminal_->Now() + 300'000'000).kind, InputEvent::Kind::None);
-  const std::string notice = Drain(50);
+  const std::string notice = Sent();
   EXPECT_NE(notice.find("QUILLMASTER needs a terminal of at least"), std::string::npos);
   EXPECT_NE(notice.find("40 x 10"), std::string::npos) << "the size it has";
   EXPECT_NE(notice.find("Ctrl+C to leave."), std::string::npos);
@@ -198,15 +231,15 @@ TEST_F(NcursesTerminalTest, KeysDoNothingWhileTheTerminalIsTooSmall) {
   SetSize(master_, 25, 80);
   raise(SIGWINCH);
   ASSERT_EQ(write(master_, "\033[B", 3), 3);
-  const InputEvent down = terminal_->WaitForInput(terminal_->Now() + 2'000'000'000);
+  const InputEvent down = terminal_->WaitForInput(terminal_->Now() + kPatienceNs);
   EXPECT_EQ(down.kind, InputEvent::Kind::Key);
   EXPECT_EQ(down.key, keys::kDown) << "the first key typed at 80 x 25";
-  EXPECT_NE(Drain(50).find("LEDGER"), std::string::npos);
+  EXPECT_NE(Sent().find("LEDGER"), std::string::npos);
 
   SetSize(master_, 10, 40);
   raise(SIGWINCH);
   ASSERT_EQ(write(master_, "\x03", 1), 1);
-  EXPECT_EQ(terminal_->WaitForInput(terminal_->Now() + 2'000'000'000).kind, InputEvent::Kind::Quit);
+  EXPECT_EQ(terminal_->WaitForInput(terminal_->Now() + kPatienceNs).kind, InputEvent::Kind::Quit);
 }
 
 // A terminal smaller than 80 x 25 at the start is asked to become so (xterm's window-size request)
@@ -214,7 +247,7 @@ TEST_F(NcursesTerminalTest, KeysDoNothingWhileTheTerminalIsTooSmall) {
 // no request goes to an output that is not the terminal of the keys.
 TEST_F(NcursesTerminalTest, AsksASmallTerminalFor80By25) {
   terminal_.reset();
-  Drain(50);
+  Sent();
   constexpr const char* kRequest = "\033[8;25;80t";
   struct Case {
     std::string name;
@@ -233,46 +266,42 @@ TEST_F(NcursesTerminalTest, AsksASmallTerminalFor80By25) {
     ASSERT_EQ(openpty(&otherMaster, &otherSlave, nullptr, nullptr, &small), 0);
     std::FILE* output = c.otherOutput ? fdopen(dup(otherSlave), "w") : output_;
     const int emulator = c.otherOutput ? otherMaster : master_;
+    const int emulated = c.otherOutput ? otherSlave : slave_;
     SetSize(master_, 24, 80);
-    // The emulator's side: reads what the program sends and resizes when it is asked to.
+    // The emulator's side: reads what the program sends while the terminal opens and resizes
+    // as soon as it is asked to; what it has not read by then is taken after the opening.
+    std::atomic<bool> opening = true;
     std::string sent;
     std::thread reader([&] {
-      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
       char buffer[4096];
-      while (std::chrono::steady_clock::now() < until) {
+      bool resized = false;
+      while (opening) {
         struct pollfd p = {emulator, POLLIN, 0};
-        if (poll(&p, 1, 20) <= 0) continue;
+        if (poll(&p, 1, 10) <= 0) continue;
         const ssize_t n = read(emulator, buffer, sizeof buffer);
         if (n <= 0) break;
         sent.append(buffer, static_cast<size_t>(n));
-        if (c.honoured && sent.find(kRequest) != std::string::npos) {
+        if (c.honoured && !resized && sent.find(kRequest) != std::string::npos) {
           SetSize(master_, 25, 80);
           SetSize(otherMaster, 25, 80);
-          break;
+          resized = true;
         }
       }
     });
     auto opened = NcursesTerminal::Open(input_, output);
+    opening = false;
     reader.join();
+    sent += SentBefore(emulated, emulator);
     ASSERT_TRUE(opened) << opened.error().reason;
     EXPECT_EQ(sent.find(kRequest) != std::string::npos, !c.otherOutput);
     CellScreen screen;
     screen.PrintAt("LEDGER", 3, 10, 0x1F);
     opened.value()->Present(screen);
-    std::string drawn = c.otherOutput ? std::string() : Drain(100);
-    if (c.otherOutput) {
-      struct pollfd p = {otherMaster, POLLIN, 0};
-      char buffer[4096];
-      while (poll(&p, 1, 100) > 0) {
-        const ssize_t n = read(otherMaster, buffer, sizeof buffer);
-        if (n <= 0) break;
-        drawn.append(buffer, static_cast<size_t>(n));
-      }
-    }
+    const std::string drawn = SentBefore(emulated, emulator);
     EXPECT_EQ(drawn.find("LEDGER") != std::string::npos, c.honoured && !c.otherOutput);
     EXPECT_EQ(drawn.find("needs a terminal") != std::string::npos, !c.honoured || c.otherOutput);
     opened.value()->Restore();
-    const std::string closing = Drain(100);
+    const std::string closing = SentBefore(emulated, emulator);
     EXPECT_EQ(closing.find("\033[8;24;80t") != std::string::npos, c.honoured && !c.otherOutput)
         << "asked back to its size only when it was resized";
     opened.value().reset();
@@ -303,16 +332,16 @@ TEST_F(NcursesTerminalTest, SendsOnlyTheChangedCells) {
                    0x17 + row);
   }
   terminal_->Present(screen);
-  EXPECT_GE(Drain(100).size(), 2000u);
+  EXPECT_GE(Sent().size(), 2000u);
 
   screen.At(12, 40).character = '*';
   terminal_->Present(screen);
-  const std::string oneCell = Drain(100);
+  const std::string oneCell = Sent();
   EXPECT_NE(oneCell.find('*'), std::string::npos);
   EXPECT_LT(oneCell.size(), 80u) << "less than a row for one cell";
 
   terminal_->Present(screen);
-  EXPECT_EQ(Drain(100), "");
+  EXPECT_EQ(Sent(), "");
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ batch() {
 }
 
 # True when a file holds more than so many bytes; when it holds so many loans' rows.
-written_past() { test "$(stat -c %s "$2")" -gt "$1"; }
+written_past() { test "$(stat -c %s "$2" 2>/dev/null || echo 0)" -gt "$1"; }
 answered() { test "$(grep -c "^monthly" "$2")" -eq "$1"; }
 
 # The rows of a million loans of every kind, written as they are read.
@@ -141,6 +141,8 @@ signals)
   rows 600000 >"$WORK/many.csv"
   for run in "INT csv 3" "TERM csv 1" "TERM json 2" "INT json 1"; do
     read -r signal format jobs <<<"$run"
+    # The last run's output goes first: the wait below is for this run's.
+    rm -f "$WORK/out"
     env --default-signal=INT "$BIN" loan --batch "$WORK/many.csv" --format "$format" \
       --jobs "$jobs" >"$WORK/out" 2>"$WORK/err" &
     pid=$!
@@ -170,7 +172,10 @@ memory)
   rows 50000 >"$WORK/many.csv"
   flags="$(ASAN_OPTIONS=help=1 "$BIN" -V 2>&1)"
   if grep -q allocator_may_return_null <<<"$flags"; then
-    { printf 'amount,rate,years\n'; sleep 1; tail -n +2 "$WORK/many.csv"; } |
+    # The rows follow once the sanitizer has seen the limit passed (it looks now and then, and
+    # says so on standard error).
+    { printf 'amount,rate,years\n'; wait_until grep -qs 'soft rss limit exhausted' "$WORK/err"
+      tail -n +2 "$WORK/many.csv"; } |
       ASAN_OPTIONS="allocator_may_return_null=1:soft_rss_limit_mb=1:halt_on_error=1" \
         "$BIN" loan --batch --jobs 2 >"$WORK/out" 2>"$WORK/err" && status=0 || status=$?
   else

@@ -11,9 +11,9 @@ FAILURES=0
 cleanup() {
   tmux -L "$SOCK" kill-server 2>/dev/null || true
   # A program killed with the server may still be writing into the folder for a moment.
-  for _ in 1 2 3 4 5; do
-    rm -rf "$WORK" 2>/dev/null && break
-    sleep 0.2
+  local until=$((SECONDS + 30))
+  until rm -rf "$WORK" 2>/dev/null || [ "$SECONDS" -ge "$until" ]; do
+    sleep 0.1
   done
 }
 trap cleanup EXIT
@@ -89,6 +89,10 @@ line_has() {
 }
 alternate_on() { t display -p '#{alternate_on}'; }
 program_pid() { pgrep -P "$(t display -p '#{pane_pid}')" | head -1; }
+# The bytes a process has read so far, from files and the terminal alike.
+bytes_read() { sed -n 's/^rchar: //p' "/proc/$1/io"; }
+# True when a process has read more than so many bytes.
+read_past() { test "$(bytes_read "$1")" -gt "$2"; }
 
 # What a program can leave behind in the pane, and the tty's modes as the shell sees them.
 pane_modes() { t display -p '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}'; }
@@ -108,21 +112,28 @@ called_from() {
   echo "${where# }"
 }
 
-# Waits up to 10 s for a command to succeed; if it never does, says so with the screen.
+# How long a wait gives a step, in seconds: far more than any step takes, so that a loaded
+# machine only makes a test slower (QM_E2E_WAIT sets another).
+WAIT_SECONDS="${QM_E2E_WAIT:-90}"
+
+# Waits for a command to succeed, trying it again and again until WAIT_SECONDS have passed; if
+# it never does, says so with the screen.
 wait_until() {
-  for _ in $(seq 1 200); do
-    if "$@"; then return 0; fi
+  local until=$((SECONDS + WAIT_SECONDS))
+  until "$@"; do
+    if [ "$SECONDS" -ge "$until" ]; then
+      {
+        echo "timed out after $WAIT_SECONDS s waiting until: $* (at $(called_from))"
+        echo "the screen:"
+        screen || echo "(none: the tmux server is gone)"
+      } >&2
+      return 1
+    fi
     sleep 0.05
   done
-  {
-    echo "timed out waiting until: $* (at $(called_from))"
-    echo "the screen:"
-    screen || echo "(none: the tmux server is gone)"
-  } >&2
-  return 1
 }
 
-# Waits up to 10 s for a pattern on the screen.
+# Waits for a pattern on the screen.
 wait_for() { wait_until shows "$1"; }
 
 check() {

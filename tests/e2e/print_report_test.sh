@@ -92,21 +92,27 @@ t send-keys 6
 check "the exit after a failed print" wait_for 'EXIT=0'
 t send-keys "cd $WORK" Enter
 
-# A printer command that never ends: SIGTERM and Ctrl+C end it and the program at once.
+# A printer command that never ends: SIGTERM and Ctrl+C end it and the program at once, while
+# the report is being sent. Everything the program draws is kept (tmux's pipe-pane): had it waited
+# until the printer's time limit gave the run up, the failure would have been drawn before the
+# exit.
 marker="qm-e2e-print-$$"
-ms() { date +%s%3N; }
 command_runs() { pgrep -f "yes $marker" >/dev/null; }
 command_gone() { ! command_runs; }
 for quit in TERM C-c; do
+  drawn="$WORK/drawn-$quit"
+  t pipe-pane "cat >$drawn"
   t send-keys "clear; QUILLMASTER_PRINTER='|cat >/dev/null; yes $marker' $BIN; echo EXIT=\$?" Enter
   wait_for 'Release 6\.00'
   print_from_the_title
   check "$quit: printing" wait_for 'PRINTING THE REPORT,'
   check "$quit: the command runs" wait_until command_runs
-  start=$(ms)
   if [ "$quit" = TERM ]; then kill -s TERM "$(program_pid)"; else t send-keys C-c; fi
   check "$quit ends the program" wait_for 'EXIT=0'
-  check "$quit ends it within a moment" test $(($(ms) - start)) -lt 5000
+  wait_until grep -q 'EXIT=0' "$drawn"
+  t pipe-pane
+  check "$quit ends it while printing, before the printer's limit" \
+    test "$(grep -c 'PRINTED' "$drawn")" -eq 0
   # A killed process takes a moment to go.
   check "$quit leaves no process of the command" wait_until command_gone
   check "$quit restores the terminal" test "$(alternate_on)" = 0

@@ -18,10 +18,13 @@ check "the schedule opens at its first payment" wait_for 'Jan 15, 1992'
 
 t resize-window -x 40 -y 10
 check "40 x 10 is told" wait_for 'needs a terminal of at least'
+# The keys are read and dropped while the notice is up: the terminal grows again only once the
+# program has read their 8 bytes.
+pid="$(program_pid)"
+before="$(bytes_read "$pid")"
 t send-keys PageDown
 t send-keys PageDown
-# The keys are read and dropped while the notice is up, before the terminal grows again.
-sleep 0.5
+check "the keys are read at 40 x 10" wait_until read_past "$pid" $((before + 7))
 t resize-window -x 80 -y 25
 check "at 80 x 25 the schedule is back" wait_for 'Payment +Principal +Interest +Balance'
 check "where it was: the first payment on top" shows 'Jan 15, 1992'

@@ -20,9 +20,10 @@ check "and no size complaint" test -z "$(screen | grep 'needs a terminal')"
 t send-keys Escape
 wait_for '^EXIT=0$'
 t resize-window -x 60 -y 20
-# (A longer Esc wait for this run: on a loaded machine the Esc-prefixed keys below may reach the
-# program in pieces further apart than the 25 ms a lone Esc waits for what follows.)
-t send-keys "clear; ESCDELAY=300 LINES=25 COLUMNS=80 $BIN; echo EXIT=\$?" Enter
+# (The longest Esc wait for this run, as no lone Esc is typed in it: on a loaded machine the
+# Esc-prefixed keys below may reach the program in pieces further apart than the 25 ms a lone
+# Esc waits for what follows.)
+t send-keys "clear; ESCDELAY=1000 LINES=25 COLUMNS=80 $BIN; echo EXIT=\$?" Enter
 check "LINES=25 COLUMNS=80 in 60 x 20 is told" wait_for '^QUILLMASTER needs a terminal of at least 80 x 25\.'
 t resize-window -x 80 -y 25
 check "at 80 x 25 the title screen" wait_for 'Release 6\.00'

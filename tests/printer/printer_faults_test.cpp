@@ -28,6 +28,13 @@ std::string ReasonOf(const PrintResult& result) {
   return result ? std::string() : result.error().reason;
 }
 
+// A limit that no run here reaches: it ends on its own, or by the case's own shorter limit.
+constexpr auto kUnreached = std::chrono::milliseconds(2min);
+// An idle limit that gives a command started on a loaded machine time to read the report first.
+constexpr auto kCommandLimit = std::chrono::milliseconds(3s);
+// For a device, where nothing but this process acts.
+constexpr auto kDeviceLimit = std::chrono::milliseconds(100ms);
+
 void WriteScript(const std::string& path, const std::string& body) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << "#!/bin/sh\n" << body << "\n";
   chmod(path.c_str(), 0755);
@@ -83,6 +90,7 @@ TEST(PrinterFaults, EachIsReportedAndARetrySucceedsOnceItsCauseIsGone) {
     std::string reason;             // the reason's beginning
     std::function<void()> fix;      // removes its cause
     std::function<std::string()> printed;
+    std::chrono::milliseconds limit = kUnreached;  // the failing run's idle limit
   };
   pid_t reader = -1;
   int heldReader = -1, heldWriter = -1;
@@ -108,10 +116,11 @@ TEST(PrinterFaults, EachIsReportedAndARetrySucceedsOnceItsCauseIsGone) {
        receivedText},
       {"a command that never ends", "|./lp-stub",
        [] { WriteScript("lp-stub", "cat >/dev/null; exec sleep 10"); },
-       "the printer command did not finish within 100 ms", fixedCommand, receivedText},
+       "the printer command did not finish within 3 s", fixedCommand, receivedText, kCommandLimit},
       {"a command that keeps writing", "|./lp-stub",
        [] { WriteScript("lp-stub", "cat >/dev/null; yes"); },
-       "the printer command did not finish within 100 ms: y y", fixedCommand, receivedText},
+       "the printer command did not finish within 3 s: y y", fixedCommand, receivedText,
+       kCommandLimit},
       {"a file that cannot grow", "reports.txt",
        [&] {
          test::WriteFileBytes("reports.txt", before);
@@ -148,7 +157,8 @@ TEST(PrinterFaults, EachIsReportedAndARetrySucceedsOnceItsCauseIsGone) {
        [&] {
          Finish(reader);
          return receivedText();
-       }},
+       },
+       kDeviceLimit},
       {"a device whose reader stops early", fifo,
        [&] {
          mkfifo(fifo.c_str(), 0600);
@@ -180,7 +190,8 @@ TEST(PrinterFaults, EachIsReportedAndARetrySucceedsOnceItsCauseIsGone) {
          close(heldWriter);
          Finish(reader);
          return receivedText();
-       }},
+       },
+       kDeviceLimit},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -188,11 +199,11 @@ TEST(PrinterFaults, EachIsReportedAndARetrySucceedsOnceItsCauseIsGone) {
     fs::remove("lp0");
     fs::remove(received);
     c.prepare();
-    const PrintResult failed = SendToPrinter(c.setting, report, 100ms);
+    const PrintResult failed = SendToPrinter(c.setting, report, c.limit);
     EXPECT_FALSE(failed.ok());
     EXPECT_EQ(ReasonOf(failed).rfind(c.reason, 0), 0u) << ReasonOf(failed);
     c.fix();
-    const PrintResult retried = SendToPrinter(c.setting, report, 2s);
+    const PrintResult retried = SendToPrinter(c.setting, report, kUnreached);
     EXPECT_TRUE(retried.ok()) << ReasonOf(retried);
     std::string printed = c.printed();
     // What a device took of the failed run comes first; the retry's report follows whole.

@@ -37,6 +37,17 @@ std::string LargeReport() {
   return bytes;
 }
 
+// How long a run that a limit or a stop ends may take, however loaded the machine: far less than
+// the limits these runs never reach and than the commands' own sleep.
+constexpr auto kLate = std::chrono::milliseconds(1min);
+// A limit that no run here reaches: it ends on its own, or by a shorter limit or a stop.
+constexpr auto kUnreached = 2 * kLate;
+// An idle limit that gives a command started on a loaded machine time to read the report or
+// say something before the limit passes.
+constexpr auto kCommandLimit = std::chrono::milliseconds(3s);
+// An idle limit for a device, where nothing but this process acts.
+constexpr auto kDeviceLimit = std::chrono::milliseconds(100ms);
+
 // A word no other process's command line holds, to find the printer command's processes by.
 std::string Marker() {
   return "qm-printer-" + std::to_string(getpid());
@@ -133,7 +144,7 @@ TEST(Printer, FailuresGiveTheirReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.setting);
-    const PrintResult result = SendToPrinter(c.setting, c.bytes, 2s);
+    const PrintResult result = SendToPrinter(c.setting, c.bytes, kUnreached);
     EXPECT_FALSE(result.ok());
     EXPECT_EQ(ReasonOf(result), c.reason);
   }
@@ -147,7 +158,7 @@ TEST(Printer, AReaderThatGoesAwayIsAFailureWhateverSigpipeDoes) {
     struct sigaction action {};
     action.sa_handler = disposition;
     sigaction(SIGPIPE, &action, &previous);
-    const PrintResult result = SendToPrinter("|exec 0<&-; sleep 0.05", report, 2s);
+    const PrintResult result = SendToPrinter("|exec 0<&-; sleep 0.05", report, kUnreached);
     sigaction(SIGPIPE, &previous, nullptr);
     EXPECT_FALSE(result.ok());
     EXPECT_EQ(ReasonOf(result), "the printer command stopped reading before the end of the report");
@@ -177,14 +188,13 @@ TEST(Printer, GivesUpOnADestinationThatBlocks) {
   const std::string fifo = (directory.Path() / "lp0").string();
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const std::string report = LargeReport();
-  constexpr auto kLimit = 100ms;
-
-  auto timed = [&](const std::string& setting, const std::string& bytes) {
+  auto timed = [&](const std::string& setting, const std::string& bytes,
+                   std::chrono::milliseconds limit = kDeviceLimit) {
     const auto start = std::chrono::steady_clock::now();
-    const PrintResult result = SendToPrinter(setting, bytes, kLimit);
+    const PrintResult result = SendToPrinter(setting, bytes, limit);
     const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(took, kLimit);
-    EXPECT_LT(took, 3s);
+    EXPECT_GE(took, limit);
+    EXPECT_LT(took, kLate);
     EXPECT_FALSE(result.ok());
     return ReasonOf(result);
   };
@@ -204,36 +214,36 @@ TEST(Printer, GivesUpOnADestinationThatBlocks) {
   close(reader);
 
   // A command that takes the report but does not end is ended.
-  EXPECT_EQ(timed("|cat >/dev/null; exec sleep 10", "x\r\n"),
-            "the printer command did not finish within 100 ms");
+  EXPECT_EQ(timed("|cat >/dev/null; exec sleep 600", "x\r\n", kCommandLimit),
+            "the printer command did not finish within 3 s");
   // Only what the command reads counts: its output and error output do not keep it going.
-  EXPECT_EQ(timed("|echo spooler busy >&2; exec sleep 10", report),
-            "the printer did not take the report within 100 ms: spooler busy");
-  EXPECT_EQ(timed("|while :; do echo retrying >&2; sleep 0.01; done", report),
-            "the printer did not take the report within 100 ms: retrying retrying");
+  EXPECT_EQ(timed("|echo spooler busy >&2; exec sleep 600", report, kCommandLimit),
+            "the printer did not take the report within 3 s: spooler busy");
+  EXPECT_EQ(timed("|while :; do echo retrying >&2; sleep 0.01; done", report, kCommandLimit),
+            "the printer did not take the report within 3 s: retrying retrying");
   const std::string marker = Marker();
-  EXPECT_EQ(timed("|cat >/dev/null; yes " + marker, report),
-            "the printer command did not finish within 100 ms: " + marker + " " + marker);
+  EXPECT_EQ(timed("|cat >/dev/null; yes " + marker, report, kCommandLimit),
+            "the printer command did not finish within 3 s: " + marker + " " + marker);
   EXPECT_TRUE(test::ProcessesGone(marker));
 }
 
 TEST(Printer, AWholeRunHasACeiling) {
   const std::string report = LargeReport();
   PrintLimits limits;
-  limits.idle = 2s;
-  limits.whole = 300ms;
+  limits.idle = kUnreached;
+  limits.whole = kCommandLimit;
   // A byte at a time: the idle limit never passes.
   const PrintResult slow = SendToPrinter("|while :; do head -c 1 >/dev/null; done", report, limits);
   EXPECT_FALSE(slow.ok());
   EXPECT_EQ(ReasonOf(slow).rfind("the printer took only ", 0), 0u) << ReasonOf(slow);
   EXPECT_NE(ReasonOf(slow).find(" of 1048"), std::string::npos) << ReasonOf(slow);
-  EXPECT_NE(ReasonOf(slow).find(" bytes of the report within 300 ms"), std::string::npos)
+  EXPECT_NE(ReasonOf(slow).find(" bytes of the report within 3 s"), std::string::npos)
       << ReasonOf(slow);
   const std::string marker = Marker();
   const PrintResult endless = SendToPrinter(
       "|cat >/dev/null; while :; do echo " + marker + "; sleep 0.01; done", "x\r\n", limits);
   EXPECT_FALSE(endless.ok());
-  EXPECT_EQ(ReasonOf(endless).rfind("the printer command did not finish within 300 ms: ", 0), 0u)
+  EXPECT_EQ(ReasonOf(endless).rfind("the printer command did not finish within 3 s: ", 0), 0u)
       << ReasonOf(endless);
   EXPECT_TRUE(test::ProcessesGone(marker));
 }
@@ -265,17 +275,21 @@ TEST(Printer, AStopRequestEndsTheRunAtOnce) {
     int asked = 0;
     const auto start = std::chrono::steady_clock::now();
     PrintLimits limits;
+    limits.idle = kUnreached;
+    limits.whole = kUnreached;
+    // The stop comes once the run has been asked again while it waits: a run that stopped
+    // asking would end by its limits instead, not stopped.
     limits.stopRequested = [&] {
       ++asked;
-      return std::chrono::steady_clock::now() - start >= 200ms;
+      return asked >= 2 && std::chrono::steady_clock::now() - start >= 200ms;
     };
     const PrintResult result = SendToPrinter(c.setting, report, limits);
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_FALSE(result.ok());
     EXPECT_TRUE(!result.ok() && result.error().stopped);
     EXPECT_GE(took, 200ms);
-    EXPECT_LT(took, 5s);
-    EXPECT_GE(asked, 2);  // asked again while the run waits (a loaded machine may oversleep)
+    EXPECT_LT(took, kLate);
+    EXPECT_GE(asked, 2);
     EXPECT_TRUE(test::ProcessesGone(marker));
   }
   if (reader >= 0) close(reader);

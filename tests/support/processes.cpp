@@ -42,7 +42,7 @@ bool ProcessRuns(const std::string& marker) {
 }
 
 bool ProcessesGone(const std::string& marker) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (ProcessRuns(marker)) {
     if (std::chrono::steady_clock::now() > until) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -7,7 +7,8 @@ namespace qm::test {
 // Whether a process whose command line holds marker runs (a zombie's command line is empty).
 bool ProcessRuns(const std::string& marker);
 
-// Whether every process with marker has gone within 5 s, as a killed one takes a moment.
+// Whether every process with marker has gone, waiting for it as a killed one takes a moment
+// (up to a minute, for a loaded machine).
 bool ProcessesGone(const std::string& marker);
 
 }  // namespace qm::test

@@ -215,7 +215,8 @@ class RowWriter {
     std::optional<LoanWithExtras> withExtras;
     if (layout_.extras) {
       // Every row of a batch with extras is paid through them, none making the loan's own.
-      Result<std::optional<LoanWithExtras>> paid = ExtrasOfLoan(*loan, s, calendar);
+      Result<std::optional<LoanWithExtras>> paid =
+          ExtrasOfLoan(*loan, s, calendar, kExtraColumnNames);
       if (!paid) return Refuse(piece, paid.error().reason);
       withExtras = paid->has_value() ? std::move(**paid)
                                      : PayWithExtras(s, ExtraPayments{}, calendar).value();

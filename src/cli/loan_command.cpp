@@ -26,10 +26,12 @@ namespace {
 void AppendExtrasText(std::string& out, const LoanWithExtras& paid) {
   out += "     Payments with the extras        " +
          FormatReportPicture(paid.paymentCount, "            #,###", Precision::Integer) + "\n";
+  // Wide enough that the largest loan's figures keep all their digits.
+  constexpr std::string_view kLargeAmount = "##,###,###,###.##";
   out += "     Interest with the extras        $" +
-         FormatReportPicture(paid.interestPaid, "   ###,###,###.##") + "\n";
+         FormatReportPicture(paid.interestPaid, kLargeAmount) + "\n";
   out += "     Interest saved                  $" +
-         FormatReportPicture(paid.interestSaved, "   ###,###,###.##") + "\n";
+         FormatReportPicture(paid.interestSaved, kLargeAmount) + "\n";
   if (paid.lastPaymentDate) {
     out += "     Last payment                          " + DateText(*paid.lastPaymentDate) + "\n";
   }
@@ -188,7 +190,7 @@ Result<SolvedLoan> SolveGivenLoan(const CommandOptions& options, std::string_vie
                        f.field == LoanField::Balloon || f.field == LoanField::Payment;
     if (given && money && !(std::fabs(given->value) <= kLargestAmount)) {
       return Failure{OptionError(Named(prefix, f.name), given->text,
-                                 "the figure must be at most 99999999999.99")};
+                                 "the figure must be at most " + std::string(kLargestAmountText))};
     }
   }
   LoanTerms terms;
@@ -247,23 +249,29 @@ std::optional<CalendarDate> DueDateOf(const SolvedLoan& loan,
 // checked against the loan by the engine, so that the refusal names its option.
 Result<std::optional<LoanWithExtras>> ExtrasOfLoan(const CommandOptions& options,
                                                    const SolvedLoan& loan,
-                                                   const LoanCalendar& calendar) {
+                                                   const LoanCalendar& calendar,
+                                                   const ExtraOptionNames& names) {
   if (!options.extra && options.extraAt.empty()) return std::optional<LoanWithExtras>();
   const Result<ExtraPayments> extras =
-      ExtrasOf(GivenExtras{options.extra, options.extraFrom, options.extraAt});
+      ExtrasOf(GivenExtras{options.extra, options.extraFrom, options.extraAt}, names);
   if (!extras) return extras.error();
   if (options.extra) {
+    // The amount first, from payment 1, so that its refusal names the extra, not where it starts.
+    const ExtraPayments amount{extras->recurring, 1, {}};
+    if (const Status checked = CheckExtras(loan, amount); !checked) {
+      return Failure{OptionError(names.extra, *options.extra, checked.error().reason)};
+    }
     const ExtraPayments recurring{extras->recurring, extras->recurringFrom, {}};
     if (const Status checked = CheckExtras(loan, recurring); !checked) {
       return Failure{options.extraFrom
-                         ? OptionError("--extra-from", *options.extraFrom, checked.error().reason)
-                         : OptionError("--extra", *options.extra, checked.error().reason)};
+                         ? OptionError(names.extraFrom, *options.extraFrom, checked.error().reason)
+                         : OptionError(names.extra, *options.extra, checked.error().reason)};
     }
   }
   for (size_t i = 0; i < extras->oneOffs.size(); ++i) {
     const ExtraPayments one{0, 1, {extras->oneOffs[i]}};
     if (const Status checked = CheckExtras(loan, one); !checked) {
-      return Failure{OptionError("--extra-at", options.extraAt[i], checked.error().reason)};
+      return Failure{OptionError(names.extraAt, options.extraAt[i], checked.error().reason)};
     }
   }
   Result<LoanWithExtras> paid = PayWithExtras(loan, *extras, calendar);

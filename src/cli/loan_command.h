@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "cli/command_options.h"
+#include "cli/quote_options.h"
 #include "finance/calendar.h"
 #include "finance/extra_payments.h"
 #include "finance/loan_solution.h"
@@ -45,9 +46,10 @@ CommandOutcome RunDepreciation(const CommandOptions& options, const CalendarDate
 CommandOutcome RunCompare(const CommandOptions& options);
 
 // The loan paid with the extras the options give (nothing when they give none), or the option
-// that cannot be paid: each part is checked against the loan by the engine.
+// that cannot be paid, by the given names: each part is checked against the loan by the engine.
 Result<std::optional<LoanWithExtras>> ExtrasOfLoan(const CommandOptions& options,
                                                    const SolvedLoan& loan,
-                                                   const LoanCalendar& calendar);
+                                                   const LoanCalendar& calendar,
+                                                   const ExtraOptionNames& names = {});
 
 }  // namespace qm

@@ -29,23 +29,25 @@ std::optional<int16_t> ReadPaymentNumber(std::string_view text) {
 
 }  // namespace
 
-Result<ExtraPayments> ExtrasOf(const GivenExtras& given) {
+Result<ExtraPayments> ExtrasOf(const GivenExtras& given, const ExtraOptionNames& names) {
   ExtraPayments extras;
   if (given.extra) {
     const std::optional<GivenFigure> figure = ReadFigure(*given.extra, FigureUnit::Money);
-    if (!figure) return Failure{OptionError("--extra", *given.extra, "not a number")};
+    if (!figure) return Failure{OptionError(names.extra, *given.extra, "not a number")};
     if (figure->value < 0) {
-      return Failure{OptionError("--extra", *given.extra, "an extra payment must not be negative")};
+      return Failure{
+          OptionError(names.extra, *given.extra, "an extra payment must not be negative")};
     }
     extras.recurring = figure->value;
   }
   if (given.extraFrom) {
     const std::optional<int16_t> from = ReadPaymentNumber(*given.extraFrom);
     if (!from) {
-      return Failure{OptionError("--extra-from", *given.extraFrom, "not a payment number")};
+      return Failure{OptionError(names.extraFrom, *given.extraFrom, "not a payment number")};
     }
     if (!given.extra) {
-      return Failure{OptionError("--extra-from", *given.extraFrom, "give the --extra it starts")};
+      return Failure{OptionError(names.extraFrom, *given.extraFrom,
+                                 "give the " + std::string(names.extra) + " it starts")};
     }
     extras.recurringFrom = *from;
   }
@@ -58,10 +60,10 @@ Result<ExtraPayments> ExtrasOf(const GivenExtras& given) {
                                     : ReadFigure(at.substr(equals + 1), FigureUnit::Money);
     if (!number || !figure) {
       return Failure{
-          OptionError("--extra-at", at, "give a payment number and an amount, as 12=5000")};
+          OptionError(names.extraAt, at, "give a payment number and an amount, as 12=5000")};
     }
     if (figure->value < 0) {
-      return Failure{OptionError("--extra-at", at, "an extra payment must not be negative")};
+      return Failure{OptionError(names.extraAt, at, "an extra payment must not be negative")};
     }
     extras.oneOffs.push_back({*number, figure->value});
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "finance/loan_terms.h"
 #include "format/cents.h"
 #include "format/number_text.h"
 
@@ -36,6 +37,9 @@ bool ExtraPayments::Empty() const {
 Status CheckExtras(const SolvedLoan& loan, const ExtraPayments& extras) {
   const int count = loan.paymentCount;
   if (!(extras.recurring >= 0)) return Failure{"an extra payment must not be negative"};
+  if (!(extras.recurring <= kLargestAmount)) {
+    return Failure{"an extra payment must be at most " + std::string(kLargestAmountText)};
+  }
   if (extras.recurringFrom < 1 || extras.recurringFrom > count) {
     return Failure{"the loan has no payment " + std::to_string(extras.recurringFrom) +
                    ": its payments are numbered 1 to " + std::to_string(count)};
@@ -43,6 +47,10 @@ Status CheckExtras(const SolvedLoan& loan, const ExtraPayments& extras) {
   for (const ExtraPayments::OneOff& one : extras.oneOffs) {
     if (!(one.amount >= 0)) {
       return Failure{"the extra payment " + Plain(one.amount) + " must not be negative"};
+    }
+    if (!(one.amount <= kLargestAmount)) {
+      return Failure{"the extra payment " + Plain(one.amount) + " must be at most " +
+                     std::string(kLargestAmountText)};
     }
     if (one.payment < 1 || one.payment > count) {
       return Failure{"the loan has no payment " + std::to_string(one.payment) +

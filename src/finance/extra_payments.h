@@ -49,8 +49,8 @@ struct LoanWithExtras {
   std::optional<CalendarDate> lastPaymentDate;  // a monthly loan's
 };
 
-// Why extras cannot be paid on a loan: a negative amount, or a payment number the loan does not
-// have (from 1 to its payment count).
+// Why extras cannot be paid on a loan: a negative amount or one above kLargestAmount, or a
+// payment number the loan does not have (from 1 to its payment count).
 Status CheckExtras(const SolvedLoan& loan, const ExtraPayments& extras);
 
 // The loan's schedule with the extras paid: each period's interest on the balance owed, the

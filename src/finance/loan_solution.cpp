@@ -329,7 +329,7 @@ Result<double, LoanRefusal> SolveAmountFigure(double payment, double periodicRat
   const double amount = periodicRate == 0 ? RoundToCents(payment) * paymentCount
                                           : SolveAmount(payment, periodicRate, paymentCount, 0);
   if (!(std::fabs(amount) <= kLargestAmount)) {
-    // RoundToCents would make it 0: so large a payment at so low a rate is refused.
+    // Beyond the largest amount the fields hold: so large a payment at so low a rate is refused.
     return Refuse(LoanField::Payment, LoanRefusal::Reason::AmountTooLarge,
                   "the solved amount would be too large to hold to the cent");
   }

@@ -19,8 +19,9 @@ inline constexpr float kLargestAnnualRate = 35.0f;
 inline constexpr float kLongestTermYears = 50.0f;
 inline constexpr float kShortestTermYears = 0.0192f;
 inline constexpr int16_t kLongestPaymentCount = 2600;
-// The largest amount RoundToCents holds to the cent: eleven integer digits.
+// The largest amount a figure field takes: eleven integer digits and the cents.
 inline constexpr double kLargestAmount = 99999999999.99;
+inline constexpr std::string_view kLargestAmountText = "99999999999.99";
 // The annual rates a solution may find are below this, in percent: where the rate search of
 // several payments ends, and where the APR is shown as "over".
 inline constexpr float kLargestSolvedRate = 200.0f;

@@ -9,7 +9,9 @@
 namespace qm {
 
 double RoundToCentsByText(double value) {
-  return NumberValue(FormatPicture(NumberText(value, Precision::Double), "###########.##"));
+  bool valid = false;
+  return NumberValue(
+      RenderPictureUncut(NumberText(value, Precision::Double), "###########.##", valid));
 }
 
 double RoundToCents(double value) {

@@ -8,17 +8,17 @@
 namespace qm {
 
 // The whole cents of a magnitude as RoundToCents rounds it, where they are decided without the
-// text: below 10^9 the 16-digit text differs from the value by less than 10^-5 cents and the
-// product by 100 errs by less than that, so away from a half cent both round alike. False where
-// the text must decide (a magnitude of 10^9 or more, or within a thousandth of a cent of a half
-// cent).
+// text: below 10^10 the 16-digit text differs from the value by at most 5 x 10^-5 cents and the
+// product by 100 errs by at most 6.2 x 10^-5 cents; below 10^11 by 5 x 10^-4 and 9.8 x 10^-4.
+// Away from a half cent by more than both, the two round alike. False where the text must decide
+// (a magnitude of 10^11 or more, or one that close to a half cent).
 inline bool CentsOfMagnitude(double magnitude, int64_t& cents) {
-  if (!(magnitude < 1e9)) return false;
+  if (!(magnitude < 1e11)) return false;
   const double hundredths = magnitude * 100;
-  // Below 10^11 the truncation to an integer is the floor, and cheaper than calling it.
+  // Below 10^13 the truncation to an integer is the floor, and cheaper than calling it.
   const auto whole = static_cast<int64_t>(hundredths);
   const double fraction = hundredths - static_cast<double>(whole);
-  if (std::fabs(fraction - 0.5) < 1e-3) return false;
+  if (std::fabs(fraction - 0.5) < (magnitude < 1e10 ? 1e-3 : 1e-2)) return false;
   cents = fraction > 0.5 ? whole + 1 : whole;
   return true;
 }
@@ -34,8 +34,9 @@ inline bool WholeCentsOf(double value, int64_t& cents) {
 // is rounded directly where that cannot differ, which is nearly always.
 double RoundToCents(double value);
 
-// The rounding by definition: through the 16-digit text and the picture "###########.##"; 0 when
-// the magnitude does not fit eleven integer digits (ten for negative amounts).
+// The rounding by definition: the 16-digit text through the picture "###########.##", read back.
+// A magnitude too wide for the picture keeps all its integer digits, never losing the amount;
+// only a text without digits (an infinity or NaN, which no amount holds) reads as 0.
 double RoundToCentsByText(double value);
 
 }  // namespace qm

@@ -64,6 +64,23 @@ TEST(CommandLine, BadInputExits2NamingTheOptionWithNothingOnStandardOutput) {
       {L,
        {"--amount", "10000", "--rate", "12", "--years", "5", "--extra", "5", "--extra-from", "99"},
        "--extra-from 99: the loan has no payment 99: its payments are numbered 1 to 60"},
+      // An extra beyond the largest amount is refused, never paid as 0 or ignored.
+      {L,
+       {"--amount", "10000", "--rate", "12", "--years", "5", "--extra", "100000000000"},
+       "--extra 100000000000: an extra payment must be at most 99999999999.99"},
+      {L,
+       {"--amount", "10000", "--rate", "12", "--years", "5", "--extra",
+        "12345678901234567890123456789012"},
+       "--extra 12345678901234567890123456789012: an extra payment must be at most "
+       "99999999999.99"},
+      {L,
+       {"--amount", "10000", "--rate", "12", "--years", "5", "--extra", "100000000000",
+        "--extra-from", "3"},
+       "--extra 100000000000: an extra payment must be at most 99999999999.99"},
+      {L,
+       {"--amount", "10000", "--rate", "12", "--years", "5", "--extra-at", "3=100000000000"},
+       "--extra-at 3=100000000000: the extra payment 100000000000 must be at most "
+       "99999999999.99"},
       {L,
        {"--amount", "10000", "--rate", "12", "--years", "5", "--company", "x.cfg"},
        "--company x.cfg: only with --format html"},
@@ -497,6 +514,87 @@ TEST(CommandLine, ExtraPaymentsBesideTheLoansOwnFigures) {
   EXPECT_NE(batch.out.find("\r\n1,1992-01-15,988.49,100.00,888.49,100.00,9111.51,\r\n"),
             std::string::npos)
       << batch.out;
+}
+
+// Figures of the largest loans keep every digit: in full in CSV, JSON and HTML, with the report's
+// overflow mark in the text; an extra larger than what is owed repays the loan with its payment.
+TEST(CommandLine, MoneyAtTheTopOfItsRange) {
+  const auto as = [&](std::vector<std::string> options, std::string_view format) {
+    options.insert(options.end(), {"--format", std::string(format)});
+    return Loan(options);
+  };
+  struct Case {
+    std::string_view format;
+    std::string_view shown;
+  };
+  for (const Case& c : {Case{"text", "Total of payments               $%105,002,391,127.73\n"},
+                        Case{"csv", ",99002391127.73,105002391127.73,35.00,"},
+                        Case{"json", "\"total_of_payments\":105002391127.73,"},
+                        Case{"html", ">105,002,391,127.73</td>"}}) {
+    SCOPED_TRACE(c.format);
+    const CommandOutcome outcome =
+        as({"--amount", "6000000000", "--rate", "35", "--years", "50"}, c.format);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_NE(outcome.out.find(c.shown), std::string::npos) << outcome.out;
+  }
+
+  const std::vector<std::string> largest = {
+      "--amount", "99999999999.99",  "--rate",    "35", "--years", "50", "--extra",
+      "1",        "--first-payment", "01-15-1992"};
+  const CommandOutcome csv = as(largest, "csv");
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  EXPECT_NE(csv.out.find(",1649995418175.69,1749995418175.68,35.00,false,600,2916666695.55,"
+                         "false,599,2912067541.23,,1992-01-15,600,1648932564250.79,"
+                         "1062853924.90,2041-12-15\r\n"),
+            std::string::npos)
+      << csv.out;
+  const CommandOutcome text = as(largest, "text");
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("     Payments with the extras                      600\n"
+                          "     Interest with the extras        $%1,648,932,564,250.79\n"
+                          "     Interest saved                  $ 1,062,853,924.90\n"),
+            std::string::npos)
+      << text.out;
+
+  const std::vector<std::string> owed = {
+      "--amount", "10000",          "--rate",          "12",        "--years", "5",
+      "--extra",  "99999999999.99", "--first-payment", "01-15-1992"};
+  const CommandOutcome summary = as(owed, "csv");
+  ASSERT_EQ(summary.status, 0) << summary.err;
+  EXPECT_NE(summary.out.find(",1992-01-15,1,100.00,3246.76,1992-01-15\r\n"), std::string::npos)
+      << summary.out;
+  std::vector<std::string> schedule = owed;
+  schedule.push_back("--schedule");
+  const CommandOutcome rows = as(schedule, "csv");
+  ASSERT_EQ(rows.status, 0) << rows.err;
+  EXPECT_EQ(rows.out,
+            "number,due_date,payment,extra,principal,interest,balance\r\n"
+            "1,1992-01-15,10100.00,9877.56,10000.00,100.00,0.00\r\n");
+}
+
+// A batch's extra columns as the options: the largest extra repays the loan at once, a larger
+// one is refused naming its column, and the other rows go on.
+TEST(CommandLine, ExtraColumnsAtTheTopOfTheirRange) {
+  const CommandOutcome batch = RunCommand(CommandKind::Loan, {"--batch", "--schedule"},
+                                          "amount,rate,years,extra,extra_from,first_payment\n"
+                                          "10000,12,5,99999999999.99,,01-15-1992\n"
+                                          "10000,12,5,100000000000,,01-15-1992\n"
+                                          "10000,12,5,100000000000,3,01-15-1992\n"
+                                          "10000,12,5,5,99,01-15-1992\n"
+                                          "10000,12,1,0,12,01-15-1992\n",
+                                          kToday);
+  EXPECT_EQ(batch.status, 3);
+  EXPECT_TRUE(batch.out.starts_with(
+      "number,due_date,payment,extra,principal,interest,balance,error\r\n"
+      "1,1992-01-15,10100.00,9877.56,10000.00,100.00,0.00,\r\n"
+      ",,,,,,,extra 100000000000: an extra payment must be at most 99999999999.99\r\n"
+      ",,,,,,,extra 100000000000: an extra payment must be at most 99999999999.99\r\n"
+      ",,,,,,,extra_from 99: the loan has no payment 99: its payments are numbered 1 to 60\r\n"
+      "1,1992-01-15,888.49,0.00,788.49,100.00,9211.51,\r\n"))
+      << batch.out;
+  EXPECT_TRUE(batch.out.ends_with("\r\n12,1992-12-15,888.47,0.00,879.67,8.80,0.00,\r\n"))
+      << batch.out;
+  EXPECT_NE(batch.err.find("2 rows answered, 3 refused"), std::string::npos) << batch.err;
 }
 
 }  // namespace

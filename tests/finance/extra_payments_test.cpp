@@ -148,6 +148,11 @@ TEST(ExtraPayments, RefusesNegativeAmountsAndPaymentsTheLoanDoesNotHave) {
       {{100, 0, {}}, "the loan has no payment 0: its payments are numbered 1 to 60"},
       {{0, 1, {{61, 5}}}, "the loan has no payment 61: its payments are numbered 1 to 60"},
       {{0, 1, {{3, -5}}}, "the extra payment -5 must not be negative"},
+      // Beyond the largest amount a field holds, however many digits.
+      {{100000000000, 1, {}}, "an extra payment must be at most 99999999999.99"},
+      {{1e31, 1, {}}, "an extra payment must be at most 99999999999.99"},
+      {{0, 1, {{3, 100000000000}}},
+       "the extra payment 100000000000 must be at most 99999999999.99"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);
@@ -155,6 +160,65 @@ TEST(ExtraPayments, RefusesNegativeAmountsAndPaymentsTheLoanDoesNotHave) {
     ASSERT_FALSE(paid);
     EXPECT_EQ(paid.error().reason, c.reason);
   }
+}
+
+// An extra up to the largest amount, more than is owed, repays the loan with its payment: just
+// what is owed, the principal the balance before it.
+TEST(ExtraPayments, TheLargestExtraRepaysTheLoanWithItsPayment) {
+  const SolvedLoan loan = Solved(10000, 12, 5, Frequency::Monthly);
+  const double largest = 99999999999.99;
+  struct Case {
+    ExtraPayments extras;
+    ExtraPaymentRow last;
+  };
+  const Case cases[] = {
+      {{largest, 1, {}}, {10100.00, 9877.56, 10000.00, 100.00, 0}},
+      {{0, 1, {{3, largest}}}, {9851.44, 9629.00, 9753.90, 97.54, 0}},
+      {{largest, 2, {{2, largest}}}, {9976.34, 9753.90, 9877.56, 98.78, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extras.recurringFrom);
+    const auto paid = PayWithExtras(loan, c.extras, LoanCalendar{12, {1992, 1, 15}, {}});
+    ASSERT_TRUE(paid) << paid.error().reason;
+    ASSERT_FALSE(paid->rows.empty());
+    EXPECT_EQ(paid->rows.back(), c.last);
+    EXPECT_EQ(paid->paymentCount, static_cast<int16_t>(paid->rows.size()));
+    double total = 0;
+    for (const ExtraPaymentRow& row : paid->rows) total += row.payment;
+    EXPECT_NEAR(paid->totalPaid, total, 1e-6);
+    EXPECT_LT(paid->totalPaid, 10400);
+  }
+}
+
+// The largest loan at the highest rate over the longest term: an extra of 1 a month runs all its
+// payments, each row's principal above 0 and the balance falling by it to nothing, the totals
+// those of the rows.
+TEST(ExtraPayments, TheLargestLoanKeepsEveryFigure) {
+  const SolvedLoan loan = Solved(99999999999.99, 35, 50, Frequency::Monthly);
+  ASSERT_EQ(loan.paymentCount, 600);
+  const auto paid = PayWithExtras(loan, {1, 1, {}}, LoanCalendar{12, {1992, 1, 15}, {}});
+  ASSERT_TRUE(paid) << paid.error().reason;
+  ASSERT_EQ(paid->paymentCount, 600);
+  int64_t balance = Cents(loan.amountFinanced);
+  int64_t interest = 0;
+  int64_t total = 0;
+  for (size_t i = 0; i < paid->rows.size(); ++i) {
+    SCOPED_TRACE(i + 1);
+    const ExtraPaymentRow& row = paid->rows[i];
+    ASSERT_GT(row.principal, 0);
+    ASSERT_EQ(Cents(row.payment), Cents(row.principal) + Cents(row.interest));
+    ASSERT_EQ(Cents(row.extra), i + 1 < paid->rows.size() ? 100 : 0);
+    balance -= Cents(row.principal);
+    ASSERT_EQ(Cents(row.balance), balance);
+    interest += Cents(row.interest);
+    total += Cents(row.payment);
+  }
+  EXPECT_EQ(balance, 0);
+  EXPECT_EQ(Cents(paid->interestPaid), interest);
+  EXPECT_EQ(Cents(paid->totalPaid), total);
+  EXPECT_GT(paid->totalPaid, 1.7e12);
+  EXPECT_GT(paid->interestSaved, 0);
+  EXPECT_EQ(Cents(paid->interestSaved), Cents(loan.schedule.financeCharges) - interest);
 }
 
 }  // namespace

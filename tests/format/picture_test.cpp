@@ -123,11 +123,19 @@ TEST(RoundToCentsTest, RoundsHalfAwayFromZeroOnTheSixteenDigitText) {
       {-1234567890.5, -1234567890.5},
       {1.0e-20, 0.0},
       {-0.001, 0.0},
-      // Beyond the picture's eleven integer cells (ten with a sign) the result is 0.
-      {123456789012.0, 0.0},
-      {99999999999.995, 0.0},
-      {-12345678901.0, 0.0},
-      {1.0e17, 0.0},
+      // Wider than the picture's eleven integer cells (ten with a sign), every digit is kept.
+      {123456789012.0, 123456789012.0},
+      {99999999999.995, 100000000000.0},
+      {-12345678901.0, -12345678901.0},
+      {-12345678901.005, -12345678901.01},
+      {105002391127.734, 105002391127.73},
+      {-999999999999.995, -1000000000000.0},
+      {1234567890123.455, 1234567890123.46},
+      {1.0e17, 1.0e17},
+      {1.0e32, 1.0e32},
+      // The 16-digit text decides here too: the 17th digit is rounded away first.
+      {12345678901234567.0, 12345678901234570.0},
+      // No digits: nothing an amount can hold.
       {kInfinity, 0.0},
   };
   for (const auto& c : cases) {
@@ -206,10 +214,13 @@ TEST(RoundToCents, MatchesItsDefinitionBitForBit) {
                                 -1e9,
                                 1e10,
                                 12345678901.004,
+                                99999999999.995,
                                 123456789012.0,
+                                123456789012.345,
+                                1e15,
                                 1e300,
                                 5e-324};
-  std::uniform_int_distribution<int64_t> cents(0, 100'000'000'000);
+  std::uniform_int_distribution<int64_t> cents(0, 100'000'000'000'000);
   std::uniform_real_distribution<double> unit(0, 1);
   std::uniform_int_distribution<int> power(-12, 12);
   for (int i = 0; i < 5000; ++i) {
@@ -229,6 +240,12 @@ TEST(RoundToCents, MatchesItsDefinitionBitForBit) {
     SCOPED_TRACE(testing::Message() << std::hexfloat << v);
     ASSERT_EQ(std::bit_cast<uint64_t>(RoundToCents(v)),
               std::bit_cast<uint64_t>(RoundToCentsByText(v)));
+    // Wherever the fourteen cells hold the rounded amount, it is their reading, bit for bit.
+    const std::string cells = FormatPicture(NumberText(v), "###########.##");
+    if (cells[0] != '%') {
+      ASSERT_EQ(std::bit_cast<uint64_t>(RoundToCents(v)),
+                std::bit_cast<uint64_t>(NumberValue(cells)));
+    }
   }
 }
 

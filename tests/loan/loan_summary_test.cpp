@@ -192,6 +192,30 @@ TEST(LoanSummary, PaymentRowKeepsTheEqualsColumnForLongCountsAndNames) {
   EXPECT_EQ(Cells(l.Screen(), 16, 59, 63), "2,600");
 }
 
+// Figures wider than their field run on over the label before it, every digit kept: a total of
+// payments of 10^11 or more is never 0.00.
+TEST(LoanSummary, FiguresWiderThanTheirFieldKeepEveryDigit) {
+  struct Case {
+    Loan loan;
+    std::string financeCharges, totalOfPayments;
+  };
+  const Case cases[] = {
+      {{6000000000, 0, 35, 600},
+       "FINANCE CHARGES               = 99,002,391,127.73",
+       "TOTAL OF PAYMENTS             =105,002,391,127.73"},
+      {{99999999999.99, 0, 35, 600},
+       "FINANCE CHARGES              1,649,995,418,175.69",
+       "TOTAL OF PAYMENTS            1,749,995,418,175.68"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.loan.netAmount);
+    SettledLoan l(c.loan);
+    EXPECT_FALSE(l.Show());
+    EXPECT_EQ(l.Line(13), c.financeCharges);
+    EXPECT_EQ(l.Line(14), c.totalOfPayments);
+  }
+}
+
 TEST(LoanSummary, EnterGoesToTheScheduleEscBackToTheMenu) {
   struct Case {
     std::string keys;

@@ -24,14 +24,16 @@ namespace {
 
 // The text lines of what the extras do, in the summary's columns.
 void AppendExtrasText(std::string& out, const LoanWithExtras& paid) {
-  out += "     Payments with the extras        " +
-         FormatReportPicture(paid.paymentCount, "            #,###", Precision::Integer) + "\n";
-  // Wide enough that the largest loan's figures keep all their digits.
-  constexpr std::string_view kLargeAmount = "##,###,###,###.##";
-  out += "     Interest with the extras        $" +
-         FormatReportPicture(paid.interestPaid, kLargeAmount) + "\n";
-  out += "     Interest saved                  $" +
-         FormatReportPicture(paid.interestSaved, kLargeAmount) + "\n";
+  out += FormatReportPicture(paid.paymentCount,
+                             "     Payments with the extras                    #,###") +
+         "\n";
+  // A figure too wide for its field runs on over the blanks of its label, as the summary's do.
+  out += FormatReportPicture(paid.interestPaid,
+                             "     Interest with the extras        $##,###,###,###.##") +
+         "\n";
+  out += FormatReportPicture(paid.interestSaved,
+                             "     Interest saved                  $##,###,###,###.##") +
+         "\n";
   if (paid.lastPaymentDate) {
     out += "     Last payment                          " + DateText(*paid.lastPaymentDate) + "\n";
   }
@@ -122,7 +124,8 @@ void AppendPayoffText(std::string& out, const Payoff& payoff, int16_t periodsPer
     std::snprintf(day, sizeof day, "%8d", static_cast<int>(d + 1));
     out += day;
     out += "     ";
-    out += FormatPicture(NumberText(payoff.amounts[d]), "###,###,###.##");
+    bool valid = true;
+    out += RenderPictureUncut(NumberText(payoff.amounts[d]), "###,###,###.##", valid);
     out += '\n';
   }
 }

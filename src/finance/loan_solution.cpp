@@ -51,7 +51,8 @@ LoanRefusal Refuse(LoanField field, LoanRefusal::Reason reason, std::string mess
 }
 
 std::string PaymentShown(double payment) {
-  std::string shown = FormatPicture(NumberText(payment), "$$#########,.##");
+  bool valid = true;
+  std::string shown = RenderPictureUncut(NumberText(payment), "$$#########,.##", valid);
   shown.erase(0, shown.find_first_not_of(' '));
   return shown;
 }

@@ -238,7 +238,7 @@ PictureField FindPictureField(std::string_view labelledPicture) {
   return PictureField{field.begin, field.end};
 }
 
-std::string FormatReportPicture(double value, std::string_view reportPicture, Precision precision) {
+std::string FormatReportPicture(double value, std::string_view reportPicture) {
   const size_t begin = reportPicture.find_first_of("#,.");
   if (begin == std::string_view::npos) return std::string(reportPicture);
   size_t end = begin;
@@ -305,15 +305,17 @@ std::string FormatReportPicture(double value, std::string_view reportPicture, Pr
 
   if (number.size() <= field.size()) {
     text.append(field.size() - number.size(), ' ');
-    text += number;
-  } else if (number.size() - field.size() <= 4) {
-    text += '%';
-    text += number;
   } else {
-    const std::string exponentText = ExponentNumberText(value, precision);
-    text += '%';
-    text += exponentText.substr(negative ? 0 : 1);
+    // Too wide: the number runs on over the blanks before the field, so that every digit is
+    // printed and the figure ends where its field ends; past them it widens the line, leaving
+    // the label's words whole.
+    size_t excess = number.size() - field.size();
+    while (excess > 0 && !text.empty() && text.back() == ' ') {
+      text.pop_back();
+      --excess;
+    }
   }
+  text += number;
   text += trailing;
   return text;
 }

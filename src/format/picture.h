@@ -33,9 +33,8 @@ std::string RenderPictureUncut(std::string_view numberText, std::string_view pic
 
 // The printer's text for one figure: the literal text around one field of '#', ',' and '.'. A
 // comma before the point groups by three; the value's own 17 digits are rounded half away from
-// zero. A number that needs up to four positions more than the field is printed in full after
-// '%'; one that needs more is printed after '%' in the exponent form of the given precision.
-std::string FormatReportPicture(double value, std::string_view reportPicture,
-                                Precision precision = Precision::Double);
+// zero. A number wider than the field runs on over the blanks before it, ending where the field
+// ends; where they are too few, it widens the text, every digit printed and no label cut.
+std::string FormatReportPicture(double value, std::string_view reportPicture);
 
 }  // namespace qm

@@ -1,6 +1,7 @@
 #include "report/html_quote.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -237,7 +238,7 @@ void Schedule(std::string& out, const QuoteDescription& quote) {
   if (monthly) out += "<th>Due</th>";
   if (extras) out += "<th>Paid</th><th>Extra</th>";
   out += "<th>Principal</th><th>Interest</th><th>Balance</th></tr></thead>\n<tbody>\n";
-  float yearInterest = 0;
+  int64_t yearInterestCents = 0;  // the rows are whole cents
   for (size_t i = 0; i < lines.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
     const ScheduleLine& line = lines[i];
@@ -251,15 +252,14 @@ void Schedule(std::string& out, const QuoteDescription& quote) {
     out += "<td class=\"figure\">" + Money(line.principal) + "</td>";
     out += "<td class=\"figure\">" + Money(line.interest) + "</td>";
     out += "<td class=\"figure\">" + Money(line.balance) + "</td></tr>\n";
-    yearInterest = static_cast<float>(static_cast<double>(yearInterest) + line.interest);
+    yearInterestCents += std::llround(line.interest * 100);
     const bool last = i + 1 == lines.size();
     if (last || (date.due && date.due->month == 12)) {
       out += "<tr class=\"year\"><td colspan=\"" + std::to_string(columns - 1) +
              "\">Interest paid during calendar year " + std::to_string(date.calendarYear) +
-             "</td><td class=\"figure\">" +
-             std::string(TrimBlanks(FormatPicture(NumberText(yearInterest), "#######,.##"))) +
+             "</td><td class=\"figure\">" + Money(static_cast<double>(yearInterestCents) / 100) +
              "</td></tr>\n";
-      yearInterest = 0;
+      yearInterestCents = 0;
     }
   }
   out += "</tbody>\n</table>\n";

@@ -125,28 +125,27 @@ class ReportBuilder {
   void LoanSummary() {
     constexpr std::string_view kAmount = "   ###,###,###.##";
     constexpr std::string_view kLargeAmount = "##,###,###,###.##";
-    auto figure = [&](std::string_view label, double value, std::string_view picture,
-                      Precision precision = Precision::Double) {
-      Line(std::string(label) + FormatReportPicture(value, picture, precision));
+    // A figure too wide for its field runs on over the blanks of its label.
+    auto figure = [&](std::string_view label, double value, std::string_view picture) {
+      Line(FormatReportPicture(value, std::string(label) + std::string(picture)));
     };
     figure("     Net to Borrower                 $", loan_.netAmount, kAmount);
     figure("     Sum of loan fees                $", loan_.loanFees, kAmount);
     figure("     Total amount financed           $", loan_.amountFinanced, kAmount);
     figure("     Interest rate                   %", static_cast<double>(loan_.annualRatePercent),
-           "            ##.##", Precision::Single);
+           "            ##.##");
     figure("     Finance charges                 $", loan_.summary.financeCharges, kLargeAmount);
     figure("     Total of payments               $", loan_.summary.totalOfPayments, kLargeAmount);
     figure("     Annual percentage rate (APR)    %", static_cast<double>(loan_.summary.aprPercent),
-           "           ###.##", Precision::Single);
-    figure("     Number of payments               ", loan_.paymentCount, "            #,###",
-           Precision::Integer);
+           "           ###.##");
+    figure("     Number of payments               ", loan_.paymentCount, "            #,###");
 
     const LoanSummaryFigures& closing = loan_.summary;
     const std::string count = std::string(TrimBlanks(NumberText(closing.equalPayments)));
     std::string label = "     " + count + " payments of";
     label.append(static_cast<size_t>(std::max(0, 10 - static_cast<int>(count.size()))), ' ');
     label += "          $";
-    Line(label + FormatReportPicture(loan_.payment, kAmount) + "  " +
+    Line(FormatReportPicture(loan_.payment, label + std::string(kAmount)) + "  " +
          std::string(FrequencyInfo(loan_.frequency).name));
     if (closing.balloon) {
       figure("     Balloon payment due             $", closing.lastPayment, kAmount);
@@ -157,18 +156,20 @@ class ReportBuilder {
 
   void DepreciationSummary() {
     constexpr std::string_view kMoney = "$$#########,.##";
+    // Every digit, however wide: the labels end in blanks for a wide figure to run over.
+    auto money = [&](double value) {
+      bool valid = true;
+      return std::string(TrimBlanks(RenderPictureUncut(NumberText(value), kMoney, valid)));
+    };
     Line("     Equipment to be depreciated:     " + report_.client.equipmentName);
     Line("     Identification / Serial Number:  " + report_.client.serialNumber);
-    Line("     Purchase price of equipment:     " +
-         std::string(TrimBlanks(FormatPicture(NumberText(d_.purchasePrice), kMoney))));
+    Line("     Purchase price of equipment:     " + money(d_.purchasePrice));
     Line("     Date of purchase:                " + d_.purchaseDate);
     Line("     Depreciation period:             " +
          std::string(TrimBlanks(FormatPicture(NumberText(d_.itemLife), "####"))) + " " +
          d_.periodPlural);
-    Line("     Scrap Value after depreciation:  " +
-         std::string(TrimBlanks(FormatPicture(NumberText(d_.scrapValue), kMoney))));
-    Line("     Straight line depreciation:      " +
-         std::string(TrimBlanks(FormatPicture(NumberText(d_.straightLinePerPeriod), kMoney))) +
+    Line("     Scrap Value after depreciation:  " + money(d_.scrapValue));
+    Line("     Straight line depreciation:      " + money(d_.straightLinePerPeriod) +
          " per period");
   }
 
@@ -217,7 +218,7 @@ class ReportBuilder {
       const double sumOfDigits = d_.sumOfDigitsTable[static_cast<size_t>(i)];
       std::string line;
       PadTo(line, 8);
-      line += FormatReportPicture(i, "####", Precision::Integer);
+      line += FormatReportPicture(i, "####");
       PadTo(line, 32);
       line += FormatReportPicture(straightLine, kFigure);
       PadTo(line, 63);
@@ -242,33 +243,33 @@ class ReportBuilder {
     const std::vector<AmortizationRow>& table = loan_.schedule.rows;
     const int count = std::min<int>(loan_.paymentCount, static_cast<int>(table.size()) - 1);
     const LoanCalendar calendar{loan_.periodsPerYear, report_.firstPayment, report_.today};
-    float yearInterest = 0;
+    // The rows are whole cents: a year's interest is their sum, to the cent.
+    int64_t yearInterestCents = 0;
     for (int i = 1; i <= count; ++i) {
       std::string line;
       const PaymentDate date = DateOfPayment(calendar, i);
       if (date.due) {
-        line = FormatReportPicture(i, "  ####", Precision::Integer) + "      " +
+        line = FormatReportPicture(i, "  ####") + "      " +
                report_.monthNames[static_cast<size_t>(date.due->month)] +
                NumberText(date.due->day) + "," + PlainNumber(date.due->year);
         // The principal's column whatever the digits of the day and the year.
         PadTo(line, kPrincipalColumn);
       } else {
-        line = FormatReportPicture(i, "       ####   ", Precision::Integer);
+        line = FormatReportPicture(i, "       ####   ");
       }
       const double interest = table[static_cast<size_t>(i)].interest;
       line += FormatReportPicture(table[static_cast<size_t>(i)].principal, kFigure);
       line += FormatReportPicture(interest, kFigure);
       line += FormatReportPicture(table[static_cast<size_t>(i)].balance, kFigure);
       Line(std::move(line));
-      yearInterest = static_cast<float>(static_cast<double>(yearInterest) + interest);
+      yearInterestCents += std::llround(interest * 100);
 
       const bool last = i == count;
       if (last || (date.due && date.due->month == 12)) {
-        Line("             Interest paid during calendar year" + PlainNumber(date.calendarYear) +
-             "  =" +
-             FormatReportPicture(static_cast<double>(yearInterest), " #,###,###.##",
-                                 Precision::Single));
-        yearInterest = 0;
+        Line(FormatReportPicture(static_cast<double>(yearInterestCents) / 100,
+                                 "             Interest paid during calendar year" +
+                                     PlainNumber(date.calendarYear) + "  = #,###,###.##"));
+        yearInterestCents = 0;
       }
       if (last) break;
       if (linesOnPage_ == kLinesPerPage) PageBreak();

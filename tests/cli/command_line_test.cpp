@@ -527,7 +527,7 @@ TEST(CommandLine, MoneyAtTheTopOfItsRange) {
     std::string_view format;
     std::string_view shown;
   };
-  for (const Case& c : {Case{"text", "Total of payments               $%105,002,391,127.73\n"},
+  for (const Case& c : {Case{"text", "Total of payments               $105,002,391,127.73\n"},
                         Case{"csv", ",99002391127.73,105002391127.73,35.00,"},
                         Case{"json", "\"total_of_payments\":105002391127.73,"},
                         Case{"html", ">105,002,391,127.73</td>"}}) {
@@ -548,10 +548,19 @@ TEST(CommandLine, MoneyAtTheTopOfItsRange) {
                          "1062853924.90,2041-12-15\r\n"),
             std::string::npos)
       << csv.out;
+  // A year's interest is the rows' sum to the cent, in full, the label's words kept.
+  std::vector<std::string> scheduled(largest.begin(), largest.end() - 4);
+  scheduled.insert(scheduled.end(), {"--first-payment", "01-15-1992", "--schedule"});
+  const CommandOutcome yearText = as(scheduled, "text");
+  EXPECT_NE(yearText.out.find("Interest paid during calendar year 1992   =34,999,999,017.77\n"),
+            std::string::npos);
+  const CommandOutcome yearHtml = as(scheduled, "html");
+  EXPECT_NE(yearHtml.out.find("calendar year 1992</td><td class=\"figure\">34,999,999,017.77<"),
+            std::string::npos);
   const CommandOutcome text = as(largest, "text");
   ASSERT_EQ(text.status, 0) << text.err;
   EXPECT_NE(text.out.find("     Payments with the extras                      600\n"
-                          "     Interest with the extras        $%1,648,932,564,250.79\n"
+                          "     Interest with the extras        $1,648,932,564,250.79\n"
                           "     Interest saved                  $ 1,062,853,924.90\n"),
             std::string::npos)
       << text.out;

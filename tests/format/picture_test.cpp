@@ -148,52 +148,50 @@ TEST(FormatReportPictureTest, RoundsTheStoredValueIntoTheField) {
   struct Case {
     double value;
     const char* picture;
-    Precision precision;
     const char* expected;
   };
-  const Precision d = Precision::Double;
   const Case cases[] = {
-      {0.5, "            ##.##", d, "             0.50"},
-      {1234567.891, "   ###,###,###.##", d, "     1,234,567.89"},
-      {1234.0, "            #,###", d, "            1,234"},
-      {1234567.0, "##,###,###", d, " 1,234,567"},
-      {360.0, "       ####   ", d, "        360   "},
-      {5.5, "$###.## CR", d, "$  5.50 CR"},
-      {8.25, "##.##.", d, " 8.25."},
+      {0.5, "            ##.##", "             0.50"},
+      {1234567.891, "   ###,###,###.##", "     1,234,567.89"},
+      {1234.0, "            #,###", "            1,234"},
+      {1234567.0, "##,###,###", " 1,234,567"},
+      {360.0, "       ####   ", "        360   "},
+      {5.5, "$###.## CR", "$  5.50 CR"},
+      {8.25, "##.##.", " 8.25."},
       // The stored digits decide: single 2.675 is 2.67499995..., double 2.67499999...
-      {static_cast<double>(2.675f), "#.##", d, "2.67"},
-      {2.675, "#.##", d, "2.67"},
-      {1.005, "#.##", d, "1.00"},
+      {static_cast<double>(2.675f), "#.##", "2.67"},
+      {2.675, "#.##", "2.67"},
+      {1.005, "#.##", "1.00"},
       // An exact half rounds away from zero.
-      {0.125, "#.##", d, "0.13"},
-      {2.5, "#", d, "3"},
-      {-2.5, "##", d, "-3"},
+      {0.125, "#.##", "0.13"},
+      {2.5, "#", "3"},
+      {-2.5, "##", "-3"},
       // The sign takes a position; a 0 before the point only when one is left over.
-      {-5.0, "####", d, "  -5"},
-      {-0.5, "#.##", d, "-.50"},
-      {-0.5, "##.##", d, "-0.50"},
-      {0.5, ".##", d, ".50"},
-      {-0.001, "##.##", d, "-0.00"},
-      {0.2, "####", d, "   0"},
-      {-0.2, "####", d, "  -0"},
-      {-0.2, "#", d, "%-0"},
-      // Up to four positions short: '%' and the number in full.
-      {123456.0, "####", d, "%123456"},
-      {12345.0, "            #,###", d, "            %12,345"},
-      {99.996, "##.##", d, "%100.00"},
-      {12345.0, "#", d, "%12345"},
-      // More than four short: '%' and the exponent form.
-      {123456.0, "#", d, "%1.23456D+05"},
-      {123456.0, "#", Precision::Single, "%1.23456E+05"},
-      {-1234567.0, "##", d, "%-1.234567D+06"},
-      {1.0e20, "   ###,###.##", d, "   %1D+20"},
-      {kInfinity, "####", d, "%INF"},
-      {-kInfinity, "####", d, "%-INF"},
-      {42.0, "TOTAL", d, "TOTAL"},
+      {-5.0, "####", "  -5"},
+      {-0.5, "#.##", "-.50"},
+      {-0.5, "##.##", "-0.50"},
+      {0.5, ".##", ".50"},
+      {-0.001, "##.##", "-0.00"},
+      {0.2, "####", "   0"},
+      {-0.2, "####", "  -0"},
+      {-0.2, "#", "-0"},
+      // Too wide: the number runs on over the text before the field, every digit printed.
+      {123456.0, "####", "123456"},
+      {12345.0, "            #,###", "           12,345"},
+      {99.996, "   ##.##", "  100.00"},
+      {12345.0, "#", "12345"},
+      {-1234567.0, "##", "-1234567"},
+      {1.0e20, "   ###,###.##", "100,000,000,000,000,000,000.00"},
+      {12345.0, "AB #,###", "AB12,345"},
+      {12345.0, "AB#,###", "AB12,345"},
+      {123456789012.34, "     #########.##", "  123456789012.34"},
+      {kInfinity, "####", "%INF"},
+      {-kInfinity, "####", "%-INF"},
+      {42.0, "TOTAL", "TOTAL"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.value << " through \"" << c.picture << '"');
-    EXPECT_EQ(FormatReportPicture(c.value, c.picture, c.precision), c.expected);
+    EXPECT_EQ(FormatReportPicture(c.value, c.picture), c.expected);
   }
 }
 TEST(RoundToCents, MatchesItsDefinitionBitForBit) {

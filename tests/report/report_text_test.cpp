@@ -524,7 +524,7 @@ TEST(ReportText, DepreciationPagesAndTotals) {
       {3100, 31, 2, "      3,100.00                       3,100.00"},
       {8300, 83, 3, "      8,300.00                       8,300.00"},
       // Figures past the report picture still add up to the figures printed.
-      {2e9, 1, 1, "%2,000,000,000.00" + std::string(14, ' ') + "%2,000,000,000.00"},
+      {2e9, 1, 1, "2,000,000,000.00" + std::string(15, ' ') + "2,000,000,000.00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.life);

@@ -176,7 +176,7 @@ TEST(NumericExtremes, LoansAtTheirWidest) {
        "30",
        "DAY #",
        63,
-       {{"Sum of loan fees", "-999,999.00"}, {"Annual percentage rate", "%-200.00"}}},
+       {{"Sum of loan fees", "-999,999.00"}, {"Annual percentage rate", "%          -200.00"}}},
       // The largest amount's rate solved from a payment just below a rate of 200 percent.
       {"the rate solved just below 200 percent",
        2,
@@ -195,7 +195,7 @@ TEST(NumericExtremes, LoansAtTheirWidest) {
        "1",
        "DAY #",
        2600,
-       {{"Net to Borrower", "%14,857,1"}, {"Total amount financed", "%14,857,1"}}},
+       {{"Net to Borrower", "$14,857,1"}, {"Total amount financed", "$14,857,1"}}},
       {"one monthly payment at a rate just below the largest solved",
        1,
        {"10790000", "", "", "", "0.08", "12570000"},
@@ -379,8 +379,8 @@ struct DepreciationCase {
 };
 
 // Depreciation of 9999 periods and of the widest price and scrap value in one period: the table
-// at its end and past it and the printed report are complete; the report marks the figures too
-// wide for its pictures with '%'.
+// at its end and past it and the printed report are complete; the report prints the figures too
+// wide for its pictures in full.
 TEST(NumericExtremes, DepreciationAtItsWidest) {
   const DepreciationCase cases[] = {
       {"9999 periods",
@@ -394,7 +394,8 @@ TEST(NumericExtremes, DepreciationAtItsWidest) {
        "10,999,999,",
        "   1",
        8,
-       {{"Straight line depreciation:", "%"}, {"Purchase price of equipment:", "%"}}},
+       {{"Straight line depreciation:", "$10,999,999,998.00 per period"},
+        {"Purchase price of equipment:", "$9,999,999,999.00"}}},
       {"the smallest price over 9999 periods",
        {"0.01", "9999", ""},
        "0.00",

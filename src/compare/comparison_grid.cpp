@@ -67,7 +67,7 @@ Next ShowComparisonGrid(Display& display, const std::string& frequencyName,
   ShowCentered(display, true, 25, "[ENTER]=Continue", display.Color(15));
   std::string key;
   do {
-    WaitKey(display, key);
+    if (WaitKey(display, key) == Flow::Quit) return Next::Exit;
   } while (key != "\r");
   return Next::FreshMainMenu;
 }

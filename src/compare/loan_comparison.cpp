@@ -48,9 +48,9 @@ bool TakeField(const LoanWorksheet& w, LoanField field, ComparisonTerms& terms) 
   return !RefusalOfComparisonField(terms, field);
 }
 
-// The six fields in order; false when one was left with Esc.
-bool EnterComparisonFigures(Display& display, LoanWorksheet& w, const EntryLayout& layout,
-                            ComparisonTerms& terms) {
+// The six fields in order: Accepted when all are taken, else Escape or Quit as one was left.
+FieldExit EnterComparisonFigures(Display& display, LoanWorksheet& w, const EntryLayout& layout,
+                                 ComparisonTerms& terms) {
   size_t k = 0;
   while (k < kFieldWidths.size()) {
     const auto field = static_cast<LoanField>(k);
@@ -60,7 +60,7 @@ bool EnterComparisonFigures(Display& display, LoanWorksheet& w, const EntryLayou
     }
     for (;;) {
       const FieldExit exit = EditField(display, w, layout, field, kFieldWidths[k]);
-      if (exit == FieldExit::Escape) return false;
+      if (exit == FieldExit::Escape || exit == FieldExit::Quit) return exit;
       if (exit == FieldExit::Up) {
         if (k > 0) --k;
         break;
@@ -72,7 +72,7 @@ bool EnterComparisonFigures(Display& display, LoanWorksheet& w, const EntryLayou
       display.console.Beep();
     }
   }
-  return true;
+  return FieldExit::Accepted;
 }
 
 }  // namespace
@@ -81,16 +81,28 @@ Next RunLoanComparison(App& app) {
   app.worksheet.calculationKind = CalculationKind::Comparison;
   ShowCentered(app, true, 2, app.mainMenuItems[1], app.Color(14));
   ClearWorkArea(app);
-  if (!ChooseFrequency(app, app.titleLine, app.frequencyNames, app.worksheet,
-                       app.frequencySuffix)) {
-    return Next::ReturningMainMenu;
+  switch (
+      ChooseFrequency(app, app.titleLine, app.frequencyNames, app.worksheet, app.frequencySuffix)) {
+    case FieldExit::Quit:
+      return Next::Exit;
+    case FieldExit::Accepted:
+      break;
+    default:
+      return Next::ReturningMainMenu;
   }
   ClearWorkArea(app);
   DrawEntryScreen(app, app.worksheet, app.frequencySuffix, app.entry);
   app.console.SetNumLock(-1);
   ComparisonTerms terms;
   terms.periodsPerYear = app.worksheet.periodsPerYear;
-  if (!EnterComparisonFigures(app, app.worksheet, app.entry, terms)) return Next::LoanComparison;
+  switch (EnterComparisonFigures(app, app.worksheet, app.entry, terms)) {
+    case FieldExit::Quit:
+      return Next::Exit;
+    case FieldExit::Accepted:
+      break;
+    default:
+      return Next::LoanComparison;
+  }
   // Each field has passed its rule as it was taken, so the terms are not refused here.
   const Result<ComparisonGrid, ComparisonRefusal> grid = CompareLoans(terms);
   if (!grid) return Next::LoanComparison;

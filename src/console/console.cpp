@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "console/keys.h"
+
 namespace qm {
 
 namespace {
@@ -98,21 +100,40 @@ std::string Console::ReadKey() {
 }
 
 std::string Console::WaitForKey(std::optional<MonoTime> deadline) {
+  if (quitting_) {
+    // Still a look at the terminal, without waiting: a loop that went on waiting for keys after
+    // the quit shows as the spin it is instead of a silent one.
+    (void)terminal_.WaitForInput(terminal_.Now());
+    return keys::kQuit;
+  }
   Present();
   InputEvent event = terminal_.WaitForInput(deadline);
-  if (event.kind == InputEvent::Kind::Quit) throw QuitRequest{};
+  if (event.kind == InputEvent::Kind::Quit) {
+    quitting_ = true;
+    return keys::kQuit;
+  }
   if (event.kind == InputEvent::Kind::Key) return event.key;
   return {};
 }
 
-void Console::WaitUntilLargeEnough() {
-  if (terminal_.WaitUntilLargeEnough().kind == InputEvent::Kind::Quit) throw QuitRequest{};
+Flow Console::DiscardTypedKeys() {
+  for (std::string key = ReadKey(); !key.empty(); key = ReadKey()) {
+    if (key == keys::kQuit) return Flow::Quit;
+  }
+  return Flow::Continue;
+}
+
+Flow Console::WaitUntilLargeEnough() {
+  if (!quitting_ && terminal_.WaitUntilLargeEnough().kind == InputEvent::Kind::Quit) {
+    quitting_ = true;
+  }
+  return quitting_ ? Flow::Quit : Flow::Continue;
 }
 
 std::string Console::ReadKeyBlocking() {
   std::string key;
   while (key.empty()) key = WaitForKey(std::nullopt);
-  if (key.size() == 2 && key[0] == '\0') return std::string(1, '\0');
+  if (keys::IsExtended(key) && key != keys::kQuit) return std::string(1, '\0');
   return key;
 }
 
@@ -140,22 +161,28 @@ MonoTime Console::TickTime(int64_t tick) const {
          static_cast<MonoTime>(std::ceil(static_cast<double>(tick) * kTickNanoseconds));
 }
 
-void Console::WaitTicks(int count) {
-  if (count <= 0) return;
-  Present();
-  const MonoTime deadline = TickTime(TickAt(terminal_.Now()) + count);
+Flow Console::SleepUntil(MonoTime deadline) {
   while (terminal_.Now() < deadline) {
-    if (terminal_.Sleep(deadline).kind == InputEvent::Kind::Quit) throw QuitRequest{};
+    if (terminal_.Sleep(deadline).kind == InputEvent::Kind::Quit) {
+      quitting_ = true;
+      return Flow::Quit;
+    }
   }
+  return Flow::Continue;
 }
 
-void Console::Delay(int64_t nanoseconds) {
-  if (nanoseconds <= 0) return;
+Flow Console::WaitTicks(int count) {
+  if (quitting_) return Flow::Quit;
+  if (count <= 0) return Flow::Continue;
   Present();
-  const MonoTime deadline = terminal_.Now() + nanoseconds;
-  while (terminal_.Now() < deadline) {
-    if (terminal_.Sleep(deadline).kind == InputEvent::Kind::Quit) throw QuitRequest{};
-  }
+  return SleepUntil(TickTime(TickAt(terminal_.Now()) + count));
+}
+
+Flow Console::Delay(int64_t nanoseconds) {
+  if (quitting_) return Flow::Quit;
+  if (nanoseconds <= 0) return Flow::Continue;
+  Present();
+  return SleepUntil(terminal_.Now() + nanoseconds);
 }
 
 void Console::PlayTune(std::string_view tune) {

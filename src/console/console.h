@@ -15,9 +15,10 @@
 
 namespace qm {
 
-// Thrown by the key waits when the program is asked to end (a signal, Ctrl+C); only the
-// program loop catches it, and ends through the exit.
-struct QuitRequest {};
+// How a wait that reads no key ended: the program goes on, or it has been asked to end (a
+// signal, Ctrl+C, the terminal gone) and the caller leaves for the exit. A key wait says the
+// same with keys::kQuit.
+enum class [[nodiscard]] Flow{Continue, Quit};
 
 struct LockKeys {
   bool numLock = false;
@@ -56,26 +57,29 @@ class Console {
   void SetCursorShape(int firstLine, int lastLine);
   std::pair<int, int> GetCursorShape() const;
 
-  // Keyboard
+  // Keyboard. Once the program has been asked to end, every key wait returns keys::kQuit at
+  // once and every other wait Flow::Quit, so no wait can lose the request.
   std::string ReadKey();          // never waits
-  std::string ReadKeyBlocking();  // waits; an extended key is returned as NUL
+  std::string ReadKeyBlocking();  // waits; an extended key is returned as NUL, keys::kQuit whole
   // Waits for a key at most until the deadline; empty when none came.
   std::string WaitForKey(std::optional<MonoTime> deadline);
+  // Throws away the keys typed so far, without waiting.
+  Flow DiscardTypedKeys();
   LockKeys ReadLockKeys() const { return locks_; }
-  // Returns once the terminal holds the whole screen; throws QuitRequest when the program is
-  // asked to end before.
-  void WaitUntilLargeEnough();
+  // Returns once the terminal holds the whole screen, or with Quit when the program is asked
+  // to end before.
+  Flow WaitUntilLargeEnough();
   // Whether the program has been asked to end (a signal, Ctrl+C, the terminal gone); never
-  // waits. The program then ends by throwing QuitRequest.
-  bool QuitPending() { return terminal_.QuitPending(); }
+  // waits.
+  bool QuitPending() { return quitting_ || terminal_.QuitPending(); }
   void SetNumLock(int state);
   void SetCapsLock(int state);
 
   // Machine, time and sound
   int ReadDisplayKind() { return terminal_.DisplayKind(); }
-  void WaitTicks(int count);
+  Flow WaitTicks(int count);
   // Waits for the given time without reading keys (they stay queued).
-  void Delay(int64_t nanoseconds);
+  Flow Delay(int64_t nanoseconds);
   void PlayTune(std::string_view tune);
   void Beep();
   bool TuneInBackground() const { return tuneBackground_; }
@@ -91,6 +95,7 @@ class Console {
 
  private:
   MonoTime TickTime(int64_t tick) const;
+  Flow SleepUntil(MonoTime deadline);
   int64_t TickAt(MonoTime time) const;
 
   Terminal& terminal_;
@@ -99,6 +104,7 @@ class Console {
   LockKeys locks_;
   bool tuneBackground_ = false;
   bool dirty_ = true;
+  bool quitting_ = false;  // a wait has reported the request to end
   MonoTime tickEpoch_;
 };
 

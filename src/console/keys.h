@@ -47,6 +47,9 @@ inline const std::string kPageDown = Extended(kScanPageDown);
 inline const std::string kIns = Extended(kScanIns);
 inline const std::string kDel = Extended(kScanDel);
 inline const std::string kAltF10 = Extended(kScanAltF10);
+// Not a key: a key wait's answer when the program has been asked to end (a signal, Ctrl+C, the
+// terminal gone). No key sends scan code 0.
+inline const std::string kQuit = Extended(0);
 inline std::string F(int n) {
   return Extended(static_cast<uint8_t>(kScanF1 + n - 1));
 }

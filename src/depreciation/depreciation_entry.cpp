@@ -25,7 +25,7 @@ constexpr int kLifeWidth = 4;
 constexpr int kScrapWidth = 10;
 
 // The field being entered, or how the entry ended.
-enum class Step { Price, Life, Scrap, Settled, Restart };
+enum class Step { Price, Life, Scrap, Settled, Restart, Quit };
 
 void ShowPrompt(Display& display, const std::string& prompt) {
   ShowCentered(display, true, 25, prompt, display.Color(15));
@@ -39,6 +39,7 @@ Step RunPrice(Display& display, const LoanWorksheet& w, const EntryLayout& layou
     display.console.ShowCursor();
     const FieldExit exit =
         EditTextAt(display, w, d.priceText, kPriceRow, kValueColumn, kPriceWidth);
+    if (exit == FieldExit::Quit) return Step::Quit;
     if (exit == FieldExit::Up) return Step::Price;
     if (exit == FieldExit::Escape) return Step::Restart;
     d.purchasePrice = NumberValue(d.priceText);
@@ -52,6 +53,7 @@ Step RunLife(Display& display, const LoanWorksheet& w, const EntryLayout& layout
   ShowPrompt(display, layout.prompts[1]);
   for (;;) {
     const FieldExit exit = EditTextAt(display, w, d.lifeText, kLifeRow, kValueColumn, kLifeWidth);
+    if (exit == FieldExit::Quit) return Step::Quit;
     // The field shows the whole number of periods taken from the text.
     const std::optional<int16_t> life = RoundToInt16(NumberValue(d.lifeText));
     d.itemLife = life.value_or(0);
@@ -69,6 +71,7 @@ Step RunScrap(Display& display, const LoanWorksheet& w, const EntryLayout& layou
               DepreciationFigures& d) {
   ShowPrompt(display, layout.prompts[2]);
   const FieldExit exit = EditTextAt(display, w, d.scrapText, kScrapRow, kValueColumn, kScrapWidth);
+  if (exit == FieldExit::Quit) return Step::Quit;
   if (exit == FieldExit::Up) return Step::Life;
   if (exit == FieldExit::Escape) return Step::Restart;
   d.scrapValue = NumberValue(d.scrapText);  // any value; blank is 0
@@ -97,9 +100,14 @@ Next RunDepreciation(App& app) {
   app.worksheet.calculationKind = CalculationKind::Depreciation;
   ShowCentered(app, true, 2, app.mainMenuItems[2], app.Color(14));
   ClearWorkArea(app);
-  if (!ChooseFrequency(app, app.titleLine, app.frequencyNames, app.worksheet,
-                       app.frequencySuffix)) {
-    return Next::ReturningMainMenu;
+  switch (
+      ChooseFrequency(app, app.titleLine, app.frequencyNames, app.worksheet, app.frequencySuffix)) {
+    case FieldExit::Quit:
+      return Next::Exit;
+    case FieldExit::Accepted:
+      break;
+    default:
+      return Next::ReturningMainMenu;
   }
   ClearWorkArea(app);
   DrawDepreciationScreen(app, app.worksheet, app.frequencySuffix, app.entry);
@@ -119,6 +127,8 @@ Next RunDepreciation(App& app) {
       case Step::Restart:
         ClearPrompts(app.entry);
         return Next::Depreciation;
+      case Step::Quit:
+        return Next::Exit;
       case Step::Settled: {
         DepreciationFigures& d = app.depreciation;
         d.depreciableAmount = DepreciableAmountOf(d.purchasePrice, d.scrapValue);

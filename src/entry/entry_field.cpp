@@ -49,6 +49,7 @@ FieldExit EditTextAt(Display& display, const LoanWorksheet& w, std::string& text
   if (wipeWidth > 0)
     display.console.PrintAt(std::string(static_cast<size_t>(wipeWidth), ' '), row, column, 0);
   const FieldExit exit = EditTextField(display, text, {width, true, HelpOfCalculation(display, w)});
+  if (exit == FieldExit::Quit) return exit;
   text = std::string(TrimBlanks(text));
   std::string shown = text;
   if (static_cast<int>(shown.size()) < width) shown.resize(static_cast<size_t>(width), ' ');

@@ -39,21 +39,20 @@ ListLayout FrequencyList(Display& display, CalculationKind kind, std::string& fr
   return layout;
 }
 
-bool ChooseFrequency(Display& display, const std::string& titleLine,
-                     std::span<const std::string> frequencyNames, LoanWorksheet& w,
-                     std::string& frequencySuffix) {
+FieldExit ChooseFrequency(Display& display, const std::string& titleLine,
+                          std::span<const std::string> frequencyNames, LoanWorksheet& w,
+                          std::string& frequencySuffix) {
   ShowCentered(display, true, 4, titleLine, display.Color(15));
   ShowCentered(display, false, 8, "Do you want to calculate for:", display.Color(14));
   ShowCentered(display, true, 25,
                "\x18\x19=Scroll    [ENTER]=Select    Line #=Select    <Esc>=Abort",
                display.Color(14));
   display.console.DrawFrame(20, 20, 22, 60, 1, display.Color(12));
-  if (SelectFromList(display, FrequencyList(display, w.calculationKind, frequencySuffix),
-                     frequencyNames, w.frequencyIndex) == FieldExit::Escape) {
-    return false;
-  }
-  ApplyFrequency(w, w.frequencyIndex);
-  return true;
+  const FieldExit exit =
+      SelectFromList(display, FrequencyList(display, w.calculationKind, frequencySuffix),
+                     frequencyNames, w.frequencyIndex);
+  if (exit == FieldExit::Accepted) ApplyFrequency(w, w.frequencyIndex);
+  return exit;
 }
 
 }  // namespace qm

@@ -19,9 +19,9 @@ void ApplyFrequency(LoanWorksheet& w, int16_t index);
 // status line under it, which draws on display. Sets frequencySuffix to that word.
 ListLayout FrequencyList(Display& display, CalculationKind kind, std::string& frequencySuffix);
 // The frequency choice screen under titleLine, from w's frequency line on; sets w's frequency
-// and frequencySuffix. False when it was left with Esc.
-bool ChooseFrequency(Display& display, const std::string& titleLine,
-                     std::span<const std::string> frequencyNames, LoanWorksheet& w,
-                     std::string& frequencySuffix);
+// and frequencySuffix when one is chosen (Accepted); Escape or Quit as the list was left.
+FieldExit ChooseFrequency(Display& display, const std::string& titleLine,
+                          std::span<const std::string> frequencyNames, LoanWorksheet& w,
+                          std::string& frequencySuffix);
 
 }  // namespace qm

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/keys.h"
 #include "ui/display.h"
 #include "ui/screen_helpers.h"
 
@@ -132,7 +133,7 @@ void PrintTopics(Display& app, std::span<const Topic> topics, const std::string&
 
 }  // namespace
 
-void ShowHelp(Display& app, CalculationKind calculationKind, const std::string& frequencyName,
+Flow ShowHelp(Display& app, CalculationKind calculationKind, const std::string& frequencyName,
               int headingColour, int textColour) {
   Console& console = app.console;
   const std::vector<uint8_t> saved = console.SaveWindow(1, 1, 25, 80);
@@ -158,7 +159,7 @@ void ShowHelp(Display& app, CalculationKind calculationKind, const std::string& 
   PrintTopics(app, topics, frequencyName, headingAttribute, textAttribute);
   ShowCentered(app, false, 25, " Press any key to return to the program ", app.Color(4, 15));
 
-  console.ReadKeyBlocking();
+  if (console.ReadKeyBlocking() == keys::kQuit) return Flow::Quit;
 
   console.RestoreWindow(1, 1, 25, 80, saved);
   console.SetColors(colours & 15, colours >> 4);
@@ -169,11 +170,13 @@ void ShowHelp(Display& app, CalculationKind calculationKind, const std::string& 
   } else {
     console.HideCursor();
   }
+  return Flow::Continue;
 }
 
-std::function<void()> HelpOfCalculation(Display& display, const LoanWorksheet& w) {
+std::function<Flow()> HelpOfCalculation(Display& display, const LoanWorksheet& w) {
   return [&display, &w] {
-    ShowHelp(display, w.calculationKind, w.frequencyName, display.Color(14), display.Color(11));
+    return ShowHelp(display, w.calculationKind, w.frequencyName, display.Color(14),
+                    display.Color(11));
   };
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/worksheet.h"
+#include "console/console.h"
 
 namespace qm {
 
@@ -13,13 +14,14 @@ struct Display;
 
 // Covers the screen with the help of a calculation (the loan comparison, the depreciation, or
 // else the specific loan, whose texts name the payment frequency), waits for one key
-// and puts the screen, the colours and the cursor back as they were. The colours are already
-// mapped through colorMap; both are drawn on colorMap(1).
-void ShowHelp(Display& display, CalculationKind calculationKind, const std::string& frequencyName,
+// and puts the screen, the colours and the cursor back as they were; Quit, leaving the help up,
+// when the program is asked to end. The colours are already mapped through colorMap; both are
+// drawn on colorMap(1).
+Flow ShowHelp(Display& display, CalculationKind calculationKind, const std::string& frequencyName,
               int headingColour, int textColour);
 
 // The help a figure or date field of the calculation w opens on "?" or "/"; it reads w when it
 // opens, so both must outlive it.
-std::function<void()> HelpOfCalculation(Display& display, const LoanWorksheet& w);
+std::function<Flow()> HelpOfCalculation(Display& display, const LoanWorksheet& w);
 
 }  // namespace qm

@@ -37,7 +37,7 @@ EntryStep BackToTheFields(Display& display, LoanWorksheet& w, bool fromDate) {
   return EntryStep::BalloonStep;
 }
 
-enum class DateOutcome { Accepted, Up, Esc };
+enum class DateOutcome { Accepted, Up, Esc, Quit };
 
 DateOutcome EditFirstPaymentDate(Display& display, LoanWorksheet& w, const EntryLayout& layout,
                                  int paymentCount, CalendarDate& firstPayment) {
@@ -46,6 +46,7 @@ DateOutcome EditFirstPaymentDate(Display& display, LoanWorksheet& w, const Entry
   for (;;) {
     display.console.MoveCursor(layout.dueDateRow, kValueColumn);
     const FieldExit exit = EditDateField(display, w.dueDateText, HelpOfCalculation(display, w));
+    if (exit == FieldExit::Quit) return DateOutcome::Quit;
     const std::string shown = ShownDate(w.dueDateText);
     display.console.PrintAt(shown, layout.dueDateRow, kValueColumn, display.Color(15));
     if (exit != FieldExit::Accepted) {
@@ -100,6 +101,8 @@ EntryStep ConfirmFigures(Display& display, LoanWorksheet& w, const EntryLayout& 
           return BackToTheFields(display, w, true);
         case DateOutcome::Esc:
           return EntryStep::Abandon;
+        case DateOutcome::Quit:
+          return EntryStep::Quit;
         case DateOutcome::Accepted:
           break;
       }
@@ -110,7 +113,7 @@ EntryStep ConfirmFigures(Display& display, LoanWorksheet& w, const EntryLayout& 
                  display.Color(15));
     for (;;) {
       std::string key;
-      WaitKey(display, key);
+      if (WaitKey(display, key) == Flow::Quit) return EntryStep::Quit;
       if (key == keys::kEnter) return EntryStep::BuildTables;
       if (key == keys::kEsc) return EntryStep::Abandon;
       if (key == keys::kUp) {

@@ -20,6 +20,7 @@ enum class EntryStep {
   ConfirmFigures,
   BuildTables,  // the figures are settled
   Abandon,      // Esc: the calculation starts again at its frequency choice
+  Quit,         // the program has been asked to end
 };
 
 }  // namespace qm

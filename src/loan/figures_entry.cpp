@@ -43,20 +43,22 @@ void ClearBalloon(Display& display, LoanWorksheet& w, const EntryLayout& layout)
   display.console.PrintAt(std::string(7, ' '), layout.balloonRow, kValueColumn, display.Color(15));
 }
 
+enum class Refused { No, EditAgain, Quit };
+
 // The engine's refusal of the figures up to a field, as the field shows it: too many unknowns on
-// row 25, fees that leave nothing financed on row 24, anything else a beep. True when the field
-// must be edited again.
-bool RefusedUpTo(Display& display, const LoanWorksheet& w, LoanField field) {
+// row 25, fees that leave nothing financed on row 24, anything else a beep. EditAgain when the
+// field must be edited again.
+Refused RefusedUpTo(Display& display, const LoanWorksheet& w, LoanField field) {
   const std::optional<LoanRefusal> refusal = RefusalOfFiguresUpTo(TypedLoanTerms(w), field);
-  if (!refusal) return false;
+  if (!refusal) return Refused::No;
   if (refusal->reason == LoanRefusal::Reason::TooManyUnknowns) {
-    ShowTooManyUnknowns(display);
+    if (ShowTooManyUnknowns(display) == Flow::Quit) return Refused::Quit;
   } else if (refusal->reason == LoanRefusal::Reason::NothingFinanced) {
     ShowNothingFinanced(display, refusal->amountFinanced);
   } else {
     display.console.Beep();
   }
-  return true;
+  return Refused::EditAgain;
 }
 
 EntryStep RunAmount(Display& display, LoanWorksheet& w, const EntryLayout& layout) {
@@ -65,11 +67,14 @@ EntryStep RunAmount(Display& display, LoanWorksheet& w, const EntryLayout& layou
     w.amountUnknown = false;
     display.console.ShowCursor();
     const FieldExit exit = EditOwnField(display, w, layout, LoanField::Amount);
+    if (exit == FieldExit::Quit) return EntryStep::Quit;
     if (exit == FieldExit::Up) return EntryStep::Amount;
     if (exit == FieldExit::Escape) return EntryStep::Abandon;
     w.amountUnknown = UnknownsOf(TypedLoanTerms(w)).amount;
     if (w.amountUnknown) return EntryStep::Rate;
-    if (RefusedUpTo(display, w, LoanField::Amount)) continue;
+    const Refused refused = RefusedUpTo(display, w, LoanField::Amount);
+    if (refused == Refused::Quit) return EntryStep::Quit;
+    if (refused == Refused::EditAgain) continue;
     return EntryStep::Points;
   }
 }
@@ -78,9 +83,12 @@ EntryStep RunPoints(Display& display, LoanWorksheet& w, const EntryLayout& layou
   OpenField(display, layout, LoanField::Points);
   for (;;) {
     const FieldExit exit = EditOwnField(display, w, layout, LoanField::Points);
+    if (exit == FieldExit::Quit) return EntryStep::Quit;
     if (exit == FieldExit::Up) return EntryStep::Amount;
     if (exit == FieldExit::Escape) return EntryStep::Abandon;
-    if (RefusedUpTo(display, w, LoanField::Points)) continue;
+    const Refused refused = RefusedUpTo(display, w, LoanField::Points);
+    if (refused == Refused::Quit) return EntryStep::Quit;
+    if (refused == Refused::EditAgain) continue;
     return EntryStep::Fees;
   }
 }
@@ -91,10 +99,15 @@ EntryStep RunFees(Display& display, LoanWorksheet& w, const EntryLayout& layout)
   bool refused = false;
   for (;;) {
     const FieldExit exit = EditOwnField(display, w, layout, LoanField::Fees);
+    if (exit == FieldExit::Quit) return EntryStep::Quit;
     if (exit == FieldExit::Escape) return EntryStep::Abandon;
-    if (exit == FieldExit::Accepted && RefusedUpTo(display, w, LoanField::Fees)) {
-      refused = true;
-      continue;
+    if (exit == FieldExit::Accepted) {
+      const Refused refusedNow = RefusedUpTo(display, w, LoanField::Fees);
+      if (refusedNow == Refused::Quit) return EntryStep::Quit;
+      if (refusedNow == Refused::EditAgain) {
+        refused = true;
+        continue;
+      }
     }
     if (refused) ShowCentered(display, true, 24, "? for HELP", display.Color(12));
     return exit == FieldExit::Up ? EntryStep::Points : EntryStep::Rate;
@@ -106,10 +119,13 @@ EntryStep RunRate(Display& display, LoanWorksheet& w, const EntryLayout& layout)
   for (;;) {
     w.rateUnknown = false;
     const FieldExit exit = EditOwnField(display, w, layout, LoanField::Rate);
+    if (exit == FieldExit::Quit) return EntryStep::Quit;
     if (exit == FieldExit::Up) return w.amountUnknown ? EntryStep::Amount : EntryStep::Fees;
     if (exit == FieldExit::Escape) return EntryStep::Abandon;
     w.rateUnknown = UnknownsOf(TypedLoanTerms(w)).rate;
-    if (RefusedUpTo(display, w, LoanField::Rate)) continue;
+    const Refused refused = RefusedUpTo(display, w, LoanField::Rate);
+    if (refused == Refused::Quit) return EntryStep::Quit;
+    if (refused == Refused::EditAgain) continue;
     return EntryStep::Term;
   }
 }
@@ -121,6 +137,7 @@ EntryStep RunTerm(Display& display, LoanWorksheet& w, const EntryLayout& layout)
     w.solvedPaymentCount = 0;
     ClearBalloon(display, w, layout);
     const FieldExit exit = EditOwnField(display, w, layout, LoanField::Term, 15);
+    if (exit == FieldExit::Quit) return EntryStep::Quit;
     if (!w.termText.empty()) {
       const auto years = static_cast<float>(NumberValue(w.termText));
       if (const std::optional<int16_t> count = PaymentCountOfTerm(w.periodsPerYear, years)) {
@@ -131,7 +148,9 @@ EntryStep RunTerm(Display& display, LoanWorksheet& w, const EntryLayout& layout)
     if (exit == FieldExit::Up) return EntryStep::Rate;
     if (exit == FieldExit::Escape) return EntryStep::Abandon;
     w.termUnknown = UnknownsOf(TypedLoanTerms(w)).term;
-    if (RefusedUpTo(display, w, LoanField::Term)) continue;
+    const Refused refused = RefusedUpTo(display, w, LoanField::Term);
+    if (refused == Refused::Quit) return EntryStep::Quit;
+    if (refused == Refused::EditAgain) continue;
     return EntryStep::BalloonStep;
   }
 }
@@ -149,9 +168,12 @@ EntryStep RunBalloon(Display& display, LoanWorksheet& w, const EntryLayout& layo
   OpenField(display, layout, LoanField::Balloon);
   for (;;) {
     const FieldExit exit = EditOwnField(display, w, layout, LoanField::Balloon);
+    if (exit == FieldExit::Quit) return EntryStep::Quit;
     if (exit == FieldExit::Up) return EntryStep::Term;
     if (exit == FieldExit::Escape) return EntryStep::Abandon;
-    if (RefusedUpTo(display, w, LoanField::Balloon)) continue;
+    const Refused refused = RefusedUpTo(display, w, LoanField::Balloon);
+    if (refused == Refused::Quit) return EntryStep::Quit;
+    if (refused == Refused::EditAgain) continue;
     return EntryStep::ComputeActualPayment;
   }
 }
@@ -162,6 +184,7 @@ EntryStep RunPayment(Display& display, LoanWorksheet& w, const EntryLayout& layo
     w.paymentBlank = false;
     ClearBalloon(display, w, layout);
     const FieldExit exit = EditOwnField(display, w, layout, LoanField::Payment, 15);
+    if (exit == FieldExit::Quit) return EntryStep::Quit;
     if (exit == FieldExit::Up) return EntryStep::Term;
     if (exit == FieldExit::Escape) return EntryStep::Abandon;
     // The payment is required; the solving refuses an empty one.
@@ -216,6 +239,8 @@ Next RunEntrySteps(Display& display, LoanWorksheet& w, const EntryLayout& layout
         return Next::BuildTables;
       case EntryStep::Abandon:
         return Next::StartSpecificLoan;
+      case EntryStep::Quit:
+        return Next::Exit;
     }
   }
 }

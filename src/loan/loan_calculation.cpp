@@ -12,9 +12,14 @@ Next StartSpecificLoan(App& app) {
   app.worksheet.calculationKind = CalculationKind::SpecificLoan;
   ShowCentered(app, true, 2, app.mainMenuItems[0], app.Color(14));
   ClearWorkArea(app);
-  if (!ChooseFrequency(app, app.titleLine, app.frequencyNames, app.worksheet,
-                       app.frequencySuffix)) {
-    return Next::ReturningMainMenu;
+  switch (
+      ChooseFrequency(app, app.titleLine, app.frequencyNames, app.worksheet, app.frequencySuffix)) {
+    case FieldExit::Quit:
+      return Next::Exit;
+    case FieldExit::Accepted:
+      break;
+    default:
+      return Next::ReturningMainMenu;
   }
   app.console.SetNumLock(-1);
   ClearWorkArea(app);

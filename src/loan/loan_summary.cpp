@@ -68,7 +68,7 @@ Next ShowLoanSummary(Display& display, const SolvedLoan& loan, ScheduleView& sch
 
   for (;;) {
     std::string key;
-    WaitKey(display, key);
+    if (WaitKey(display, key) == Flow::Quit) return Next::Exit;
     if (key == keys::kEnter) {
       ClearWorkArea(display);
       scheduleView.top = 1;

@@ -21,9 +21,11 @@ constexpr int kFieldRow = 4;
 constexpr int kFieldColumn = 40;
 constexpr int kFieldWidth = 4;
 
-// Lets the operator type the starting payment number, 1 to paymentCount, into payoff's start. False
-// when the screen is to be left without a table: Esc, or the number 0.
-bool ChoosePeriod(Display& display, const LoanWorksheet& ws, int paymentCount, PayoffView& payoff) {
+// Lets the operator type the starting payment number, 1 to paymentCount, into payoff's start.
+// Escape when the screen is to be left without a table: Esc, or the number 0; Quit when the
+// program is asked to end.
+FieldExit ChoosePeriod(Display& display, const LoanWorksheet& ws, int paymentCount,
+                       PayoffView& payoff) {
   const std::string count = NumberText(paymentCount);
   display.console.PrintAt("Enter the starting " + ws.periodSingular + " # from 1 to " + count, 24,
                           18, display.Color(15));
@@ -33,12 +35,13 @@ bool ChoosePeriod(Display& display, const LoanWorksheet& ws, int paymentCount, P
     display.console.MoveCursor(kFieldRow, kFieldColumn);
     const FieldExit exit = EditTextField(display, payoff.startText,
                                          {kFieldWidth, true, HelpOfCalculation(display, ws)});
+    if (exit == FieldExit::Quit) return exit;
     const double value = std::nearbyint(NumberValue(payoff.startText));
     std::string shown = payoff.startText;
     shown.resize(kFieldWidth, ' ');
     display.console.PrintAt(shown, kFieldRow, kFieldColumn, display.Color(15));
 
-    if (exit == FieldExit::Escape) return false;
+    if (exit == FieldExit::Escape) return exit;
     // There is no earlier field to go back to: Up edits the number again.
     if (exit == FieldExit::Up) continue;
     if (value > paymentCount || value < 0) {
@@ -46,7 +49,7 @@ bool ChoosePeriod(Display& display, const LoanWorksheet& ws, int paymentCount, P
       continue;
     }
     payoff.start = static_cast<int16_t>(value);
-    return payoff.start != 0;
+    return payoff.start != 0 ? FieldExit::Accepted : FieldExit::Escape;
   }
 }
 
@@ -97,7 +100,9 @@ void DrawThreeColumns(Display& display, const PayoffView& payoff) {
 
 Next ShowPayoffTable(Display& display, const LoanWorksheet& ws, const SolvedLoan& loan,
                      PayoffView& payoff, const std::string& heading) {
-  if (!ChoosePeriod(display, ws, loan.paymentCount, payoff)) {
+  const FieldExit exit = ChoosePeriod(display, ws, loan.paymentCount, payoff);
+  if (exit == FieldExit::Quit) return Next::Exit;
+  if (exit != FieldExit::Accepted) {
     ShowCentered(display, true, kFieldRow, "", 0);
     return Next::AfterTables;
   }
@@ -122,7 +127,7 @@ Next ShowPayoffTable(Display& display, const LoanWorksheet& ws, const SolvedLoan
   ShowCentered(display, true, 25, "[ENTER] to continue", display.Color(15));
   std::string key;
   do {
-    WaitKey(display, key);
+    if (WaitKey(display, key) == Flow::Quit) return Next::Exit;
   } while (key != keys::kEnter);
   ShowCentered(display, true, 2, heading, display.Color(14));
   ClearWorkArea(display);

@@ -55,9 +55,9 @@ Next ShowReportMenu(Display& display, const std::string& heading, const std::str
 
   int16_t choice = kDisplay;
   const ListLayout layout{8, 28, 22, {}, false, {}};
-  if (SelectFromList(display, layout, items, choice) == FieldExit::Escape) {
-    return Next::FreshMainMenu;
-  }
+  const FieldExit exit = SelectFromList(display, layout, items, choice);
+  if (exit == FieldExit::Quit) return Next::Exit;
+  if (exit == FieldExit::Escape) return Next::FreshMainMenu;
 
   switch (choice) {
     case kDisplay:

@@ -165,7 +165,7 @@ Next ShowSchedule(App& app) {
       DrawLoanRows(app, app.worksheet, app.loan, app.monthNames, app.firstPayment, view);
     }
     for (;;) {
-      WaitKey(app, key);
+      if (WaitKey(app, key) == Flow::Quit) return Next::Exit;
       if (const std::optional<int> top = ScrolledTop(key, view.top, length)) {
         view.top = ClampedTop(*top, depreciation, length);
         break;

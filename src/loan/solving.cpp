@@ -61,7 +61,7 @@ EntryStep SolveUnknownFigure(Display& display, LoanWorksheet& w, const EntryLayo
     const LoanRefusal& refusal = solved.error();
     if (refusal.reason == LoanRefusal::Reason::TooManyUnknowns) {
       // No payment for an unknown amount or term: that figure is typed again.
-      ShowTooManyUnknowns(display);
+      if (ShowTooManyUnknowns(display) == Flow::Quit) return EntryStep::Quit;
       return w.amountUnknown ? EntryStep::Amount : EntryStep::Term;
     }
     // A term's minimum is shown before the bell; every other refusal rings first.
@@ -99,16 +99,16 @@ EntryStep SolveUnknownFigure(Display& display, LoanWorksheet& w, const EntryLayo
   return EntryStep::ConfirmFigures;
 }
 
-void ShowTooManyUnknowns(Display& display) {
+Flow ShowTooManyUnknowns(Display& display) {
   ShowCentered(display, true, 24, "", display.Color(12));
   ShowCentered(display, true, 25, "TOO MANY UNKNOWNS!    RE-ENTER THE VALUES",
                display.Color(4, 15));
   display.console.Beep();
-  display.console.Delay(1'500'000'000);
-  while (!display.console.ReadKey().empty()) {
-  }
+  if (display.console.Delay(1'500'000'000) == Flow::Quit) return Flow::Quit;
+  if (display.console.DiscardTypedKeys() == Flow::Quit) return Flow::Quit;
   ShowCentered(display, true, 24, "? for HELP", display.Color(12));
   ShowCentered(display, true, 25, "", display.Color(15));
+  return Flow::Continue;
 }
 
 void ShowMinimumPayment(Display& display, double amount, bool beepFirst) {

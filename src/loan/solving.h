@@ -3,6 +3,7 @@
 
 #include "app/screen_states.h"
 #include "app/worksheet.h"
+#include "console/console.h"
 #include "finance/loan_solution.h"
 #include "loan/entry_steps.h"
 
@@ -17,7 +18,8 @@ struct Display;
 EntryStep SolveUnknownFigure(Display& display, LoanWorksheet& w, const EntryLayout& layout,
                              SolvedLoan& loan);
 // "TOO MANY UNKNOWNS!" on row 25 for a second and a half; keys typed meanwhile are dropped.
-void ShowTooManyUnknowns(Display& display);
+// Quit when the program is asked to end meanwhile.
+Flow ShowTooManyUnknowns(Display& display);
 // The minimum payment message on row 24, the amount blinking.
 void ShowMinimumPayment(Display& display, double amount, bool beepFirst);
 // The message, in the same place and manner, that refuses a first payment date from which the

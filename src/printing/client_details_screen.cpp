@@ -122,6 +122,7 @@ FieldExit EditText(Display& display, const LoanWorksheet& w, ClientDetails& clie
   display.console.MoveCursor(row, kFieldColumn);
   display.console.ShowCursor();
   const FieldExit exit = EditTextField(display, text, {kTextWidth, false, {}});
+  if (exit == FieldExit::Quit) return exit;
   text = std::string(TrimBlanks(text));
   ShowText(display, row, text);
   return exit;
@@ -142,6 +143,7 @@ FieldExit EditDate(Display& display, LoanWorksheet& w, int paymentCount,
     display.console.MoveCursor(row, kFieldColumn);
     display.console.ShowCursor();
     const FieldExit exit = EditDateField(display, w.dueDateText, HelpOfCalculation(display, w));
+    if (exit == FieldExit::Quit) return exit;
     const std::string shown = ShownDate(w.dueDateText);
     display.console.PrintAt(shown, row, kFieldColumn, display.Color(15));
     if (refused) ShowCentered(display, true, kMessageRow, "", display.Color(15));
@@ -214,7 +216,7 @@ Next RunClientDetails(App& app) {
     if (step == Step::Choice) {
       ShowChoiceHint(app);
       std::string key;
-      WaitKey(app, key);
+      if (WaitKey(app, key) == Flow::Quit) return Next::Exit;
       if (key == keys::kUp) {
         step = Previous(w, step);
       } else if (key == keys::kEsc) {
@@ -229,6 +231,7 @@ Next RunClientDetails(App& app) {
     const FieldExit exit = step == Step::Date
                                ? EditDate(app, w, app.loan.paymentCount, app.firstPayment)
                                : EditText(app, w, app.client, step);
+    if (exit == FieldExit::Quit) return Next::Exit;
     if (exit == FieldExit::Up) {
       step = Previous(w, step);
     } else if (exit == FieldExit::Escape) {

@@ -6,6 +6,7 @@
 
 #include "app/calculation.h"
 #include "app/session.h"
+#include "console/keys.h"
 #include "printer/printer.h"
 #include "printing/calculation_report.h"
 #include "report/report_description.h"
@@ -23,13 +24,17 @@ constexpr int kReasonColumn = 4;
 constexpr size_t kReasonWidth = 74;  // columns 4 to 77
 constexpr size_t kReasonRows = 10;
 
-// Reads keys until one of the given characters comes; every other key is ignored.
-char ReadOneOf(Display& display, std::string_view accepted) {
+// An answer to one of the run's questions, or the program asked to end while it was awaited.
+enum class Answer { Yes, No, Quit };
+
+// Reads keys until one of yes or no comes; every other key is ignored.
+Answer ReadAnswer(Display& display, std::string_view yes, std::string_view no) {
   for (;;) {
     const std::string key = display.console.ReadKeyBlocking();
-    if (key.size() == 1 && key[0] != '\0' && accepted.find(key[0]) != std::string_view::npos) {
-      return key[0];
-    }
+    if (key == keys::kQuit) return Answer::Quit;
+    if (key.size() != 1 || key[0] == '\0') continue;
+    if (yes.find(key[0]) != std::string_view::npos) return Answer::Yes;
+    if (no.find(key[0]) != std::string_view::npos) return Answer::No;
   }
 }
 
@@ -38,13 +43,13 @@ void ClearForMessage(Display& display) {
   display.clockKey = 0;
 }
 
-// Enter goes on to print; false for Esc.
-bool PrinterReady(Display& display) {
+// Enter goes on to print (Yes); No for Esc.
+Answer PrinterReady(Display& display) {
   const int background = (display.console.Screen().ClearAttribute() >> 4) & 7;
   display.console.SetColors(display.Color(11), background);
   ClearForMessage(display);
   ShowCentered(display, true, 12, "[ENTER] when your printer is ready", display.Color(15));
-  return ReadOneOf(display, "\r\x1b") == '\r';
+  return ReadAnswer(display, "\r", "\x1b");
 }
 
 PrintResult PrintTheReport(Session& session, const Calculation& calculation) {
@@ -63,10 +68,7 @@ PrintResult PrintTheReport(Session& session, const Calculation& calculation) {
   lines.emplace_back("\f");
   PrintLimits limits;
   limits.stopRequested = [&session] { return session.console.QuitPending(); };
-  PrintResult result = SendToPrinter(session.printerSetting, EncodeReport(lines), limits);
-  // Asked to end while printing: the program leaves through its exit.
-  if (!result && result.error().stopped) throw QuitRequest{};
-  return result;
+  return SendToPrinter(session.printerSetting, EncodeReport(lines), limits);
 }
 
 // The reason, one line of code page 437 text, in rows of the screen broken between words where
@@ -92,7 +94,7 @@ std::vector<std::string> ReasonRows(std::string_view reason) {
 }
 
 // The printer failed: says why and asks whether to try again (Y) or give up (N or Esc).
-bool TryAgain(Display& display, std::string_view reason) {
+Answer TryAgain(Display& display, std::string_view reason) {
   ClearForMessage(display);
   ShowCentered(display, false, 6, "THE REPORT WAS NOT PRINTED", display.Color(12));
   int row = kReasonRow;
@@ -102,8 +104,7 @@ bool TryAgain(Display& display, std::string_view reason) {
   ShowCentered(display, false, 20, "The figures and the client details are kept.",
                display.Color(14));
   display.console.PrintAt("Try again ?  (Y/N)", 22, kQuestionColumn, display.Color(12));
-  const char answer = ReadOneOf(display, "YyNn\x1b");
-  return answer == 'Y' || answer == 'y';
+  return ReadAnswer(display, "Yy", "Nn\x1b");
 }
 
 }  // namespace
@@ -119,22 +120,26 @@ Next ReturnToTables(Display& display, CalculationKind kind,
 
 Next RunPrintReport(Session& session, const Calculation& calculation) {
   for (;;) {
-    if (!PrinterReady(session)) {
+    const Answer ready = PrinterReady(session);
+    if (ready == Answer::Quit) return Next::Exit;
+    if (ready == Answer::No) {
       SetUpScreen(session);
       return Next::FreshMainMenu;
     }
     const PrintResult result = PrintTheReport(session, calculation);
-    bool again = false;
+    // Asked to end while printing: the printer was stopped and the program leaves.
+    if (!result && result.error().stopped) return Next::Exit;
+    Answer again = Answer::No;
     if (result) {
       ClearForMessage(session);
       session.console.PrintAt("Print another report ?  (Y/N)", kQuestionRow, kQuestionColumn,
                               session.Color(12));
-      const char answer = ReadOneOf(session, "YyNn");
-      again = answer == 'Y' || answer == 'y';
+      again = ReadAnswer(session, "Yy", "Nn");
     } else {
       again = TryAgain(session, result.error().reason);
     }
-    if (!again) {
+    if (again == Answer::Quit) return Next::Exit;
+    if (again == Answer::No) {
       SetUpScreen(session);
       return ReturnToTables(session, calculation.worksheet.calculationKind,
                             session.mainMenuItems[2]);

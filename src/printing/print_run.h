@@ -17,7 +17,8 @@ struct Session;
 // to the session's printerSetting and the question whether to print another copy (N leaves for
 // the report menu or the depreciation display). When the printer fails, the reason is shown and
 // the operator may try again from the printer prompt or give up; nothing is lost. A request to
-// end the program while the report is sent stops the printer and throws QuitRequest.
+// end the program, while the report is sent or at any question, returns Next::Exit (the printer
+// stopped).
 Next RunPrintReport(Session& session, const Calculation& calculation);
 
 // Back to the report menu of a loan or the depreciation display of a calculation of the kind,

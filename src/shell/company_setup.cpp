@@ -7,6 +7,7 @@
 
 #include "app/session.h"
 #include "console/cell_screen.h"
+#include "console/keys.h"
 #include "shell/configuration.h"
 #include "ui/screen_helpers.h"
 #include "ui/text_field_editor.h"
@@ -61,11 +62,11 @@ void BlankQuestionRow(Display& display) {
   display.console.PrintAt(std::string(74, ' '), kQuestionRow, 4, display.Color(12));
 }
 
-// Asks question on row 25 and returns the one key that answers it.
+// Asks question on row 25 and returns the one key that answers it, or keys::kQuit.
 std::string Ask(Display& display, std::string_view question) {
   ShowCentered(display, true, kQuestionRow, question, display.Color(4, 15));
   std::string key;
-  WaitKey(display, key);
+  if (WaitKey(display, key) == Flow::Quit) return key;
   BlankQuestionRow(display);
   return key;
 }
@@ -91,6 +92,7 @@ FieldExit EditField(Display& display, SetupField field, std::string& text) {
   display.console.MoveCursor(layout.row, kValueColumn);
   display.console.ShowCursor();
   const FieldExit exit = EditTextField(display, text, {layout.editWidth, false, {}});
+  if (exit == FieldExit::Quit) return exit;
   text = std::string(TrimBlanks(text));
   std::string shown = text;
   shown.resize(static_cast<std::size_t>(layout.redrawWidth), ' ');
@@ -128,13 +130,17 @@ Next RunCompanySetup(Session& session) {
   bool keptUnsaved = false;
   SetupField field = SetupField::Name;
   for (;;) {
+    // A quit leaves at once: nothing is saved and the details are left as they stand.
     const FieldExit exit = EditField(session, field, session.*Layout(field).text);
+    if (exit == FieldExit::Quit) return Next::Exit;
     if (exit == FieldExit::Up) {
       if (field != SetupField::Name) field = static_cast<SetupField>(static_cast<int>(field) - 1);
       continue;
     }
     if (exit == FieldExit::Escape) {
-      if (IsYes(AskAbort(session))) break;
+      const std::string answer = AskAbort(session);
+      if (answer == keys::kQuit) return Next::Exit;
+      if (IsYes(answer)) break;
       continue;
     }
     if (field != SetupField::Phone) {
@@ -144,6 +150,7 @@ Next RunCompanySetup(Session& session) {
     std::string key;
     do {
       key = AskSave(session);
+      if (key == keys::kQuit) return Next::Exit;
     } while (!IsYes(key) && !IsNo(key));
     if (IsNo(key)) break;
     if (WriteConfiguration(session)) {
@@ -157,7 +164,7 @@ Next RunCompanySetup(Session& session) {
                    session.Color(15));
       ShowConfigProblem(session, session.configProblem);
       std::string any;
-      WaitKey(session, any);
+      if (WaitKey(session, any) == Flow::Quit) return Next::Exit;
       keptUnsaved = true;
       break;
     }

@@ -35,10 +35,9 @@ Next RunReturningMainMenu(Session& session) {
   layout.column = 24;
   layout.textWidth = 30;
   layout.setupKey = true;
-  if (SelectFromList(session, layout, session.mainMenuItems, session.menuChoice) ==
-      FieldExit::Escape) {
-    session.menuChoice = kAbortChoice;
-  }
+  const FieldExit exit = SelectFromList(session, layout, session.mainMenuItems, session.menuChoice);
+  if (exit == FieldExit::Quit) return Next::Exit;
+  if (exit == FieldExit::Escape) session.menuChoice = kAbortChoice;
   return Next::Dispatch;
 }
 

@@ -62,13 +62,9 @@ Next RunScreen(App& app, Next screen) {
 }  // namespace
 
 int RunApp(App& app) {
-  try {
-    StartUp(app);
-    Next next = Next::TitleScreen;
-    while (next != Next::Exit) next = RunScreen(app, next);
-  } catch (const QuitRequest&) {
-    // A signal or Ctrl+C: leave through the exit like the menus do.
-  }
+  // A signal or Ctrl+C makes the screens return Next::Exit: it leaves like the menus do.
+  Next next = StartUp(app) == Flow::Quit ? Next::Exit : Next::TitleScreen;
+  while (next != Next::Exit) next = RunScreen(app, next);
   ExitProgram(app);
   return 0;
 }

@@ -33,7 +33,7 @@ void FillTables(Session& app) {
 
 }  // namespace
 
-void StartUp(Session& app) {
+Flow StartUp(Session& app) {
   Console& console = app.console;
   const LockKeys locks = console.ReadLockKeys();
   app.savedNumLock = locks.numLock;
@@ -53,7 +53,7 @@ void StartUp(Session& app) {
 
   // Nothing is written until the screens can start: a terminal too small says so first and may
   // be left with Ctrl+C.
-  console.WaitUntilLargeEnough();
+  if (console.WaitUntilLargeEnough() == Flow::Quit) return Flow::Quit;
   // Saves killed before their rename leave their temporaries behind.
   RemoveLeftoverTemporaries(".");
   ReadConfiguration(app);
@@ -64,6 +64,7 @@ void StartUp(Session& app) {
   } else {
     ChooseColorScheme(app);
   }
+  return Flow::Continue;
 }
 
 void ExitProgram(Session& app) {

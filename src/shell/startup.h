@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/console.h"
+
 namespace qm {
 
 struct Session;
@@ -12,8 +14,8 @@ struct Session;
 bool WantsMonochrome(std::string_view commandTail);
 // Prepares the tables, the lock keys, the display kind, the configuration file and the scheme,
 // leaving the set-up screen for the title. The configuration file is read (and made) only once
-// the terminal holds the screen; a quit while it is too small throws QuitRequest.
-void StartUp(Session& app);
+// the terminal holds the screen; Quit when the program is asked to end while it is too small.
+Flow StartUp(Session& app);
 // The exit: light grey on black, a cleared screen, the lock keys as they were found.
 void ExitProgram(Session& app);
 

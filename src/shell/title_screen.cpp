@@ -33,8 +33,7 @@ void ShowTitleScreen(Session& app) {
 
 std::string TitleWait(Session& app) {
   Console& console = app.console;
-  while (!console.ReadKey().empty()) {
-  }
+  if (console.DiscardTypedKeys() == Flow::Quit) return keys::kQuit;
   std::string leftwards(100, ' ');
   std::string rightwards(100, ' ');
   for (std::size_t i = 0; i < 100; i += 5) {
@@ -46,7 +45,7 @@ std::string TitleWait(Session& app) {
   while (key.empty()) {
     ShowClock(app);
     for (int f = 1; f <= 5; ++f) {
-      console.WaitTicks(1);
+      if (console.WaitTicks(1) == Flow::Quit) return keys::kQuit;
       console.PrintAt(std::string_view(leftwards).substr(static_cast<size_t>(f - 1), 74), 6, 4,
                       attribute);
       console.PrintAt(std::string_view(rightwards).substr(static_cast<size_t>(9 - f - 1), 74), 22,
@@ -67,7 +66,7 @@ Next RunTitleScreen(Session& app) {
   for (;;) {
     const std::string key = TitleWait(app);
     if (key == keys::kEnter) return Next::FreshMainMenu;
-    if (key == keys::kEsc) return Next::Exit;
+    if (key == keys::kEsc || key == keys::kQuit) return Next::Exit;
     if (key == keys::kAltF10) {
       if (!app.monochrome) {
         ChooseMonochromeScheme(app);

@@ -75,7 +75,7 @@ std::string ShownDate(std::string_view value) {
          std::string(value.substr(4, 4));
 }
 
-FieldExit EditDateField(Display& display, std::string& value, const std::function<void()>& help) {
+FieldExit EditDateField(Display& display, std::string& value, const std::function<Flow()>& help) {
   Console& console = display.console;
   FieldExit exit = FieldExit::Accepted;
   if (!value.empty() && value.size() != 8) return exit;
@@ -119,6 +119,7 @@ FieldExit EditDateField(Display& display, std::string& value, const std::functio
   start();
   for (;;) {
     const std::string key = NextKey(console);
+    if (key == keys::kQuit) return FieldExit::Quit;
     bool leave = false;
     if (keys::IsExtended(key)) {
       switch (static_cast<uint8_t>(key[1])) {
@@ -157,7 +158,7 @@ FieldExit EditDateField(Display& display, std::string& value, const std::functio
       } else if (static_cast<uint8_t>(c) < ' ') {
         // other control characters mean nothing here
       } else if (c == '?' || c == '/') {
-        if (help) help();
+        if (help && help() == Flow::Quit) return FieldExit::Quit;
       } else if (position < kEndPosition && ((c >= '0' && c <= '9') || c == ' ')) {
         console.PrintAt(std::string_view(&c, 1), row, column + position - 1, kFieldAttribute);
         work[static_cast<size_t>(position - 1)] = c;

@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include "console/console.h"
+
 namespace qm {
 
 // How a field or a list was left.
@@ -10,6 +12,7 @@ enum class FieldExit {
   Accepted,  // Enter, Down, a choice, or the insert that filled the field
   Up,        // back to the field before
   Escape,    // the calculation is abandoned
+  Quit,      // the program has been asked to end: leave for the exit, changing nothing
 };
 
 // What a text field is: its width in cells, whether only figures are typed, and the help that
@@ -17,7 +20,7 @@ enum class FieldExit {
 struct FieldOptions {
   int width = 0;
   bool numericOnly = false;
-  std::function<void()> help;
+  std::function<Flow()> help;
 };
 
 }  // namespace qm

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "console/keys.h"
 #include "ui/clock.h"
 #include "ui/display.h"
 
@@ -37,15 +38,19 @@ void ShowCentered(Display& app, bool clear, int row, std::string_view text, int 
   app.console.PrintAt(text, row, CenteredColumn(text), attribute);
 }
 
-void WaitKey(Display& app, std::string& key) {
-  while (!app.console.ReadKey().empty()) {
-  }
+Flow WaitKey(Display& app, std::string& key) {
   key.clear();
+  if (app.console.DiscardTypedKeys() == Flow::Quit) {
+    key = keys::kQuit;
+    return Flow::Quit;
+  }
   while (key.empty()) {
     ShowClock(app);
     key = app.console.WaitForKey(NextClockDeadline(app));
   }
+  if (key == keys::kQuit) return Flow::Quit;
   ShowClock(app);
+  return Flow::Continue;
 }
 
 void ShowProgressFrame(Display& app) {

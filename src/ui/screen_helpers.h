@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/console.h"
+
 namespace qm {
 
 struct Display;
@@ -17,8 +19,9 @@ void ClearWorkArea(Display& app);
 int CenteredColumn(std::string_view text);
 // Writes text centred on row; with clear set, first blanks the row's span in the attribute.
 void ShowCentered(Display& app, bool clear, int row, std::string_view text, int attribute);
-// Throws away keys typed before the call, then waits for one key while the clock runs.
-void WaitKey(Display& app, std::string& key);
+// Throws away keys typed before the call, then waits for one key while the clock runs; Quit
+// (key holds keys::kQuit) when the program has been asked to end.
+Flow WaitKey(Display& app, std::string& key);
 // The single frame and scale of the progress bar, rows 19 to 21.
 void ShowProgressFrame(Display& app);
 

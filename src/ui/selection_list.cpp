@@ -40,7 +40,7 @@ FieldExit SelectFromList(Display& app, const ListLayout& layout, std::span<const
   for (;;) {
     highlight();
     std::string key;
-    WaitKey(app, key);
+    if (WaitKey(app, key) == Flow::Quit) return FieldExit::Quit;
     if (key == keys::kEnter) return FieldExit::Accepted;
     if (key == keys::kAltS && layout.setupKey) {
       current = 4;

@@ -27,7 +27,7 @@ struct ListLayout {
 
 // A numbered list with a highlight bar. current is the highlighted line on entry and the
 // chosen line on return: Enter, a line's digit, or Alt+S where the layout allows it. Esc
-// leaves it with FieldExit::Escape.
+// leaves it with FieldExit::Escape, a request to end the program with FieldExit::Quit.
 FieldExit SelectFromList(Display& display, const ListLayout& layout,
                          std::span<const std::string> items, int16_t& current);
 

@@ -60,7 +60,8 @@ class TextField {
       app_.editorActive = true;
       std::string key;
       if (first) {
-        WaitKey(app_, key);  // keys typed before the field opened are thrown away
+        // Keys typed before the field opened are thrown away; a quit comes back as the key.
+        (void)WaitKey(app_, key);
         first = false;
       } else {
         key = NextKey(app_);
@@ -87,6 +88,10 @@ class TextField {
 
   // True when the key leaves the field.
   bool HandleKey(const std::string& key) {
+    if (key == keys::kQuit) {
+      exit_ = FieldExit::Quit;
+      return true;
+    }
     if (keys::IsExtended(key)) return HandleExtended(static_cast<uint8_t>(key[1]));
     if (key.size() != 1) return false;
     const auto c = static_cast<uint8_t>(key[0]);
@@ -162,8 +167,9 @@ class TextField {
     }
     if (options_.numericOnly) {
       if ((c == '?' || c == '/') && options_.help) {
-        options_.help();
-        return false;
+        if (options_.help() == Flow::Continue) return false;
+        exit_ = FieldExit::Quit;
+        return true;
       }
       if (!IsNumericCharacter(static_cast<uint8_t>(c))) {
         console_.PlayTune(kRefusalTune);

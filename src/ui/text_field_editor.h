@@ -13,7 +13,7 @@ struct Display;
 // black on light grey. value holds the start text on entry and the typed text on return. With
 // options.numericOnly, only digits, blank, "." and "-" are typed, and "?" or "/" opens
 // options.help. Returns how the field was left: accepted (Enter, Down, or the insert that filled
-// the field), Up, or Esc.
+// the field), Up, Esc, or Quit when the program has been asked to end.
 FieldExit EditTextField(Display& display, std::string& value, const FieldOptions& options);
 
 }  // namespace qm

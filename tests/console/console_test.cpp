@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "console/keys.h"
 #include "support/scripted_terminal.h"
 
@@ -14,8 +18,8 @@ TEST(Console, WaitTicksOfZeroOrLessReturnsAtOnce) {
   ScriptedTerminal terminal;
   Console console(terminal);
   const MonoTime start = terminal.Now();
-  console.WaitTicks(0);
-  console.WaitTicks(-5);
+  EXPECT_EQ(console.WaitTicks(0), Flow::Continue);
+  EXPECT_EQ(console.WaitTicks(-5), Flow::Continue);
   EXPECT_EQ(terminal.Now(), start);
 }
 
@@ -24,11 +28,11 @@ TEST(Console, WaitTicksEndsOnTickBoundariesWithoutDrift) {
   Console console(terminal);
   terminal.Pause(1'000'000'000'000);  // no keys for a long while
   const MonoTime start = terminal.Now();
-  console.WaitTicks(1);
+  EXPECT_EQ(console.WaitTicks(1), Flow::Continue);
   EXPECT_NEAR(static_cast<double>(terminal.Now() - start), kTick, 1.0);
-  for (int i = 0; i < 181; ++i) console.WaitTicks(1);
+  for (int i = 0; i < 181; ++i) ASSERT_EQ(console.WaitTicks(1), Flow::Continue);
   EXPECT_NEAR(static_cast<double>(terminal.Now() - start), 182 * kTick, 1.0);
-  console.WaitTicks(18);
+  EXPECT_EQ(console.WaitTicks(18), Flow::Continue);
   EXPECT_NEAR(static_cast<double>(terminal.Now() - start), 200 * kTick, 1.0);
 }
 
@@ -40,7 +44,7 @@ TEST(Console, WaitTicksFromEveryBoundaryLastsOneTick) {
   terminal.Pause(10'000'000'000'000);
   for (int tick = 1; tick <= 100'000; ++tick) {
     const MonoTime before = terminal.Now();
-    console.WaitTicks(1);
+    ASSERT_EQ(console.WaitTicks(1), Flow::Continue);
     ASSERT_NEAR(static_cast<double>(terminal.Now() - before), kTick, 1.0) << tick;
   }
 }
@@ -53,7 +57,7 @@ TEST(Console, WaitTicksFromMidTickLastsLessThanCountTicks) {
   terminal.Pause(1'000'000'000);
   const MonoTime start = terminal.Now();
   EXPECT_EQ(console.WaitForKey(std::nullopt), "x");  // half a tick passes first
-  console.WaitTicks(3);
+  EXPECT_EQ(console.WaitTicks(3), Flow::Continue);
   const double waited = static_cast<double>(terminal.Now() - start) - kTick / 2;
   EXPECT_GT(waited, 2 * kTick);
   EXPECT_LE(waited, 3 * kTick);
@@ -118,13 +122,52 @@ TEST(Console, KeysAndTheFrameShownBeforeWaiting) {
   EXPECT_THROW(console.ReadKeyBlocking(), EndOfScript);
 }
 
-TEST(Console, QuitRequestEndsAnyWait) {
+// A request to end comes back from whichever wait sees it, and from every wait after it at once,
+// whatever keys are queued: no wait can lose it.
+TEST(Console, AQuitEndsEveryWaitFromTheFirstThatSeesIt) {
+  struct Case {
+    const char* name;
+    std::function<bool(Console&)> firstWait;  // true when it reported the quit
+  };
+  const std::vector<Case> cases = {
+      {"key wait", [](Console& c) { return c.WaitForKey(std::nullopt) == keys::kQuit; }},
+      {"blocking read", [](Console& c) { return c.ReadKeyBlocking() == keys::kQuit; }},
+      {"ticks", [](Console& c) { return c.WaitTicks(5) == Flow::Quit; }},
+      {"delay", [](Console& c) { return c.Delay(1'000'000'000) == Flow::Quit; }},
+      {"size wait", [](Console& c) { return c.WaitUntilLargeEnough() == Flow::Quit; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedTerminal terminal;
+    Console console(terminal);
+    if (std::string(c.name) == "size wait") terminal.SetSize(24, 80);
+    terminal.Pause(1'000'000);
+    terminal.RequestQuit();
+    terminal.TypeKey("\r");
+    EXPECT_TRUE(c.firstWait(console));
+    const MonoTime after = terminal.Now();
+    EXPECT_TRUE(console.QuitPending());
+    EXPECT_EQ(console.ReadKey(), keys::kQuit);
+    EXPECT_EQ(console.WaitForKey(std::nullopt), keys::kQuit);
+    EXPECT_EQ(console.ReadKeyBlocking(), keys::kQuit);
+    EXPECT_EQ(console.DiscardTypedKeys(), Flow::Quit);
+    EXPECT_EQ(console.WaitTicks(5), Flow::Quit);
+    EXPECT_EQ(console.Delay(1'000'000'000), Flow::Quit);
+    EXPECT_EQ(console.WaitUntilLargeEnough(), Flow::Quit);
+    EXPECT_EQ(terminal.Now(), after);  // none of them waited
+  }
+}
+
+TEST(Console, DiscardTypedKeysDropsQueuedKeysWithoutWaiting) {
   ScriptedTerminal terminal;
   Console console(terminal);
-  terminal.RequestQuit();
-  EXPECT_THROW(console.WaitForKey(std::nullopt), QuitRequest);
-  terminal.RequestQuit();
-  EXPECT_THROW(console.WaitTicks(5), QuitRequest);
+  terminal.TypeKey("a");
+  terminal.TypeKey("b");
+  EXPECT_EQ(console.WaitForKey(std::nullopt), "a");
+  EXPECT_EQ(console.Delay(1'000'000), Flow::Continue);  // "b" is typed meanwhile
+  EXPECT_EQ(console.DiscardTypedKeys(), Flow::Continue);
+  EXPECT_FALSE(console.QuitPending());
+  EXPECT_THROW((void)console.WaitForKey(std::nullopt), EndOfScript);
 }
 
 }  // namespace

@@ -311,7 +311,7 @@ TEST_F(DepreciationEntry, HelpFromAnyField) {
 // The calculation called on its own, after start-up.
 class DepreciationCalculation : public DepreciationEntry {
  protected:
-  DepreciationCalculation() { StartUp(*app); }
+  DepreciationCalculation() { EXPECT_EQ(StartUp(*app), Flow::Continue); }
 };
 
 TEST_F(DepreciationCalculation, EndsWhereTheKeysLeadIt) {
@@ -329,7 +329,7 @@ TEST_F(DepreciationCalculation, EndsWhereTheKeysLeadIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
     Restart({}, LocalTime{1991, 3, 7, 10, 5, 0, 0});
-    StartUp(*app);
+    ASSERT_EQ(StartUp(*app), Flow::Continue);
     Type(c.keys);
     EXPECT_EQ(RunDepreciation(*app), c.next);
   }

@@ -202,8 +202,9 @@ TEST(Help, ShowsTheTextOfTheCalculationInItsAttributes) {
     CellScreen shown;
     s.terminal.Then([&] { shown = s.terminal.Frame(); });
     s.terminal.TypeKey(" ");
-    ShowHelp(s.app, static_cast<CalculationKind>(c.calculationKind), c.frequency, s.app.Color(14),
-             s.app.Color(11));
+    EXPECT_EQ(ShowHelp(s.app, static_cast<CalculationKind>(c.calculationKind), c.frequency,
+                       s.app.Color(14), s.app.Color(11)),
+              Flow::Continue);
 
     const CellScreen expected = ExpectedHelp(c.texts, c.attributes);
     for (int row = 1; row <= CellScreen::kRows; ++row) {
@@ -238,7 +239,7 @@ TEST(Help, OneKeyClosesItAndTheScreenColoursAndCursorComeBack) {
     s.terminal.TypeKey(c.key);
     s.terminal.Then([&] { shownNext = s.terminal.Frame(); });
     s.terminal.TypeKey("5");
-    ShowHelp(s.app, CalculationKind::SpecificLoan, "MONTHLY", 14, 11);
+    EXPECT_EQ(ShowHelp(s.app, CalculationKind::SpecificLoan, "MONTHLY", 14, 11), Flow::Continue);
 
     const CellScreen& after = std::as_const(s.app.console).Screen();
     EXPECT_TRUE(after == before) << "before:\n" << Dump(before) << "after:\n" << Dump(after);
@@ -256,7 +257,8 @@ TEST(Help, WaitsForTheKeyWithoutPolling) {
   s.DrawEntryScreen();
   int checks = 0;
   s.terminal.Then([&] { ++checks; });
-  EXPECT_THROW(ShowHelp(s.app, CalculationKind::Depreciation, "MONTHLY", 14, 11), EndOfScript);
+  EXPECT_THROW((void)ShowHelp(s.app, CalculationKind::Depreciation, "MONTHLY", 14, 11),
+               EndOfScript);
   EXPECT_EQ(checks, 1);
   EXPECT_EQ(s.terminal.FramesShown(), 1);
 }

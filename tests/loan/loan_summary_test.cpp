@@ -35,7 +35,7 @@ struct SettledLoan {
   App app{terminal};
 
   explicit SettledLoan(const Loan& given) {
-    StartUp(app);
+    EXPECT_EQ(StartUp(app), Flow::Continue);
     LoanWorksheet& w = app.worksheet;
     w.calculationKind = CalculationKind::SpecificLoan;
     w.frequencyName = "MONTHLY";

@@ -35,7 +35,7 @@ struct Program {
   App app{terminal};
 
   Program() {
-    StartUp(app);
+    EXPECT_EQ(StartUp(app), Flow::Continue);
     LoanWorksheet& w = app.worksheet;
     w.calculationKind = CalculationKind::SpecificLoan;
     w.frequencyName = "MONTHLY";

@@ -338,9 +338,39 @@ TEST(PrintRun, AQuitWhilePrintingEndsTheCommandAndTheProgram) {
   f.app.printerSetting = "|cat > /dev/null; yes " + marker;
   f.Type("Enter");
   f.terminal.RequestQuit();
-  EXPECT_THROW(f.Print(), QuitRequest);
+  EXPECT_EQ(f.Print(), Next::Exit);
   EXPECT_EQ(f.Row(12), "PRINTING THE REPORT,");
   EXPECT_TRUE(test::ProcessesGone(marker));
+}
+
+// A quit at any of the run's questions leaves for the exit at once: nothing more is printed and
+// the question is still up.
+TEST(PrintRun, AQuitAtAQuestionEndsTheProgram) {
+  struct Case {
+    std::string name;
+    std::string setting;  // empty: the fixture's file
+    std::string keys;
+    int row;
+    std::string question;
+    size_t copies;  // printed before the quit
+  };
+  const Case cases[] = {
+      {"printer prompt", "", "", 12, "[ENTER] when your printer is ready", 0},
+      {"another copy", "", "Enter", 12, kQuestion, 1},
+      {"try again", "/dev/full", "Enter", 22, "Try again ?  (Y/N)", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrintFixture f;
+    if (!c.setting.empty()) f.app.printerSetting = c.setting;
+    f.Type(c.keys);
+    f.terminal.RequestQuit();
+    EXPECT_EQ(f.Print(), Next::Exit);
+    EXPECT_EQ(f.Row(c.row), c.question);
+    std::string printed;
+    for (size_t i = 0; i < c.copies; ++i) printed += f.OneCopy();
+    EXPECT_EQ(test::FileBytes(f.printed), printed);
+  }
 }
 
 // Control bytes of the stored texts reach the report as the glyphs the screen shows; only the

@@ -572,7 +572,7 @@ TEST(ConfigurationFile, StartUpRemovesOnlyLeftoverTemporaries) {
 
   ScriptedTerminal terminal;
   App app(terminal);
-  StartUp(app);
+  EXPECT_EQ(StartUp(app), Flow::Continue);
   close(held);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

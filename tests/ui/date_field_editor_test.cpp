@@ -224,7 +224,8 @@ TEST(DateFieldEditor, KeepsKeysTypedAheadAndLeavesTheClockStill) {
   DateField f("13071991");
   f.app.clockKey = 0;
   f.Type("0");
-  f.app.console.WaitTicks(1);  // 0 arrives during the wait and stays queued
+  ASSERT_EQ(f.app.console.WaitTicks(1),
+            Flow::Continue);  // 0 arrives during the wait and stays queued
   f.terminal.Pause(120'000'000'000);
   f.Type("Enter");
   ASSERT_TRUE(f.Edit());

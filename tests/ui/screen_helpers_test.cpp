@@ -67,10 +67,10 @@ TEST(ClearWorkArea, BlanksRowsSixTo22And24To25InsideTheFrame) {
 TEST(WaitKey, ThrowsAwayKeysTypedBeforeTheCall) {
   Screen s;
   s.terminal.TypeKey("a");
-  s.app.console.WaitTicks(1);  // "a" is typed during the wait
+  ASSERT_EQ(s.app.console.WaitTicks(1), Flow::Continue);  // "a" is typed during the wait
   s.terminal.TypeKey("b");
   std::string key = "?";
-  WaitKey(s.app, key);
+  EXPECT_EQ(WaitKey(s.app, key), Flow::Continue);
   EXPECT_EQ(key, "b");
 }
 
@@ -82,7 +82,7 @@ TEST(WaitKey, KeepsTheClockRunningWhileItWaits) {
   s.terminal.Then([&] { shown = Cells(s.terminal.Frame(), 2, 70, 77); });
   s.terminal.TypeKey("\r");
   std::string key;
-  WaitKey(s.app, key);
+  EXPECT_EQ(WaitKey(s.app, key), Flow::Continue);
   EXPECT_EQ(shown, "10:06 am");
   EXPECT_EQ(key, "\r");
 }

@@ -265,7 +265,8 @@ TEST(TextFieldEditor, ClockRunsWhileTheFieldWaits) {
 TEST(TextFieldEditor, KeyTypedBeforeTheFieldOpensIsThrownAway) {
   Field f(10, "ABC");
   f.Type("X Enter");
-  f.app.console.WaitTicks(1);  // X arrives during the wait and stays queued
+  ASSERT_EQ(f.app.console.WaitTicks(1),
+            Flow::Continue);  // X arrives during the wait and stays queued
   ASSERT_TRUE(f.Edit());
   EXPECT_EQ(f.value, "ABC");
 }

@@ -1,29 +1,12 @@
-// The calendar: days, month lengths, the due dates and calendar years of a loan's payments, and
-// dates read and written.
+// A loan's calendar: the due dates and calendar years of its payments, over the calendar's days
+// and months (calendar/dates.h).
 #pragma once
 
-#include <array>
 #include <optional>
-#include <string>
-#include <string_view>
 
-#include "format/result.h"
+#include "calendar/dates.h"
 
 namespace qm {
-
-// A day of the calendar.
-struct CalendarDate {
-  int year = 2000, month = 1, day = 1;
-  bool operator==(const CalendarDate&) const = default;
-};
-
-// The months' short names at 1 to 12 ("Jan" to "Dec"); index 0 is empty.
-std::array<std::string, 13> MonthNames();
-
-// The last day of a month: February has 29 days when the year's last two digits divide by 4
-// (1900 and 2000 alike), 28 otherwise; April, June, September and November have 30; a month
-// outside 1-12 has 31.
-int LastDayOfMonth(int month, int year);
 
 // The calendar month of payment number `payment` (1 for the first) when the first is due in
 // startMonth of startYear.
@@ -61,19 +44,5 @@ struct PaymentDate {
   int calendarYear = 0;
 };
 PaymentDate DateOfPayment(const LoanCalendar& calendar, int payment);
-
-// A date written mm-dd-yyyy, as the screens and the printed report show it.
-std::string DateText(const CalendarDate& date);
-
-// The month, day and year of a date written mm-dd-yyyy, each the nearest whole number of its
-// digits (0 for one that does not fit 16 bits); nothing for a text shorter than ten characters.
-std::optional<CalendarDate> ReadDisplayDate(std::string_view shown);
-
-// A date as people and spreadsheets write it: the month first, as MM-DD-YYYY, M/D/YYYY or
-// MM/DD/YYYY, or the year first, as YYYY-MM-DD or YYYY/MM/DD. It must be a real day of the
-// calendar the screen's date field keeps (February has 29 days in a year whose last two digits
-// divide by 4), in a year from 1 to 9999. The failure says whether the text is in none of these
-// forms ("not a date in a known form") or is one that names no day ("not a real day").
-Result<CalendarDate> ReadDate(std::string_view text);
 
 }  // namespace qm

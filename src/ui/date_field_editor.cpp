@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "calendar/dates.h"
 #include "console/keys.h"
 #include "ui/display.h"
 
@@ -23,27 +24,30 @@ bool IsDash(int position) {
   return position == 3 || position == 6;
 }
 
-// Whether the year's last two characters, blanks counting as nothing, make a multiple of 4.
-bool IsLeapYear(std::string_view year) {
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// The year a year text stands for in the calendar's leap years: its last two characters read as
+// a number, blanks counting as nothing.
+int LeapYearOfText(std::string_view year) {
   int number = 0;
   for (char c : year.substr(2)) {
     if (c == ' ') continue;
-    if (c < '0' || c > '9') break;
+    if (!IsDigit(c)) break;
     number = number * 10 + (c - '0');
   }
-  return number % 4 == 0;
+  return number;
 }
 
-// The day text must sort below this for the month text; none for a month that is no month.
-std::optional<std::string_view> DayLimit(std::string_view month, bool leap) {
-  for (std::string_view m : {"01", "03", "05", "07", "08", "10", "12"}) {
-    if (month == m) return "32";
-  }
-  for (std::string_view m : {"04", "06", "09", "11"}) {
-    if (month == m) return "31";
-  }
-  if (month == "02") return leap ? "30" : "29";
-  return std::nullopt;
+// The day text must sort below this for the month text, two digits; none for a month that is
+// not one of "01" to "12".
+std::optional<std::string> DayLimit(std::string_view month, int year) {
+  if (month.size() != 2 || !IsDigit(month[0]) || !IsDigit(month[1])) return std::nullopt;
+  const int number = (month[0] - '0') * 10 + (month[1] - '0');
+  if (number < 1 || number > 12) return std::nullopt;
+  const int limit = LastDayOfMonth(number, year) + 1;
+  return std::string{static_cast<char>('0' + limit / 10), static_cast<char>('0' + limit % 10)};
 }
 
 // The first cell of the part that makes the date invalid, or 0 for a valid date. The parts
@@ -54,7 +58,7 @@ int ErrorCell(const std::string& work) {
   const std::string_view day = text.substr(3, 2);
   const std::string_view year = text.substr(6, 4);
   if (!(month > "00" && month < "13")) return 1;
-  const auto limit = DayLimit(month, IsLeapYear(year));
+  const auto limit = DayLimit(month, LeapYearOfText(year));
   if (!limit || !(day > "00" && day < *limit)) return 4;
   if (!(year > "0000")) return 7;
   return 0;

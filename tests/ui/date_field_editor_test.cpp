@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
+#include "calendar/dates.h"
 #include "help/help_screens.h"
 #include "support/screen_text.h"
 #include "support/scripted_terminal.h"
@@ -72,6 +73,23 @@ TEST(DateFieldEditor, ValidatesMonthThenDayThenYear) {
     } else {
       EXPECT_EQ(f.CursorCell(), c.errorCell);
       EXPECT_EQ(f.Tunes(), 1);
+    }
+  }
+}
+
+// The field keeps the calendar the command line reads dates by: it takes a day exactly when
+// that is a real day.
+TEST(DateFieldEditor, TakesTheDaysTheCalendarHas) {
+  for (const int year : {1900, 1991, 1992, 2000, 2001}) {
+    for (int month = 1; month <= 12; ++month) {
+      for (const int day : {28, 29, 30, 31}) {
+        const CalendarDate date{year, month, day};
+        SCOPED_TRACE(DateText(date));
+        const std::string text = DateText(date);
+        DateField f(text.substr(0, 2) + text.substr(3, 2) + text.substr(6, 4));
+        f.Type("Enter");
+        EXPECT_EQ(f.Edit(), ReadDate(text).ok());
+      }
     }
   }
 }

@@ -18,7 +18,9 @@ namespace qm {
 // How a wait that reads no key ended: the program goes on, or it has been asked to end (a
 // signal, Ctrl+C, the terminal gone) and the caller leaves for the exit. A key wait says the
 // same with keys::kQuit.
-enum class [[nodiscard]] Flow{Continue, Quit};
+// clang-format off
+enum class [[nodiscard]] Flow { Continue, Quit };
+// clang-format on
 
 struct LockKeys {
   bool numLock = false;

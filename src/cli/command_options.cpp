@@ -538,7 +538,7 @@ Result<CommandOptions> ParseCommandOptions(CommandKind kind,
   // A saved quote's terms, each overridden by the same option given here.
   const std::string& file = *given->fromFile;
   const Result<QuoteOptions> saved = LoadQuote(file);
-  if (!saved) return Failure{OptionError("--from", file, saved.error().reason)};
+  if (!saved) return Failure{OptionError("--from", file, saved.error().reason), saved.error().kind};
   auto isGiven = [&](std::string_view name) {
     return std::any_of(given->terms.begin(), given->terms.end(),
                        [&](const auto& term) { return term.first == name; });

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "cli/command_output.h"
+#include "cli/exit_status.h"
 #include "cli/loan_command.h"
 #include "cli/output_record.h"
 #include "finance/comparison.h"
@@ -22,7 +23,7 @@ namespace qm {
 namespace {
 
 CommandOutcome Refused(const std::string& message) {
-  return CommandOutcome{2, {}, "quillmaster: " + message + "\n"};
+  return CommandOutcome{ExitStatus(FailureKind::BadFigures), {}, "quillmaster: " + message + "\n"};
 }
 
 std::string Figure(const std::optional<GivenFigure>& figure) {

@@ -1,5 +1,7 @@
 #include "cli/help_text.h"
 
+#include "cli/exit_status.h"
+
 namespace qm {
 
 namespace {
@@ -31,9 +33,10 @@ constexpr std::string_view kProgramHelp =
     "                 quillmaster help loan\n"
     "\n"
     "Without arguments, or with only /M or /B, the screens start in the current\n"
-    "directory, where the company details are kept in QUILLMST.CFG.\n"
-    "Exit status: 0 done; 1 the output or input failed; 2 a usage error or bad\n"
-    "figures; 3 a batch refused some rows; 130 and 143 ended by SIGINT or SIGTERM.\n";
+    "directory, where the company details are kept in QUILLMST.CFG.\n";
+
+// The width the help's paragraphs are wrapped within.
+constexpr size_t kHelpWidth = 78;
 
 constexpr std::string_view kLoanHelp =
     "Usage: quillmaster loan [OPTION]...\n"
@@ -159,7 +162,7 @@ constexpr std::string_view kCompareHelp =
 }  // namespace
 
 std::string ProgramHelp() {
-  return std::string(kProgramHelp);
+  return std::string(kProgramHelp) + ExitStatusHelp(kHelpWidth);
 }
 
 std::string CommandHelp(CommandKind kind) {

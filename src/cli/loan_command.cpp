@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "cli/command_output.h"
+#include "cli/exit_status.h"
 #include "cli/exported_schedule.h"
 #include "cli/output_record.h"
 #include "cli/quote_options.h"
@@ -285,33 +286,33 @@ Result<std::optional<LoanWithExtras>> ExtrasOfLoan(const CommandOptions& options
 CommandOutcome RunLoan(const CommandOptions& options, const CalendarDate& today) {
   CommandOutcome outcome;
   outcome.err = options.notices;
-  auto refuse = [&](const std::string& message) {
-    outcome.status = 2;
+  auto refuse = [&](const Failure& failure) {
+    outcome.status = ExitStatus(failure.kind);
     outcome.out.clear();
-    outcome.err += "quillmaster: " + message + "\n";
+    outcome.err += "quillmaster: " + failure.reason + "\n";
     return outcome;
   };
   Result<SolvedLoan> solved = SolveGivenLoan(options, "--");
-  if (!solved) return refuse(solved.error().reason);
+  if (!solved) return refuse(solved.error());
   const SolvedLoan& loan = *solved;
 
   const Result<std::optional<CalendarDate>> first = FirstPaymentOf(loan, options, today, "--");
-  if (!first) return refuse(first.error().reason);
+  if (!first) return refuse(first.error());
   std::optional<Payoff> payoff;
   if (options.payoff) {
     Result<Payoff> found = PayoffOf(options, loan);
-    if (!found) return refuse(found.error().reason);
+    if (!found) return refuse(found.error());
     payoff = *found;
   }
   const CalendarDate dated = first->value_or(today);
   const LoanCalendar calendar{loan.periodsPerYear, dated, today};
   const Result<std::optional<LoanWithExtras>> extras = ExtrasOfLoan(options, loan, calendar);
-  if (!extras) return refuse(extras.error().reason);
+  if (!extras) return refuse(extras.error());
   const std::optional<LoanWithExtras>& withExtras = *extras;
   std::optional<ReportCompany> company;
   if (options.companyFile) {
     Result<ReportCompany> read = CompanyOfFile(*options.companyFile);
-    if (!read) return refuse(read.error().reason);
+    if (!read) return refuse(read.error());
     company = *read;
   }
   if (options.saveFile) {
@@ -323,13 +324,11 @@ CommandOutcome RunLoan(const CommandOptions& options, const CalendarDate& today)
     const std::string document = QuoteDocument(terms);
     // A quote --from would refuse is refused as the options that make it.
     if (const Status fits = CheckQuoteSize(document); !fits) {
-      return refuse(OptionError("--save", *options.saveFile, fits.error().reason));
+      return refuse(Failure{OptionError("--save", *options.saveFile, fits.error().reason)});
     }
     if (const Status saved = SaveQuote(*options.saveFile, document); !saved) {
-      outcome.status = 1;
-      outcome.err +=
-          "quillmaster: " + OptionError("--save", *options.saveFile, saved.error().reason) + "\n";
-      return outcome;
+      return refuse(Failure{OptionError("--save", *options.saveFile, saved.error().reason),
+                            FailureKind::OutputFailed});
     }
   }
   if (loan.actualPaymentDiffers) {

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <string>
 #include <vector>
 
 #include "cli/command_output.h"
+#include "cli/exit_status.h"
+#include "cli/help_text.h"
 
 namespace qm {
 namespace {
@@ -84,9 +87,6 @@ TEST(CommandLine, BadInputExits2NamingTheOptionWithNothingOnStandardOutput) {
       {L,
        {"--amount", "10000", "--rate", "12", "--years", "5", "--company", "x.cfg"},
        "--company x.cfg: only with --format html"},
-      {L,
-       {"--amount", "10000", "--rate", "12", "--years", "5", "--from", "missing.json"},
-       "--from missing.json: cannot be read: No such file or directory"},
       {L, {"--batch", "--format", "html"}, "--format html: a batch is written as csv or json"},
       {CommandKind::Depreciation,
        {"--price", "100", "--life", "5", "--format", "html"},
@@ -604,6 +604,28 @@ TEST(CommandLine, ExtraColumnsAtTheTopOfTheirRange) {
   EXPECT_TRUE(batch.out.ends_with("\r\n12,1992-12-15,888.47,0.00,879.67,8.80,0.00,\r\n"))
       << batch.out;
   EXPECT_NE(batch.err.find("2 rows answered, 3 refused"), std::string::npos) << batch.err;
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST(CommandLine, EachKindOfFailureHasItsStatusAndTheHelpListsThem) {
+  const std::pair<FailureKind, int> cases[] = {
+      {FailureKind::Usage, 2},        {FailureKind::BadFigures, 2},  {FailureKind::InputFailed, 1},
+      {FailureKind::OutputFailed, 1}, {FailureKind::RefusedRows, 3},
+  };
+  for (const auto& [kind, status] : cases) EXPECT_EQ(ExitStatus(kind), status);
+  EXPECT_EQ(ExitStatus(FailureKind::Interrupted, SIGINT), 130);
+  EXPECT_EQ(ExitStatus(FailureKind::Interrupted, SIGTERM), 143);
+  const std::string help = ProgramHelp();
+  EXPECT_TRUE(help.ends_with(
+      "Exit status: 0 done; 1 the output failed or the input failed (a file missing\n"
+      "or unreadable); 2 a usage error or bad figures (or a file torn, foreign or too\n"
+      "new); 3 a batch refused some rows; 130 and 143 ended by SIGINT or SIGTERM.\n"))
+      << help;
 }
 
 }  // namespace

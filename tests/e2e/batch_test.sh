@@ -84,8 +84,9 @@ spreadsheets)
   done
   env -u TERM "$BIN" loan --batch nosuch.csv </dev/null >"$WORK/out" 2>"$WORK/err" &&
     status=0 || status=$?
-  check "a missing file exits 2" test "$status" -eq 2
+  check "a missing file exits 1: the input failed" test "$status" -eq 1
   check "a missing file is named" grep -q "^quillmaster: --batch nosuch.csv: cannot open it: No such file" "$WORK/err"
+  check "a missing file is no usage error: no hint" test "$(wc -l <"$WORK/err")" -eq 1
 
   # Headers that are refused: nothing written, exit 2, the reason and the hint.
   for input in '' 'amount,Amount\n1,2\n' '10000,12,5\n' 'id,apr,amount\n1,2,3\n'; do

@@ -15,6 +15,7 @@
 
 #include "cli/command_output.h"
 #include "cli/exported_schedule.h"
+#include "cli/help_text.h"
 #include "cli/loan_command.h"
 #include "cli/output_record.h"
 
@@ -43,12 +44,12 @@ constexpr std::string_view kErrorColumn = "error";
 // ---------------------------------------------------------------------------------------------
 // The columns
 
-enum class ColumnKind { Figure, Frequency, FirstPayment, Extra, ExtraFrom, PassThrough, Unnamed };
-
+// A column of the header: a loan's option, a column passed through, or one without a name.
 struct BatchColumn {
-  ColumnKind kind = ColumnKind::Unnamed;
-  std::optional<GivenFigure> CommandOptions::*figure = nullptr;
-  std::string name;  // a pass-through column's, as the header writes it
+  const CommandOption* option = nullptr;  // a loan column's
+  std::string name;                       // its name as errors show it, or a pass-through
+                                          // column's as the header writes it
+  bool passThrough = false;
 };
 
 // A header name as it is matched: without blanks around it, in lower case, '-' and blanks as
@@ -90,9 +91,7 @@ struct BatchLayout {
 
 Result<BatchLayout> LayoutOf(const std::vector<std::string_view>& names,
                              const BatchSettings& settings) {
-  static constexpr std::string_view kColumnsRule =
-      "the columns are frequency, amount, points, fees, rate, years, balloon, payment, "
-      "first_payment, extra and extra_from";
+  const std::vector<std::string> columnNames = BatchColumnNames();
   BatchLayout layout;
   std::vector<std::string> seen;
   bool anyLoanColumn = false;
@@ -108,22 +107,17 @@ Result<BatchLayout> LayoutOf(const std::vector<std::string_view>& names,
       return Failure{"the column " + PrintableText(written) + " is given twice"};
     }
     seen.push_back(name);
-    column.kind = ColumnKind::PassThrough;
-    if (name == "frequency") {
-      column.kind = ColumnKind::Frequency;
-    } else if (name == "first_payment") {
-      column.kind = ColumnKind::FirstPayment;
-    } else if (name == "extra" || name == "extra_from") {
-      column.kind = name == "extra" ? ColumnKind::Extra : ColumnKind::ExtraFrom;
-      layout.extras = true;
-    }
-    for (const LoanFigureOption& f : kLoanFigureOptions) {
-      if (name == f.name) {
-        column.kind = ColumnKind::Figure;
-        column.figure = f.member;
+    for (const CommandOption& o : kCommandOptions) {
+      if (!o.batchColumn || name != ColumnName(o)) continue;
+      column.option = &o;
+      column.name = name;
+      if (column.option->text == &CommandOptions::extra ||
+          column.option->text == &CommandOptions::extraFrom) {
+        layout.extras = true;
       }
     }
-    if (column.kind == ColumnKind::PassThrough) {
+    if (column.option == nullptr) {
+      column.passThrough = true;
       if (std::find(outputNames.begin(), outputNames.end(), name) != outputNames.end()) {
         return Failure{"the column " + PrintableText(written) +
                        " has the name of a column of the output: rename it"};
@@ -143,8 +137,9 @@ Result<BatchLayout> LayoutOf(const std::vector<std::string_view>& names,
     layout.columns.push_back(std::move(column));
   }
   if (!anyLoanColumn) {
-    return Failure{"the header names no loan figure (is the header row missing?): " +
-                   std::string(kColumnsRule)};
+    return Failure{
+        "the header names no loan figure (is the header row missing?): the columns are " +
+        JoinedNames(columnNames, " and ")};
   }
   return layout;
 }
@@ -385,35 +380,9 @@ class RowWriter {
       const std::string_view text = fields_[i];
       if (text.empty()) continue;
       const BatchColumn& column = layout_.columns[i];
-      switch (column.kind) {
-        case ColumnKind::Figure:
-          for (const LoanFigureOption& f : kLoanFigureOptions) {
-            if (f.member != column.figure) continue;
-            loan.*column.figure = ReadFigure(text, f.unit);
-            if (!(loan.*column.figure)) return Failure{OptionError(f.name, text, "not a number")};
-          }
-          break;
-        case ColumnKind::Frequency: {
-          const std::optional<Frequency> frequency = FrequencyNamed(text);
-          if (!frequency) return Failure{OptionError("frequency", text, kFrequencyRule)};
-          loan.frequency = *frequency;
-          break;
-        }
-        case ColumnKind::FirstPayment: {
-          const Result<CalendarDate> date = ReadDate(text);
-          if (!date) return Failure{OptionError("first_payment", text, date.error().reason)};
-          loan.firstPayment = GivenDate{std::string(text), *date};
-          break;
-        }
-        case ColumnKind::Extra:
-          loan.extra = std::string(text);
-          break;
-        case ColumnKind::ExtraFrom:
-          loan.extraFrom = std::string(text);
-          break;
-        case ColumnKind::PassThrough:
-        case ColumnKind::Unnamed:
-          break;
+      if (column.option == nullptr) continue;
+      if (std::optional<Failure> failure = SetOption(loan, *column.option, column.name, text)) {
+        return *std::move(failure);
       }
     }
     if (loan.firstPayment && loan.frequency != Frequency::Monthly) {

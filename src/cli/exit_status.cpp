@@ -3,6 +3,8 @@
 #include <csignal>
 #include <vector>
 
+#include "cli/help_text.h"
+
 namespace qm {
 
 namespace {
@@ -51,22 +53,7 @@ std::string ExitStatusHelp(size_t width) {
     text.append(" ").append(row.words);
   }
   text += ".";
-  // Wrapped at blanks.
-  std::string wrapped;
-  std::string line;
-  for (size_t start = 0; start < text.size();) {
-    size_t end = text.find(' ', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string_view word = std::string_view(text).substr(start, end - start);
-    if (!line.empty() && line.size() + 1 + word.size() > width) {
-      wrapped.append(line).append("\n");
-      line.clear();
-    }
-    if (!line.empty()) line += ' ';
-    line.append(word);
-    start = end + 1;
-  }
-  return wrapped.append(line).append("\n");
+  return Wrapped(text, width);
 }
 
 }  // namespace qm

@@ -18,6 +18,7 @@
 #include "cli/help_text.h"
 #include "cli/loan_command.h"
 #include "cli/output_record.h"
+#include "cli/record_writer.h"
 
 namespace qm {
 
@@ -164,6 +165,15 @@ class RowWriter {
     for (size_t i = 0; i < passThrough_.size(); ++i) {
       passThrough_[i].name = layout.columns[layout.passThrough[i]].name;
     }
+    RecordLayout records;
+    records.rows = !settings.schedule ? RecordRows::Summary
+                   : layout.extras    ? RecordRows::ExtrasSchedule
+                                      : RecordRows::Schedule;
+    records.extras = layout.extras;
+    records.lead = passThrough_;
+    records.errorColumn = true;
+    records.many = true;
+    writer_ = MakeRecordWriter(settings.format, records);
   }
 
   // The output of one record. afterRow is called after each row written, so that a long
@@ -217,160 +227,39 @@ class RowWriter {
                                      : PayWithExtras(s, ExtraPayments{}, calendar).value();
     }
     ++piece.answered;
-    const bool json = settings_.format == OutputFormat::Json;
-    if (!settings_.schedule) {
-      if (json) {
-        const auto inputs = InputFields(*loan);
-        out += ",\n{";
-        AppendPassThrough(out);
-        AppendJsonMembers(out, SummaryFields(s, inputs));
-        if (withExtras) {
-          out += ",\"extras\":";
-          AppendJsonObject(out, ExtrasSummaryFields(*withExtras));
-        }
-        out += ",\"error\":null}";
-      } else {
-        AppendPassThrough(out);
-        AppendCsvRow(out, SummaryFields(s));
-        out += ',';
-        if (withExtras) {
-          AppendCsvRow(out, ExtrasSummaryFields(*withExtras));
-          out += ',';
-        }
-        out += kCsvLineEnd;
+    const auto inputs = InputFields(*loan);
+    writer_->Summary(out, passThrough_,
+                     LoanRecord{&s, inputs, *first, withExtras ? &*withExtras : nullptr});
+    // Rows that are whole records are handed on as they are written.
+    const bool whole = writer_->RowIsWhole();
+    if (settings_.schedule && withExtras) {
+      for (size_t i = 0; i < withExtras->rows.size(); ++i) {
+        const int number = static_cast<int>(i) + 1;
+        writer_->ScheduleRow(out, ExtraScheduleRowFields(number, withExtras->rows[i],
+                                                         DateOfPayment(calendar, number).due));
+        if (whole) afterRow();
       }
-      afterRow();
-      return;
-    }
-    if (withExtras) {
-      WriteExtrasSchedule(out, *loan, s, *withExtras, calendar, afterRow);
-      return;
-    }
-    if (json) {
-      const auto inputs = InputFields(*loan);
-      out += ",\n{";
-      AppendPassThrough(out);
-      AppendJsonMembers(out, SummaryFields(s, inputs));
-      out += ",\"schedule\":[";
+    } else if (settings_.schedule) {
       for (int i = 1; i <= s.paymentCount; ++i) {
-        if (i > 1) out += ',';
-        AppendJsonObject(out, ScheduleRowFields(ExportedRowOf(s, i), DueDateOf(s, *first, i)));
+        writer_->ScheduleRow(out, ScheduleRowFields(ExportedRowOf(s, i), DueDateOf(s, *first, i)));
+        if (whole) afterRow();
       }
-      out += "],\"error\":null}";
-      afterRow();
-      return;
     }
-    // The passed-through columns are the same in every row of the loan: written once.
-    prefix_.clear();
-    AppendPassThrough(prefix_);
-    for (int i = 1; i <= s.paymentCount; ++i) {
-      out += prefix_;
-      AppendCsvRow(out, ScheduleRowFields(ExportedRowOf(s, i), DueDateOf(s, *first, i)));
-      out += ',';
-      out += kCsvLineEnd;
-      afterRow();
-    }
+    writer_->EndLoan(out);
+    if (!whole || !settings_.schedule) afterRow();
   }
 
   // The CSV header, or the JSON array's start.
-  void WriteStart(std::string& out) const {
-    if (settings_.format == OutputFormat::Json) {
-      out += '[';
-      return;
-    }
-    if (!passThrough_.empty()) {
-      AppendCsvHeader(out, passThrough_);
-      out += ',';
-    }
-    if (settings_.schedule && layout_.extras) {
-      AppendCsvHeader(out, ExtraScheduleRowFields(0, ExtraPaymentRow{}, std::nullopt));
-    } else if (settings_.schedule) {
-      AppendCsvHeader(out, ScheduleRowFields(ExportedRow{}, std::nullopt));
-    } else {
-      AppendCsvHeader(out, SummaryFields(SolvedLoan{}));
-      if (layout_.extras) {
-        out += ',';
-        AppendCsvHeader(out, ExtrasSummaryFields(LoanWithExtras{}));
-      }
-    }
-    out += ',';
-    out += kErrorColumn;
-    out += kCsvLineEnd;
-  }
+  void WriteStart(std::string& out) { writer_->Begin(out); }
+  // What follows the last row.
+  void WriteEnd(std::string& out) { writer_->End(out); }
 
  private:
-  // A loan's schedule paid with its extras, each row carrying its extra part.
-  template <class AfterRow>
-  void WriteExtrasSchedule(std::string& out, const CommandOptions& loan, const SolvedLoan& s,
-                           const LoanWithExtras& paid, const LoanCalendar& calendar,
-                           AfterRow afterRow) {
-    if (settings_.format == OutputFormat::Json) {
-      const auto inputs = InputFields(loan);
-      out += ",\n{";
-      AppendPassThrough(out);
-      AppendJsonMembers(out, SummaryFields(s, inputs));
-      out += ",\"extras\":";
-      AppendJsonObject(out, ExtrasSummaryFields(paid));
-      out += ",\"schedule\":[";
-      for (size_t i = 0; i < paid.rows.size(); ++i) {
-        const int number = static_cast<int>(i) + 1;
-        if (i > 0) out += ',';
-        AppendJsonObject(
-            out, ExtraScheduleRowFields(number, paid.rows[i], DateOfPayment(calendar, number).due));
-      }
-      out += "],\"error\":null}";
-      afterRow();
-      return;
-    }
-    for (size_t i = 0; i < paid.rows.size(); ++i) {
-      const int number = static_cast<int>(i) + 1;
-      AppendPassThrough(out);
-      AppendCsvRow(
-          out, ExtraScheduleRowFields(number, paid.rows[i], DateOfPayment(calendar, number).due));
-      out += ',';
-      out += kCsvLineEnd;
-      afterRow();
-    }
-  }
-
-  void AppendPassThrough(std::string& out) const {
-    if (passThrough_.empty()) return;
-    if (settings_.format == OutputFormat::Json) {
-      AppendJsonMembers(out, passThrough_);
-    } else {
-      AppendCsvRow(out, passThrough_);
-    }
-    out += ',';
-  }
-
   // A row that gives no loan: its passed-through values, in CSV every other column empty, then
   // the reason.
   void Refuse(Piece& piece, const std::string& reason) {
-    std::string& out = piece.bytes;
     ++piece.refused;
-    const OutputField error[] = {{kErrorColumn, FieldValue::Text(reason)}};
-    if (settings_.format == OutputFormat::Json) {
-      out += ",\n{";
-      AppendPassThrough(out);
-      AppendJsonMembers(out, error);
-      out += '}';
-      return;
-    }
-    AppendPassThrough(out);
-    if (settings_.schedule && layout_.extras) {
-      AppendCsvEmptyRow(out, ExtraScheduleRowFields(0, ExtraPaymentRow{}, std::nullopt));
-    } else if (settings_.schedule) {
-      AppendCsvEmptyRow(out, ScheduleRowFields(ExportedRow{}, std::nullopt));
-    } else {
-      AppendCsvEmptyRow(out, SummaryFields(SolvedLoan{}));
-      if (layout_.extras) {
-        out += ',';
-        AppendCsvEmptyRow(out, ExtrasSummaryFields(LoanWithExtras{}));
-      }
-    }
-    out += ',';
-    AppendCsvRow(out, error);
-    out += kCsvLineEnd;
+    writer_->Refusal(piece.bytes, passThrough_, reason);
   }
 
   // The loan of the row's loan columns, or the first figure that is not one.
@@ -398,7 +287,7 @@ class RowWriter {
   std::vector<std::string_view> fields_;
   std::string scratch_;
   std::string error_;
-  std::string prefix_;
+  std::unique_ptr<RecordWriter> writer_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -843,8 +732,10 @@ BatchResult RunBatch(ByteSource& input, ByteSink& output, const BatchSettings& s
     }
 
     OrderedOutput ordered(output, settings);
+    // The output's start and end, written around the rows.
+    RowWriter ends(*layout, settings);
     std::string start;
-    RowWriter(*layout, settings).WriteStart(start);
+    ends.WriteStart(start);
     if (!ordered.Write(start)) {
       result.end = BatchResult::End::WriteFailed;
       result.error = ordered.error();
@@ -874,8 +765,10 @@ BatchResult RunBatch(ByteSource& input, ByteSink& output, const BatchSettings& s
       result.error = ordered.error();
       return result;
     }
-    // The array is closed, however it ended, so that what was written is whole.
-    if (settings.format == OutputFormat::Json && !ordered.Write("\n]\n")) {
+    // The output is closed (a JSON array), however it ended, so that what was written is whole.
+    std::string end;
+    ends.WriteEnd(end);
+    if (!ordered.Write(end)) {
       result.end = BatchResult::End::WriteFailed;
       result.error = ordered.error();
     }

@@ -1,7 +1,6 @@
 #include "cli/batch.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -13,12 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "cli/command_output.h"
-#include "cli/exported_schedule.h"
-#include "cli/help_text.h"
-#include "cli/loan_command.h"
-#include "cli/output_record.h"
-#include "cli/record_writer.h"
+#include "cli/batch_columns.h"
+#include "cli/batch_rows.h"
 
 namespace qm {
 
@@ -39,256 +34,6 @@ constexpr size_t kMostChunksInFlight = 96;
 constexpr size_t kMostBytesInFlight = 8 << 20;
 // How often a waiting thread looks at the stop flag.
 constexpr auto kStopPoll = std::chrono::milliseconds(50);
-
-constexpr std::string_view kErrorColumn = "error";
-
-// ---------------------------------------------------------------------------------------------
-// The columns
-
-// A column of the header: a loan's option, a column passed through, or one without a name.
-struct BatchColumn {
-  const CommandOption* option = nullptr;  // a loan column's
-  std::string name;                       // its name as errors show it, or a pass-through
-                                          // column's as the header writes it
-  bool passThrough = false;
-};
-
-// A header name as it is matched: without blanks around it, in lower case, '-' and blanks as
-// '_'.
-std::string NormalizedName(std::string_view name) {
-  while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
-  while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
-  std::string normalized;
-  for (const char c : name) {
-    if (c == '-' || c == ' ') {
-      normalized += '_';
-    } else {
-      normalized += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-  }
-  return normalized;
-}
-
-// The names the output itself writes, which a passed-through column may not take.
-std::vector<std::string_view> OutputNames(const BatchSettings& settings) {
-  std::vector<std::string_view> names = {kErrorColumn};
-  if (!settings.schedule || settings.format == OutputFormat::Json) {
-    for (const OutputField& field : SummaryFields(SolvedLoan{})) names.push_back(field.name);
-  }
-  if (settings.schedule) {
-    for (const OutputField& field : ScheduleRowFields(ExportedRow{}, std::nullopt)) {
-      names.push_back(field.name);
-    }
-    names.push_back("schedule");
-  }
-  return names;
-}
-
-struct BatchLayout {
-  std::vector<BatchColumn> columns;
-  std::vector<size_t> passThrough;  // the indexes of the passed-through columns
-  bool extras = false;              // an extra or extra_from column: what extras do is written
-};
-
-Result<BatchLayout> LayoutOf(const std::vector<std::string_view>& names,
-                             const BatchSettings& settings) {
-  const std::vector<std::string> columnNames = BatchColumnNames();
-  BatchLayout layout;
-  std::vector<std::string> seen;
-  bool anyLoanColumn = false;
-  const std::vector<std::string_view> outputNames = OutputNames(settings);
-  for (const std::string_view written : names) {
-    const std::string name = NormalizedName(written);
-    BatchColumn column;
-    if (name.empty()) {
-      layout.columns.push_back(column);
-      continue;
-    }
-    if (std::find(seen.begin(), seen.end(), name) != seen.end()) {
-      return Failure{"the column " + PrintableText(written) + " is given twice"};
-    }
-    seen.push_back(name);
-    for (const CommandOption& o : kCommandOptions) {
-      if (!o.batchColumn || name != ColumnName(o)) continue;
-      column.option = &o;
-      column.name = name;
-      if (column.option->text == &CommandOptions::extra ||
-          column.option->text == &CommandOptions::extraFrom) {
-        layout.extras = true;
-      }
-    }
-    if (column.option == nullptr) {
-      column.passThrough = true;
-      if (std::find(outputNames.begin(), outputNames.end(), name) != outputNames.end()) {
-        return Failure{"the column " + PrintableText(written) +
-                       " has the name of a column of the output: rename it"};
-      }
-      std::string_view trimmed = written;
-      while (!trimmed.empty() && (trimmed.front() == ' ' || trimmed.front() == '\t')) {
-        trimmed.remove_prefix(1);
-      }
-      while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\t')) {
-        trimmed.remove_suffix(1);
-      }
-      column.name = std::string(trimmed);
-      layout.passThrough.push_back(layout.columns.size());
-    } else {
-      anyLoanColumn = true;
-    }
-    layout.columns.push_back(std::move(column));
-  }
-  if (!anyLoanColumn) {
-    return Failure{
-        "the header names no loan figure (is the header row missing?): the columns are " +
-        JoinedNames(columnNames, " and ")};
-  }
-  return layout;
-}
-
-// ---------------------------------------------------------------------------------------------
-// One row's output
-
-// The output of rows, and how many of them were answered and refused since it was last handed
-// on.
-struct Piece {
-  std::string bytes;
-  int64_t answered = 0;
-  int64_t refused = 0;
-};
-
-// Solves the rows of a batch and writes their output; one per thread, with its own buffers.
-class RowWriter {
- public:
-  RowWriter(const BatchLayout& layout, const BatchSettings& settings)
-      : layout_(layout), settings_(settings) {
-    passThrough_.resize(layout.passThrough.size());
-    for (size_t i = 0; i < passThrough_.size(); ++i) {
-      passThrough_[i].name = layout.columns[layout.passThrough[i]].name;
-    }
-    RecordLayout records;
-    records.rows = !settings.schedule ? RecordRows::Summary
-                   : layout.extras    ? RecordRows::ExtrasSchedule
-                                      : RecordRows::Schedule;
-    records.extras = layout.extras;
-    records.lead = passThrough_;
-    records.errorColumn = true;
-    records.many = true;
-    writer_ = MakeRecordWriter(settings.format, records);
-  }
-
-  // The output of one record. afterRow is called after each row written, so that a long
-  // schedule can be handed on as it grows.
-  template <class AfterRow>
-  void Write(std::string_view record, const RecordReader::RecordInfo& info, Piece& piece,
-             AfterRow afterRow) {
-    std::string& out = piece.bytes;
-    for (OutputField& field : passThrough_) field.value = FieldValue();
-    if (info.overlong) {
-      return Refuse(piece, "the row is longer than " + std::to_string(kLongestBatchRow) + " bytes" +
-                               (info.unclosed ? " and a quoted field in it is not closed" : ""));
-    }
-    if (info.unclosed) return Refuse(piece, "a quoted field is not closed");
-    if (!SplitRecord(record, fields_, scratch_, error_)) return Refuse(piece, error_);
-    if (std::all_of(fields_.begin(), fields_.end(),
-                    [](std::string_view field) { return field.empty(); })) {
-      return;  // a blank row
-    }
-    const size_t columns = layout_.columns.size();
-    if (fields_.size() > columns &&
-        std::all_of(fields_.begin() + static_cast<ptrdiff_t>(columns), fields_.end(),
-                    [](std::string_view field) { return field.empty(); })) {
-      fields_.resize(columns);  // empty cells past the header's, as spreadsheets leave them
-    }
-    for (size_t i = 0; i < passThrough_.size(); ++i) {
-      const size_t column = layout_.passThrough[i];
-      if (column < fields_.size()) passThrough_[i].value = FieldValue::Text(fields_[column]);
-    }
-    if (fields_.size() != columns) {
-      return Refuse(piece, "the row has " + std::to_string(fields_.size()) +
-                               " fields and the header " + std::to_string(columns));
-    }
-    Result<CommandOptions> loan = LoanOf();
-    if (!loan) return Refuse(piece, loan.error().reason);
-    Result<SolvedLoan> solved = SolveGivenLoan(*loan, "");
-    if (!solved) return Refuse(piece, solved.error().reason);
-    const Result<std::optional<CalendarDate>> first =
-        FirstPaymentOf(*solved, *loan, settings_.today, "");
-    if (!first) return Refuse(piece, first.error().reason);
-    const SolvedLoan& s = *solved;
-    const LoanCalendar calendar{s.periodsPerYear, first->value_or(settings_.today),
-                                settings_.today};
-    std::optional<LoanWithExtras> withExtras;
-    if (layout_.extras) {
-      // Every row of a batch with extras is paid through them, none making the loan's own.
-      Result<std::optional<LoanWithExtras>> paid =
-          ExtrasOfLoan(*loan, s, calendar, kExtraColumnNames);
-      if (!paid) return Refuse(piece, paid.error().reason);
-      withExtras = paid->has_value() ? std::move(**paid)
-                                     : PayWithExtras(s, ExtraPayments{}, calendar).value();
-    }
-    ++piece.answered;
-    const auto inputs = InputFields(*loan);
-    writer_->Summary(out, passThrough_,
-                     LoanRecord{&s, inputs, *first, withExtras ? &*withExtras : nullptr});
-    // Rows that are whole records are handed on as they are written.
-    const bool whole = writer_->RowIsWhole();
-    if (settings_.schedule && withExtras) {
-      for (size_t i = 0; i < withExtras->rows.size(); ++i) {
-        const int number = static_cast<int>(i) + 1;
-        writer_->ScheduleRow(out, ExtraScheduleRowFields(number, withExtras->rows[i],
-                                                         DateOfPayment(calendar, number).due));
-        if (whole) afterRow();
-      }
-    } else if (settings_.schedule) {
-      for (int i = 1; i <= s.paymentCount; ++i) {
-        writer_->ScheduleRow(out, ScheduleRowFields(ExportedRowOf(s, i), DueDateOf(s, *first, i)));
-        if (whole) afterRow();
-      }
-    }
-    writer_->EndLoan(out);
-    if (!whole || !settings_.schedule) afterRow();
-  }
-
-  // The CSV header, or the JSON array's start.
-  void WriteStart(std::string& out) { writer_->Begin(out); }
-  // What follows the last row.
-  void WriteEnd(std::string& out) { writer_->End(out); }
-
- private:
-  // A row that gives no loan: its passed-through values, in CSV every other column empty, then
-  // the reason.
-  void Refuse(Piece& piece, const std::string& reason) {
-    ++piece.refused;
-    writer_->Refusal(piece.bytes, passThrough_, reason);
-  }
-
-  // The loan of the row's loan columns, or the first figure that is not one.
-  Result<CommandOptions> LoanOf() const {
-    CommandOptions loan;
-    for (size_t i = 0; i < layout_.columns.size(); ++i) {
-      const std::string_view text = fields_[i];
-      if (text.empty()) continue;
-      const BatchColumn& column = layout_.columns[i];
-      if (column.option == nullptr) continue;
-      if (std::optional<Failure> failure = SetOption(loan, *column.option, column.name, text)) {
-        return *std::move(failure);
-      }
-    }
-    if (loan.firstPayment && loan.frequency != Frequency::Monthly) {
-      return Failure{OptionError("first_payment", loan.firstPayment->text,
-                                 "only monthly payments have due dates")};
-    }
-    return loan;
-  }
-
-  const BatchLayout& layout_;
-  const BatchSettings& settings_;
-  std::vector<OutputField> passThrough_;
-  std::vector<std::string_view> fields_;
-  std::string scratch_;
-  std::string error_;
-  std::unique_ptr<RecordWriter> writer_;
-};
 
 // ---------------------------------------------------------------------------------------------
 // Writing in order
@@ -548,7 +293,7 @@ class Pipeline {
       for (const Chunk::Span& span : chunk->spans) {
         if (abortedFlag_.load(std::memory_order_relaxed)) return;
         rows.Write(std::string_view(chunk->records).substr(span.begin, span.size), span.info, piece,
-                   handOnFull);
+                   AfterRow(handOnFull));
         handOnFull();
       }
       if (!piece.bytes.empty() || piece.answered + piece.refused > 0) handOn();
@@ -659,7 +404,7 @@ BatchResult::End RunOnOneThread(RecordReader& reader, const BatchLayout& layout,
         const auto flushFull = [&] {
           if (written && piece.bytes.size() >= kPieceSize && !stop.load()) written = flush();
         };
-        rows.Write(record, info, piece, flushFull);
+        rows.Write(record, info, piece, AfterRow(flushFull));
         flushFull();
         if (!written) return BatchResult::End::WriteFailed;
         break;

@@ -6,8 +6,6 @@ namespace qm {
 
 namespace {
 
-constexpr std::string_view kErrorColumn = "error";
-
 // The first payment's date of a summary, beside its figures.
 std::array<OutputField, 1> FirstPaymentFields(const std::optional<CalendarDate>& date) {
   return {{{"first_payment", date ? FieldValue::Date(*date) : FieldValue()}}};
@@ -41,7 +39,7 @@ class CsvRecordWriter : public RecordWriter {
         AppendCsvHeader(out, PayoffRowFields(0, 0.0f));
         break;
     }
-    if (layout_.errorColumn) out.append(",").append(kErrorColumn);
+    if (layout_.errorColumn) out.append(",").append(kErrorField);
     out += kCsvLineEnd;
   }
 
@@ -94,7 +92,7 @@ class CsvRecordWriter : public RecordWriter {
         AppendCsvEmptyRow(out, PayoffRowFields(0, 0.0f));
         break;
     }
-    const OutputField error[] = {{kErrorColumn, FieldValue::Text(reason)}};
+    const OutputField error[] = {{kErrorField, FieldValue::Text(reason)}};
     out += ',';
     AppendCsvRow(out, error);
     out += kCsvLineEnd;
@@ -183,7 +181,7 @@ class JsonRecordWriter : public RecordWriter {
   void Refusal(std::string& out, std::span<const OutputField> lead,
                std::string_view reason) override {
     Open(out, lead);
-    const OutputField error[] = {{kErrorColumn, FieldValue::Text(reason)}};
+    const OutputField error[] = {{kErrorField, FieldValue::Text(reason)}};
     AppendJsonMembers(out, error);
     out += '}';
   }

@@ -16,6 +16,9 @@
 
 namespace qm {
 
+// The column (CSV) or member (JSON) of a batch's record that says why its row gave no loan.
+inline constexpr std::string_view kErrorField = "error";
+
 // The rows each loan's record is written as: its summary, its schedule (with the extras' parts),
 // or its payoff days.
 enum class RecordRows { Summary, Schedule, ExtrasSchedule, Payoff };

@@ -90,7 +90,7 @@ void RowWriter::Write(std::string_view record, const RecordReader::RecordInfo& i
       if (whole) afterRow();
     }
   }
-  writer_->EndLoan(out);
+  writer_->EndRecord(out);
   if (!whole || !settings_.schedule) afterRow();
 }
 

@@ -399,7 +399,7 @@ CommandOutcome RunLoan(const CommandOptions& options, const CalendarDate& today)
           writer->PayoffRow(out, PayoffRowFields(static_cast<int>(d + 1), payoff->amounts[d]));
         }
       }
-      writer->EndLoan(out);
+      writer->EndRecord(out);
       writer->End(out);
       break;
     }

@@ -38,6 +38,12 @@ class CsvRecordWriter : public RecordWriter {
       case RecordRows::Payoff:
         AppendCsvHeader(out, PayoffRowFields(0, 0.0f));
         break;
+      case RecordRows::Depreciation:
+        AppendCsvHeader(out, DepreciationRowFields(0, 0.0, 0.0));
+        break;
+      case RecordRows::GridCells:
+        AppendCsvHeader(out, GridCellFields(0.0f, 0.0, 0.0));
+        break;
     }
     if (layout_.errorColumn) out.append(",").append(kErrorField);
     out += kCsvLineEnd;
@@ -64,10 +70,15 @@ class CsvRecordWriter : public RecordWriter {
     EndRow(out);
   }
 
+  void Figures(std::string&, std::span<const OutputField> lead,
+               std::span<const OutputField>) override {
+    prefix_.clear();
+    Lead(prefix_, lead, false);
+  }
   void ScheduleRow(std::string& out, std::span<const OutputField> row) override { Row(out, row); }
   void Payoff(std::string&, std::span<const OutputField>) override {}
   void PayoffRow(std::string& out, std::span<const OutputField> day) override { Row(out, day); }
-  void EndLoan(std::string&) override {}
+  void EndRecord(std::string&) override {}
 
   void Refusal(std::string& out, std::span<const OutputField> lead,
                std::string_view reason) override {
@@ -90,6 +101,12 @@ class CsvRecordWriter : public RecordWriter {
         break;
       case RecordRows::Payoff:
         AppendCsvEmptyRow(out, PayoffRowFields(0, 0.0f));
+        break;
+      case RecordRows::Depreciation:
+        AppendCsvEmptyRow(out, DepreciationRowFields(0, 0.0, 0.0));
+        break;
+      case RecordRows::GridCells:
+        AppendCsvEmptyRow(out, GridCellFields(0.0f, 0.0, 0.0));
         break;
     }
     const OutputField error[] = {{kErrorField, FieldValue::Text(reason)}};
@@ -125,8 +142,9 @@ class CsvRecordWriter : public RecordWriter {
   std::string prefix_;
 };
 
-// An object per loan: its lead values, summary, first payment, extras, then its schedule or
-// payoff, and its error when the layout has one; many of them in an array.
+// An object per record: its lead values, a loan's summary, first payment and extras or another
+// record's figures, then its rows or payoff, and its error when the layout has one; many of them
+// in an array.
 class JsonRecordWriter : public RecordWriter {
  public:
   explicit JsonRecordWriter(const RecordLayout& layout) : layout_(layout) {}
@@ -145,10 +163,14 @@ class JsonRecordWriter : public RecordWriter {
       out += ",\"extras\":";
       AppendJsonObject(out, ExtrasSummaryFields(*record.extras));
     }
-    if (layout_.rows == RecordRows::Schedule || layout_.rows == RecordRows::ExtrasSchedule) {
-      out += ",\"schedule\":[";
-    }
-    firstRow_ = true;
+    OpenRows(out);
+  }
+
+  void Figures(std::string& out, std::span<const OutputField> lead,
+               std::span<const OutputField> figures) override {
+    Open(out, lead);
+    AppendJsonMembers(out, figures);
+    OpenRows(out);
   }
 
   void ScheduleRow(std::string& out, std::span<const OutputField> row) override {
@@ -169,10 +191,8 @@ class JsonRecordWriter : public RecordWriter {
     ScheduleRow(out, day);
   }
 
-  void EndLoan(std::string& out) override {
-    if (layout_.rows == RecordRows::Schedule || layout_.rows == RecordRows::ExtrasSchedule) {
-      out += ']';
-    }
+  void EndRecord(std::string& out) override {
+    if (!RowsName().empty()) out += ']';
     if (payoff_) out += "]}";
     payoff_ = false;
     Close(out, "\"error\":null");
@@ -200,6 +220,28 @@ class JsonRecordWriter : public RecordWriter {
       AppendJsonMembers(out, lead);
       out += ',';
     }
+  }
+  // The array a record's rows are written in, when they have one of their own.
+  std::string_view RowsName() const {
+    switch (layout_.rows) {
+      case RecordRows::Schedule:
+      case RecordRows::ExtrasSchedule:
+      case RecordRows::Depreciation:
+        return "schedule";
+      case RecordRows::GridCells:
+        return "cells";
+      case RecordRows::Summary:
+      case RecordRows::Payoff:
+        break;
+    }
+    return {};
+  }
+  void OpenRows(std::string& out) {
+    if (const std::string_view name = RowsName(); !name.empty()) {
+      out += ",\"";
+      out.append(name).append("\":[");
+    }
+    firstRow_ = true;
   }
   void Close(std::string& out, std::string_view error) const {
     if (layout_.errorColumn) out.append(",").append(error);

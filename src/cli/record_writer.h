@@ -19,9 +19,9 @@ namespace qm {
 // The column (CSV) or member (JSON) of a batch's record that says why its row gave no loan.
 inline constexpr std::string_view kErrorField = "error";
 
-// The rows each loan's record is written as: its summary, its schedule (with the extras' parts),
-// or its payoff days.
-enum class RecordRows { Summary, Schedule, ExtrasSchedule, Payoff };
+// The rows each record is written as: a loan's summary, its schedule (with the extras' parts) or
+// its payoff days; a depreciation's periods; a comparison's grid cells.
+enum class RecordRows { Summary, Schedule, ExtrasSchedule, Payoff, Depreciation, GridCells };
 
 // What every record of an output holds, decided before the first.
 struct RecordLayout {
@@ -41,19 +41,23 @@ struct LoanRecord {
   const LoanWithExtras* extras = nullptr;
 };
 
-// Writes records into a text, in the order: Begin, then per loan Summary, its rows (schedule
-// rows, or Payoff and its days) and EndLoan, or a Refusal; then End. The lead values are the
-// layout's lead columns' for the record.
+// Writes records into a text, in the order: Begin, then per record Summary (a loan's) or Figures
+// (a depreciation's or a comparison's), its rows (schedule rows, or Payoff and its days) and
+// EndRecord, or a Refusal; then End. The lead values are the layout's lead columns' for the
+// record.
 class RecordWriter {
  public:
   virtual ~RecordWriter() = default;
   virtual void Begin(std::string& out) = 0;
   virtual void Summary(std::string& out, std::span<const OutputField> lead,
                        const LoanRecord& record) = 0;
+  // A record's figures before its rows: JSON members (CSV has only the rows).
+  virtual void Figures(std::string& out, std::span<const OutputField> lead,
+                       std::span<const OutputField> figures) = 0;
   virtual void ScheduleRow(std::string& out, std::span<const OutputField> row) = 0;
   virtual void Payoff(std::string& out, std::span<const OutputField> start) = 0;
   virtual void PayoffRow(std::string& out, std::span<const OutputField> day) = 0;
-  virtual void EndLoan(std::string& out) = 0;
+  virtual void EndRecord(std::string& out) = 0;
   virtual void Refusal(std::string& out, std::span<const OutputField> lead,
                        std::string_view reason) = 0;
   virtual void End(std::string& out) = 0;

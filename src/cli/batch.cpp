@@ -38,17 +38,16 @@ constexpr auto kStopPoll = std::chrono::milliseconds(50);
 // ---------------------------------------------------------------------------------------------
 // Writing in order
 
-// Writes the pieces in order, the first JSON object without the comma before it, and counts
-// their rows.
+// Writes the pieces in order, the first row's output without the separator before it, and
+// counts their rows.
 class OrderedOutput {
  public:
-  OrderedOutput(ByteSink& sink, const BatchSettings& settings) : sink_(sink), settings_(settings) {}
+  OrderedOutput(ByteSink& sink, std::string_view separator) : sink_(sink), separator_(separator) {}
 
   bool Write(std::string_view bytes) {
-    if (!bytes.empty() && settings_.format == OutputFormat::Json && !wroteObject_ &&
-        bytes.front() == ',') {
-      bytes.remove_prefix(1);
-      wroteObject_ = true;
+    if (!separator_.empty() && !wroteRow_ && bytes.starts_with(separator_)) {
+      bytes.remove_prefix(separator_.size());
+      wroteRow_ = true;
     }
     if (bytes.empty()) return true;
     if (!sink_.Write(bytes)) {
@@ -69,8 +68,8 @@ class OrderedOutput {
 
  private:
   ByteSink& sink_;
-  const BatchSettings& settings_;
-  bool wroteObject_ = false;
+  std::string_view separator_;
+  bool wroteRow_ = false;
   int64_t answered_ = 0;
   int64_t refused_ = 0;
   int error_ = 0;
@@ -476,9 +475,9 @@ BatchResult RunBatch(ByteSource& input, ByteSink& output, const BatchSettings& s
       return result;
     }
 
-    OrderedOutput ordered(output, settings);
     // The output's start and end, written around the rows.
     RowWriter ends(*layout, settings);
+    OrderedOutput ordered(output, ends.Separator());
     std::string start;
     ends.WriteStart(start);
     if (!ordered.Write(start)) {

@@ -50,6 +50,8 @@ class RowWriter {
   void WriteStart(std::string& out) { writer_->Begin(out); }
   // What follows the last row.
   void WriteEnd(std::string& out) { writer_->End(out); }
+  // What each row's output but the first begins with.
+  std::string_view Separator() const { return writer_->Separator(); }
 
  private:
   // A row that gives no loan: its passed-through values, in CSV every other column empty, then

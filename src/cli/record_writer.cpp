@@ -116,6 +116,7 @@ class CsvRecordWriter : public RecordWriter {
   }
 
   void End(std::string&) override {}
+  std::string_view Separator() const override { return {}; }
   bool RowIsWhole() const override { return true; }
 
  private:
@@ -209,13 +210,13 @@ class JsonRecordWriter : public RecordWriter {
   void End(std::string& out) override {
     if (layout_.many) out += "\n]\n";
   }
+  std::string_view Separator() const override { return layout_.many ? "," : ""; }
   bool RowIsWhole() const override { return false; }
 
  private:
-  // Each object of an array follows a comma and a line break: the first one's comma is taken
-  // off as it is written (see the batch's ordered output).
+  // Each object of an array follows the separator and a line break.
   void Open(std::string& out, std::span<const OutputField> lead) const {
-    out += layout_.many ? ",\n{" : "{";
+    out.append(Separator()).append(layout_.many ? "\n{" : "{");
     if (!lead.empty()) {
       AppendJsonMembers(out, lead);
       out += ',';

@@ -61,6 +61,10 @@ class RecordWriter {
   virtual void Refusal(std::string& out, std::span<const OutputField> lead,
                        std::string_view reason) = 0;
   virtual void End(std::string& out) = 0;
+  // What each record but the first begins with (a JSON array's comma): a writer of a batch's
+  // rows, which does not know which record comes first, writes it before every record, and the
+  // output takes it off the first.
+  virtual std::string_view Separator() const = 0;
   // Whether each schedule row is a whole record of the output, after which it may be handed on.
   virtual bool RowIsWhole() const = 0;
 };

@@ -1,7 +1,6 @@
 #include "cli/batch.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -13,10 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "cli/command_output.h"
-#include "cli/exported_schedule.h"
-#include "cli/loan_command.h"
-#include "cli/output_record.h"
+#include "cli/batch_columns.h"
+#include "cli/batch_rows.h"
 
 namespace qm {
 
@@ -38,414 +35,19 @@ constexpr size_t kMostBytesInFlight = 8 << 20;
 // How often a waiting thread looks at the stop flag.
 constexpr auto kStopPoll = std::chrono::milliseconds(50);
 
-constexpr std::string_view kErrorColumn = "error";
-
-// ---------------------------------------------------------------------------------------------
-// The columns
-
-enum class ColumnKind { Figure, Frequency, FirstPayment, Extra, ExtraFrom, PassThrough, Unnamed };
-
-struct BatchColumn {
-  ColumnKind kind = ColumnKind::Unnamed;
-  std::optional<GivenFigure> CommandOptions::*figure = nullptr;
-  std::string name;  // a pass-through column's, as the header writes it
-};
-
-// A header name as it is matched: without blanks around it, in lower case, '-' and blanks as
-// '_'.
-std::string NormalizedName(std::string_view name) {
-  while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
-  while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
-  std::string normalized;
-  for (const char c : name) {
-    if (c == '-' || c == ' ') {
-      normalized += '_';
-    } else {
-      normalized += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-  }
-  return normalized;
-}
-
-// The names the output itself writes, which a passed-through column may not take.
-std::vector<std::string_view> OutputNames(const BatchSettings& settings) {
-  std::vector<std::string_view> names = {kErrorColumn};
-  if (!settings.schedule || settings.format == OutputFormat::Json) {
-    for (const OutputField& field : SummaryFields(SolvedLoan{})) names.push_back(field.name);
-  }
-  if (settings.schedule) {
-    for (const OutputField& field : ScheduleRowFields(ExportedRow{}, std::nullopt)) {
-      names.push_back(field.name);
-    }
-    names.push_back("schedule");
-  }
-  return names;
-}
-
-struct BatchLayout {
-  std::vector<BatchColumn> columns;
-  std::vector<size_t> passThrough;  // the indexes of the passed-through columns
-  bool extras = false;              // an extra or extra_from column: what extras do is written
-};
-
-Result<BatchLayout> LayoutOf(const std::vector<std::string_view>& names,
-                             const BatchSettings& settings) {
-  static constexpr std::string_view kColumnsRule =
-      "the columns are frequency, amount, points, fees, rate, years, balloon, payment, "
-      "first_payment, extra and extra_from";
-  BatchLayout layout;
-  std::vector<std::string> seen;
-  bool anyLoanColumn = false;
-  const std::vector<std::string_view> outputNames = OutputNames(settings);
-  for (const std::string_view written : names) {
-    const std::string name = NormalizedName(written);
-    BatchColumn column;
-    if (name.empty()) {
-      layout.columns.push_back(column);
-      continue;
-    }
-    if (std::find(seen.begin(), seen.end(), name) != seen.end()) {
-      return Failure{"the column " + PrintableText(written) + " is given twice"};
-    }
-    seen.push_back(name);
-    column.kind = ColumnKind::PassThrough;
-    if (name == "frequency") {
-      column.kind = ColumnKind::Frequency;
-    } else if (name == "first_payment") {
-      column.kind = ColumnKind::FirstPayment;
-    } else if (name == "extra" || name == "extra_from") {
-      column.kind = name == "extra" ? ColumnKind::Extra : ColumnKind::ExtraFrom;
-      layout.extras = true;
-    }
-    for (const LoanFigureOption& f : kLoanFigureOptions) {
-      if (name == f.name) {
-        column.kind = ColumnKind::Figure;
-        column.figure = f.member;
-      }
-    }
-    if (column.kind == ColumnKind::PassThrough) {
-      if (std::find(outputNames.begin(), outputNames.end(), name) != outputNames.end()) {
-        return Failure{"the column " + PrintableText(written) +
-                       " has the name of a column of the output: rename it"};
-      }
-      std::string_view trimmed = written;
-      while (!trimmed.empty() && (trimmed.front() == ' ' || trimmed.front() == '\t')) {
-        trimmed.remove_prefix(1);
-      }
-      while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\t')) {
-        trimmed.remove_suffix(1);
-      }
-      column.name = std::string(trimmed);
-      layout.passThrough.push_back(layout.columns.size());
-    } else {
-      anyLoanColumn = true;
-    }
-    layout.columns.push_back(std::move(column));
-  }
-  if (!anyLoanColumn) {
-    return Failure{"the header names no loan figure (is the header row missing?): " +
-                   std::string(kColumnsRule)};
-  }
-  return layout;
-}
-
-// ---------------------------------------------------------------------------------------------
-// One row's output
-
-// The output of rows, and how many of them were answered and refused since it was last handed
-// on.
-struct Piece {
-  std::string bytes;
-  int64_t answered = 0;
-  int64_t refused = 0;
-};
-
-// Solves the rows of a batch and writes their output; one per thread, with its own buffers.
-class RowWriter {
- public:
-  RowWriter(const BatchLayout& layout, const BatchSettings& settings)
-      : layout_(layout), settings_(settings) {
-    passThrough_.resize(layout.passThrough.size());
-    for (size_t i = 0; i < passThrough_.size(); ++i) {
-      passThrough_[i].name = layout.columns[layout.passThrough[i]].name;
-    }
-  }
-
-  // The output of one record. afterRow is called after each row written, so that a long
-  // schedule can be handed on as it grows.
-  template <class AfterRow>
-  void Write(std::string_view record, const RecordReader::RecordInfo& info, Piece& piece,
-             AfterRow afterRow) {
-    std::string& out = piece.bytes;
-    for (OutputField& field : passThrough_) field.value = FieldValue();
-    if (info.overlong) {
-      return Refuse(piece, "the row is longer than " + std::to_string(kLongestBatchRow) + " bytes" +
-                               (info.unclosed ? " and a quoted field in it is not closed" : ""));
-    }
-    if (info.unclosed) return Refuse(piece, "a quoted field is not closed");
-    if (!SplitRecord(record, fields_, scratch_, error_)) return Refuse(piece, error_);
-    if (std::all_of(fields_.begin(), fields_.end(),
-                    [](std::string_view field) { return field.empty(); })) {
-      return;  // a blank row
-    }
-    const size_t columns = layout_.columns.size();
-    if (fields_.size() > columns &&
-        std::all_of(fields_.begin() + static_cast<ptrdiff_t>(columns), fields_.end(),
-                    [](std::string_view field) { return field.empty(); })) {
-      fields_.resize(columns);  // empty cells past the header's, as spreadsheets leave them
-    }
-    for (size_t i = 0; i < passThrough_.size(); ++i) {
-      const size_t column = layout_.passThrough[i];
-      if (column < fields_.size()) passThrough_[i].value = FieldValue::Text(fields_[column]);
-    }
-    if (fields_.size() != columns) {
-      return Refuse(piece, "the row has " + std::to_string(fields_.size()) +
-                               " fields and the header " + std::to_string(columns));
-    }
-    Result<CommandOptions> loan = LoanOf();
-    if (!loan) return Refuse(piece, loan.error().reason);
-    Result<SolvedLoan> solved = SolveGivenLoan(*loan, "");
-    if (!solved) return Refuse(piece, solved.error().reason);
-    const Result<std::optional<CalendarDate>> first =
-        FirstPaymentOf(*solved, *loan, settings_.today, "");
-    if (!first) return Refuse(piece, first.error().reason);
-    const SolvedLoan& s = *solved;
-    const LoanCalendar calendar{s.periodsPerYear, first->value_or(settings_.today),
-                                settings_.today};
-    std::optional<LoanWithExtras> withExtras;
-    if (layout_.extras) {
-      // Every row of a batch with extras is paid through them, none making the loan's own.
-      Result<std::optional<LoanWithExtras>> paid =
-          ExtrasOfLoan(*loan, s, calendar, kExtraColumnNames);
-      if (!paid) return Refuse(piece, paid.error().reason);
-      withExtras = paid->has_value() ? std::move(**paid)
-                                     : PayWithExtras(s, ExtraPayments{}, calendar).value();
-    }
-    ++piece.answered;
-    const bool json = settings_.format == OutputFormat::Json;
-    if (!settings_.schedule) {
-      if (json) {
-        const auto inputs = InputFields(*loan);
-        out += ",\n{";
-        AppendPassThrough(out);
-        AppendJsonMembers(out, SummaryFields(s, inputs));
-        if (withExtras) {
-          out += ",\"extras\":";
-          AppendJsonObject(out, ExtrasSummaryFields(*withExtras));
-        }
-        out += ",\"error\":null}";
-      } else {
-        AppendPassThrough(out);
-        AppendCsvRow(out, SummaryFields(s));
-        out += ',';
-        if (withExtras) {
-          AppendCsvRow(out, ExtrasSummaryFields(*withExtras));
-          out += ',';
-        }
-        out += kCsvLineEnd;
-      }
-      afterRow();
-      return;
-    }
-    if (withExtras) {
-      WriteExtrasSchedule(out, *loan, s, *withExtras, calendar, afterRow);
-      return;
-    }
-    if (json) {
-      const auto inputs = InputFields(*loan);
-      out += ",\n{";
-      AppendPassThrough(out);
-      AppendJsonMembers(out, SummaryFields(s, inputs));
-      out += ",\"schedule\":[";
-      for (int i = 1; i <= s.paymentCount; ++i) {
-        if (i > 1) out += ',';
-        AppendJsonObject(out, ScheduleRowFields(ExportedRowOf(s, i), DueDateOf(s, *first, i)));
-      }
-      out += "],\"error\":null}";
-      afterRow();
-      return;
-    }
-    // The passed-through columns are the same in every row of the loan: written once.
-    prefix_.clear();
-    AppendPassThrough(prefix_);
-    for (int i = 1; i <= s.paymentCount; ++i) {
-      out += prefix_;
-      AppendCsvRow(out, ScheduleRowFields(ExportedRowOf(s, i), DueDateOf(s, *first, i)));
-      out += ',';
-      out += kCsvLineEnd;
-      afterRow();
-    }
-  }
-
-  // The CSV header, or the JSON array's start.
-  void WriteStart(std::string& out) const {
-    if (settings_.format == OutputFormat::Json) {
-      out += '[';
-      return;
-    }
-    if (!passThrough_.empty()) {
-      AppendCsvHeader(out, passThrough_);
-      out += ',';
-    }
-    if (settings_.schedule && layout_.extras) {
-      AppendCsvHeader(out, ExtraScheduleRowFields(0, ExtraPaymentRow{}, std::nullopt));
-    } else if (settings_.schedule) {
-      AppendCsvHeader(out, ScheduleRowFields(ExportedRow{}, std::nullopt));
-    } else {
-      AppendCsvHeader(out, SummaryFields(SolvedLoan{}));
-      if (layout_.extras) {
-        out += ',';
-        AppendCsvHeader(out, ExtrasSummaryFields(LoanWithExtras{}));
-      }
-    }
-    out += ',';
-    out += kErrorColumn;
-    out += kCsvLineEnd;
-  }
-
- private:
-  // A loan's schedule paid with its extras, each row carrying its extra part.
-  template <class AfterRow>
-  void WriteExtrasSchedule(std::string& out, const CommandOptions& loan, const SolvedLoan& s,
-                           const LoanWithExtras& paid, const LoanCalendar& calendar,
-                           AfterRow afterRow) {
-    if (settings_.format == OutputFormat::Json) {
-      const auto inputs = InputFields(loan);
-      out += ",\n{";
-      AppendPassThrough(out);
-      AppendJsonMembers(out, SummaryFields(s, inputs));
-      out += ",\"extras\":";
-      AppendJsonObject(out, ExtrasSummaryFields(paid));
-      out += ",\"schedule\":[";
-      for (size_t i = 0; i < paid.rows.size(); ++i) {
-        const int number = static_cast<int>(i) + 1;
-        if (i > 0) out += ',';
-        AppendJsonObject(
-            out, ExtraScheduleRowFields(number, paid.rows[i], DateOfPayment(calendar, number).due));
-      }
-      out += "],\"error\":null}";
-      afterRow();
-      return;
-    }
-    for (size_t i = 0; i < paid.rows.size(); ++i) {
-      const int number = static_cast<int>(i) + 1;
-      AppendPassThrough(out);
-      AppendCsvRow(
-          out, ExtraScheduleRowFields(number, paid.rows[i], DateOfPayment(calendar, number).due));
-      out += ',';
-      out += kCsvLineEnd;
-      afterRow();
-    }
-  }
-
-  void AppendPassThrough(std::string& out) const {
-    if (passThrough_.empty()) return;
-    if (settings_.format == OutputFormat::Json) {
-      AppendJsonMembers(out, passThrough_);
-    } else {
-      AppendCsvRow(out, passThrough_);
-    }
-    out += ',';
-  }
-
-  // A row that gives no loan: its passed-through values, in CSV every other column empty, then
-  // the reason.
-  void Refuse(Piece& piece, const std::string& reason) {
-    std::string& out = piece.bytes;
-    ++piece.refused;
-    const OutputField error[] = {{kErrorColumn, FieldValue::Text(reason)}};
-    if (settings_.format == OutputFormat::Json) {
-      out += ",\n{";
-      AppendPassThrough(out);
-      AppendJsonMembers(out, error);
-      out += '}';
-      return;
-    }
-    AppendPassThrough(out);
-    if (settings_.schedule && layout_.extras) {
-      AppendCsvEmptyRow(out, ExtraScheduleRowFields(0, ExtraPaymentRow{}, std::nullopt));
-    } else if (settings_.schedule) {
-      AppendCsvEmptyRow(out, ScheduleRowFields(ExportedRow{}, std::nullopt));
-    } else {
-      AppendCsvEmptyRow(out, SummaryFields(SolvedLoan{}));
-      if (layout_.extras) {
-        out += ',';
-        AppendCsvEmptyRow(out, ExtrasSummaryFields(LoanWithExtras{}));
-      }
-    }
-    out += ',';
-    AppendCsvRow(out, error);
-    out += kCsvLineEnd;
-  }
-
-  // The loan of the row's loan columns, or the first figure that is not one.
-  Result<CommandOptions> LoanOf() const {
-    CommandOptions loan;
-    for (size_t i = 0; i < layout_.columns.size(); ++i) {
-      const std::string_view text = fields_[i];
-      if (text.empty()) continue;
-      const BatchColumn& column = layout_.columns[i];
-      switch (column.kind) {
-        case ColumnKind::Figure:
-          for (const LoanFigureOption& f : kLoanFigureOptions) {
-            if (f.member != column.figure) continue;
-            loan.*column.figure = ReadFigure(text, f.unit);
-            if (!(loan.*column.figure)) return Failure{OptionError(f.name, text, "not a number")};
-          }
-          break;
-        case ColumnKind::Frequency: {
-          const std::optional<Frequency> frequency = FrequencyNamed(text);
-          if (!frequency) return Failure{OptionError("frequency", text, kFrequencyRule)};
-          loan.frequency = *frequency;
-          break;
-        }
-        case ColumnKind::FirstPayment: {
-          const Result<CalendarDate> date = ReadDate(text);
-          if (!date) return Failure{OptionError("first_payment", text, date.error().reason)};
-          loan.firstPayment = GivenDate{std::string(text), *date};
-          break;
-        }
-        case ColumnKind::Extra:
-          loan.extra = std::string(text);
-          break;
-        case ColumnKind::ExtraFrom:
-          loan.extraFrom = std::string(text);
-          break;
-        case ColumnKind::PassThrough:
-        case ColumnKind::Unnamed:
-          break;
-      }
-    }
-    if (loan.firstPayment && loan.frequency != Frequency::Monthly) {
-      return Failure{OptionError("first_payment", loan.firstPayment->text,
-                                 "only monthly payments have due dates")};
-    }
-    return loan;
-  }
-
-  const BatchLayout& layout_;
-  const BatchSettings& settings_;
-  std::vector<OutputField> passThrough_;
-  std::vector<std::string_view> fields_;
-  std::string scratch_;
-  std::string error_;
-  std::string prefix_;
-};
-
 // ---------------------------------------------------------------------------------------------
 // Writing in order
 
-// Writes the pieces in order, the first JSON object without the comma before it, and counts
-// their rows.
+// Writes the pieces in order, the first row's output without the separator before it, and
+// counts their rows.
 class OrderedOutput {
  public:
-  OrderedOutput(ByteSink& sink, const BatchSettings& settings) : sink_(sink), settings_(settings) {}
+  OrderedOutput(ByteSink& sink, std::string_view separator) : sink_(sink), separator_(separator) {}
 
   bool Write(std::string_view bytes) {
-    if (!bytes.empty() && settings_.format == OutputFormat::Json && !wroteObject_ &&
-        bytes.front() == ',') {
-      bytes.remove_prefix(1);
-      wroteObject_ = true;
+    if (!separator_.empty() && !wroteRow_ && bytes.starts_with(separator_)) {
+      bytes.remove_prefix(separator_.size());
+      wroteRow_ = true;
     }
     if (bytes.empty()) return true;
     if (!sink_.Write(bytes)) {
@@ -466,8 +68,8 @@ class OrderedOutput {
 
  private:
   ByteSink& sink_;
-  const BatchSettings& settings_;
-  bool wroteObject_ = false;
+  std::string_view separator_;
+  bool wroteRow_ = false;
   int64_t answered_ = 0;
   int64_t refused_ = 0;
   int error_ = 0;
@@ -690,7 +292,7 @@ class Pipeline {
       for (const Chunk::Span& span : chunk->spans) {
         if (abortedFlag_.load(std::memory_order_relaxed)) return;
         rows.Write(std::string_view(chunk->records).substr(span.begin, span.size), span.info, piece,
-                   handOnFull);
+                   AfterRow(handOnFull));
         handOnFull();
       }
       if (!piece.bytes.empty() || piece.answered + piece.refused > 0) handOn();
@@ -801,7 +403,7 @@ BatchResult::End RunOnOneThread(RecordReader& reader, const BatchLayout& layout,
         const auto flushFull = [&] {
           if (written && piece.bytes.size() >= kPieceSize && !stop.load()) written = flush();
         };
-        rows.Write(record, info, piece, flushFull);
+        rows.Write(record, info, piece, AfterRow(flushFull));
         flushFull();
         if (!written) return BatchResult::End::WriteFailed;
         break;
@@ -873,9 +475,11 @@ BatchResult RunBatch(ByteSource& input, ByteSink& output, const BatchSettings& s
       return result;
     }
 
-    OrderedOutput ordered(output, settings);
+    // The output's start and end, written around the rows.
+    RowWriter ends(*layout, settings);
+    OrderedOutput ordered(output, ends.Separator());
     std::string start;
-    RowWriter(*layout, settings).WriteStart(start);
+    ends.WriteStart(start);
     if (!ordered.Write(start)) {
       result.end = BatchResult::End::WriteFailed;
       result.error = ordered.error();
@@ -905,8 +509,10 @@ BatchResult RunBatch(ByteSource& input, ByteSink& output, const BatchSettings& s
       result.error = ordered.error();
       return result;
     }
-    // The array is closed, however it ended, so that what was written is whole.
-    if (settings.format == OutputFormat::Json && !ordered.Write("\n]\n")) {
+    // The output is closed (a JSON array), however it ended, so that what was written is whole.
+    std::string end;
+    ends.WriteEnd(end);
+    if (!ordered.Write(end)) {
       result.end = BatchResult::End::WriteFailed;
       result.error = ordered.error();
     }

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "cli/command_output.h"
+#include "cli/exit_status.h"
 #include "cli/help_text.h"
 
 namespace qm {
@@ -135,23 +136,31 @@ class DescriptorSink : public ByteSink {
   _exit(128 + SIGPIPE);
 }
 
-// Standard output's text and its status: 0, or 1 with the reason on standard error.
+// Standard output's text and its status: done, or the output failed with the reason on standard
+// error.
 int PrintOut(std::string_view text) {
-  if (WriteAll(STDOUT_FILENO, text)) return 0;
+  if (WriteAll(STDOUT_FILENO, text)) return kDoneStatus;
   if (errno == EPIPE) EndByClosedPipe();
   const std::string message =
       std::string("quillmaster: cannot write to standard output: ") + std::strerror(errno) + "\n";
   WriteAll(STDERR_FILENO, message);
-  return 1;
+  return ExitStatus(FailureKind::OutputFailed);
 }
 
 void PrintErr(std::string_view text) {
   WriteAll(STDERR_FILENO, text);
 }
 
+// A failure's message on standard error and its status; a usage error or bad input ends with the
+// hint to the help.
+int Fail(const Failure& failure, std::optional<CommandKind> kind) {
+  const bool hinted = failure.kind == FailureKind::Usage || failure.kind == FailureKind::BadFigures;
+  PrintErr("quillmaster: " + failure.reason + "\n" + (hinted ? HelpHint(kind) : std::string()));
+  return ExitStatus(failure.kind);
+}
+
 int Refuse(const std::string& message, std::optional<CommandKind> kind) {
-  PrintErr("quillmaster: " + message + "\n" + HelpHint(kind));
-  return 2;
+  return Fail(Failure{message, FailureKind::Usage}, kind);
 }
 
 CalendarDate Today() {
@@ -205,41 +214,44 @@ int BatchStatus(const BatchResult& result, const std::string& inputName) {
     case BatchResult::End::Finished:
     case BatchResult::End::Unclosed:
       PrintErr(WrittenText(result));
-      return result.refused > 0 ? 3 : 0;
+      return result.refused > 0 ? ExitStatus(FailureKind::RefusedRows) : kDoneStatus;
     case BatchResult::End::Stopped:
       PrintErr("quillmaster: --batch: stopped by a signal after " + Counts(result) + "\n");
-      return 128 + std::max(1, stopSignal.load());
+      return ExitStatus(FailureKind::Interrupted, std::max(1, stopSignal.load()));
     case BatchResult::End::BadInput:
-      return Refuse("--batch: " + result.message, CommandKind::Loan);
+      return Fail(Failure{"--batch: " + result.message, FailureKind::BadFigures},
+                  CommandKind::Loan);
     case BatchResult::End::ReadFailed:
-      PrintErr("quillmaster: --batch: cannot read " + inputName + ": " +
-               std::strerror(result.error) + "\n");
-      return 1;
+      return Fail(Failure{"--batch: cannot read " + inputName + ": " + std::strerror(result.error),
+                          FailureKind::InputFailed},
+                  CommandKind::Loan);
     case BatchResult::End::WriteFailed:
       if (result.error == EPIPE) EndByClosedPipe();
-      PrintErr(std::string("quillmaster: cannot write to standard output: ") +
-               std::strerror(result.error) + "\n");
-      return 1;
+      return Fail(
+          Failure{std::string("cannot write to standard output: ") + std::strerror(result.error),
+                  FailureKind::OutputFailed},
+          CommandKind::Loan);
     case BatchResult::End::OutOfMemory:
-      PrintErr("quillmaster: --batch: out of memory\n");
-      return 1;
+      // The output could not be made.
+      return Fail(Failure{"--batch: out of memory", FailureKind::OutputFailed}, CommandKind::Loan);
   }
-  return 1;
+  return ExitStatus(FailureKind::OutputFailed);
 }
 
 int RunBatchCommand(const CommandOptions& options) {
   const bool fromStandardInput = options.batchFile.empty() || options.batchFile == "-";
   if (options.batchFile.empty() && isatty(STDIN_FILENO)) {
     PrintErr(BatchUsage());
-    return 2;
+    return ExitStatus(FailureKind::Usage);
   }
   int descriptor = STDIN_FILENO;
   if (!fromStandardInput) {
     descriptor = open(options.batchFile.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (descriptor < 0) {
-      return Refuse(OptionError("--batch", options.batchFile,
-                                std::string("cannot open it: ") + std::strerror(errno)),
-                    CommandKind::Loan);
+      return Fail(Failure{OptionError("--batch", options.batchFile,
+                                      std::string("cannot open it: ") + std::strerror(errno)),
+                          FailureKind::InputFailed},
+                  CommandKind::Loan);
     }
   }
   BatchSettings settings;
@@ -266,18 +278,18 @@ int RunBatchCommand(const CommandOptions& options) {
 
 int RunCommandWords(CommandKind kind, const std::vector<std::string>& arguments) {
   const Result<CommandOptions> parsed = ParseCommandOptions(kind, arguments);
-  if (!parsed) return Refuse(parsed.error().reason, kind);
+  if (!parsed) return Fail(parsed.error(), kind);
   if (parsed->help) return PrintOut(CommandHelp(kind));
   if (parsed->none) return Refuse(CommandWithoutOptions(kind), kind);
   if (parsed->batch) return RunBatchCommand(*parsed);
   const CommandOutcome outcome = RunCommand(kind, arguments, "", Today());
-  if (outcome.status == 2) {
+  if (outcome.status == ExitStatus(FailureKind::BadFigures)) {
     PrintErr(outcome.err + HelpHint(kind));
-    return 2;
+    return outcome.status;
   }
   const int written = PrintOut(outcome.out);
   PrintErr(outcome.err);
-  return written != 0 ? written : outcome.status;
+  return written != kDoneStatus ? written : outcome.status;
 }
 
 }  // namespace
@@ -361,11 +373,11 @@ CommandOutcome RunLoanBatch(std::string_view input, const BatchSettings& setting
   CommandOutcome outcome;
   switch (result.end) {
     case BatchResult::End::BadInput:
-      outcome.status = 2;
+      outcome.status = ExitStatus(FailureKind::BadFigures);
       outcome.err = "quillmaster: --batch: " + result.message + "\n";
       return outcome;
     case BatchResult::End::OutOfMemory:
-      outcome.status = 1;
+      outcome.status = ExitStatus(FailureKind::OutputFailed);
       outcome.err = "quillmaster: --batch: out of memory\n";
       return outcome;
     default:
@@ -373,14 +385,17 @@ CommandOutcome RunLoanBatch(std::string_view input, const BatchSettings& setting
   }
   outcome.out = std::move(sink.text);
   outcome.err = WrittenText(result);
-  outcome.status = result.refused > 0 ? 3 : 0;
+  outcome.status = result.refused > 0 ? ExitStatus(FailureKind::RefusedRows) : kDoneStatus;
   return outcome;
 }
 
 CommandOutcome RunCommand(CommandKind kind, const std::vector<std::string>& options,
                           std::string_view input, const CalendarDate& today) {
   Result<CommandOptions> parsed = ParseCommandOptions(kind, options);
-  if (!parsed) return CommandOutcome{2, {}, "quillmaster: " + parsed.error().reason + "\n"};
+  if (!parsed) {
+    return CommandOutcome{
+        ExitStatus(parsed.error().kind), {}, "quillmaster: " + parsed.error().reason + "\n"};
+  }
   switch (kind) {
     case CommandKind::Loan:
       if (parsed->batch) {
@@ -397,7 +412,7 @@ CommandOutcome RunCommand(CommandKind kind, const std::vector<std::string>& opti
     case CommandKind::Compare:
       return RunCompare(*parsed);
   }
-  return CommandOutcome{2, {}, "quillmaster: unknown command\n"};
+  return CommandOutcome{ExitStatus(FailureKind::Usage), {}, "quillmaster: unknown command\n"};
 }
 
 std::optional<int> RunCommandLine(const std::vector<std::string>& arguments,
@@ -421,7 +436,7 @@ std::optional<int> RunCommandLine(const std::vector<std::string>& arguments,
     }
   } catch (const std::bad_alloc&) {
     PrintErr("quillmaster: out of memory\n");
-    return 1;
+    return ExitStatus(FailureKind::OutputFailed);
   }
   return std::nullopt;
 }

@@ -13,106 +13,6 @@ namespace qm {
 namespace {
 
 constexpr size_t kLongestFigure = 32;
-constexpr int kMostJobs = 1024;
-
-enum class Option {
-  Frequency,
-  Amount,
-  Points,
-  Fees,
-  Rate,
-  Years,
-  Balloon,
-  Payment,
-  FirstPayment,
-  Schedule,
-  Payoff,
-  Format,
-  Batch,
-  Jobs,
-  Price,
-  Life,
-  Scrap,
-  Equipment,
-  Serial,
-  Extra,
-  ExtraFrom,
-  ExtraAt,
-  Client,
-  Save,
-  From,
-  Company,
-};
-
-enum class Takes { Nothing, Value, MaybeFile };
-
-struct OptionName {
-  Option option;
-  std::string_view name;
-  Takes takes;
-};
-
-constexpr std::array<OptionName, 26> kOptions = {{
-    {Option::Frequency, "--frequency", Takes::Value},
-    {Option::Amount, "--amount", Takes::Value},
-    {Option::Points, "--points", Takes::Value},
-    {Option::Fees, "--fees", Takes::Value},
-    {Option::Rate, "--rate", Takes::Value},
-    {Option::Years, "--years", Takes::Value},
-    {Option::Balloon, "--balloon", Takes::Value},
-    {Option::Payment, "--payment", Takes::Value},
-    {Option::FirstPayment, "--first-payment", Takes::Value},
-    {Option::Schedule, "--schedule", Takes::Nothing},
-    {Option::Payoff, "--payoff", Takes::Value},
-    {Option::Format, "--format", Takes::Value},
-    {Option::Batch, "--batch", Takes::MaybeFile},
-    {Option::Jobs, "--jobs", Takes::Value},
-    {Option::Price, "--price", Takes::Value},
-    {Option::Life, "--life", Takes::Value},
-    {Option::Scrap, "--scrap", Takes::Value},
-    {Option::Equipment, "--equipment", Takes::Value},
-    {Option::Serial, "--serial", Takes::Value},
-    {Option::Extra, "--extra", Takes::Value},
-    {Option::ExtraFrom, "--extra-from", Takes::Value},
-    {Option::ExtraAt, "--extra-at", Takes::Value},
-    {Option::Client, "--client", Takes::Value},
-    {Option::Save, "--save", Takes::Value},
-    {Option::From, "--from", Takes::Value},
-    {Option::Company, "--company", Takes::Value},
-}};
-
-// The options that are a loan's terms, which a quote keeps.
-bool IsLoanTerm(Option option) {
-  return option <= Option::FirstPayment || (option >= Option::Extra && option <= Option::Client);
-}
-
-// How a figure's option may be written: a loan figure's as its column is, a price's and a
-// scrap value's as money.
-FigureUnit UnitOf(Option option) {
-  for (const LoanFigureOption& f : kLoanFigureOptions) {
-    if (kOptions[static_cast<size_t>(option)].name.substr(2) == f.name) return f.unit;
-  }
-  return option == Option::Price || option == Option::Scrap ? FigureUnit::Money : FigureUnit::Plain;
-}
-
-bool Accepts(CommandKind kind, Option option) {
-  switch (kind) {
-    case CommandKind::Loan:
-      return option <= Option::Jobs || option >= Option::Extra;
-    case CommandKind::Depreciation:
-      return option == Option::Frequency || option == Option::Format ||
-             (option >= Option::Price && option <= Option::Serial);
-    case CommandKind::Compare:
-      return option <= Option::Balloon || option == Option::Format;
-  }
-  return false;
-}
-
-// The options a batch takes: the loans come from its input.
-bool BatchTakes(Option option) {
-  return option == Option::Batch || option == Option::Format || option == Option::Schedule ||
-         option == Option::Jobs;
-}
 
 constexpr CommandKind kCommands[] = {CommandKind::Loan, CommandKind::Depreciation,
                                      CommandKind::Compare};
@@ -223,11 +123,91 @@ std::optional<std::string_view> NearestCommand(std::string_view word) {
 
 std::optional<std::string_view> NearestOption(CommandKind kind, std::string_view option) {
   std::vector<std::string_view> names;
-  for (const OptionName& o : kOptions) {
-    if (Accepts(kind, o.option)) names.push_back(o.name);
+  for (const CommandOption& o : kCommandOptions) {
+    if (o.Accepted(kind)) names.push_back(o.name);
   }
-  names.push_back("--help");
   return Nearest(option, names);
+}
+
+const CommandOption* OptionNamed(std::string_view name) {
+  for (const CommandOption& o : kCommandOptions) {
+    if (o.name == name) return &o;
+  }
+  return nullptr;
+}
+
+std::string ColumnName(const CommandOption& option) {
+  std::string name(option.name.substr(2));
+  std::replace(name.begin(), name.end(), '-', '_');
+  return name;
+}
+
+std::optional<Failure> SetOption(CommandOptions& options, const CommandOption& option,
+                                 std::string_view shown, std::string_view value) {
+  switch (option.value) {
+    case OptionValue::Help:
+      options.help = true;
+      break;
+    case OptionValue::Flag:
+      options.*option.flag = true;
+      break;
+    case OptionValue::Figure:
+      options.*option.figure = ReadFigure(value, option.unit);
+      if (!(options.*option.figure)) return Failure{OptionError(shown, value, "not a number")};
+      break;
+    case OptionValue::Frequency: {
+      const std::optional<Frequency> frequency = FrequencyNamed(value);
+      if (!frequency) return Failure{OptionError(shown, value, kFrequencyRule)};
+      options.frequency = *frequency;
+      break;
+    }
+    case OptionValue::Date: {
+      const Result<CalendarDate> date = ReadDate(value);
+      if (!date) return Failure{OptionError(shown, value, date.error().reason)};
+      options.firstPayment = GivenDate{std::string(value), *date};
+      break;
+    }
+    case OptionValue::Whole: {
+      const std::string most = std::to_string(option.most);
+      const int whole = value.size() <= most.size() ? DigitsValue(value, 0, value.size()) : -1;
+      if (value.empty() || whole < option.least || whole > option.most) {
+        return Failure{OptionError(shown, value,
+                                   "the " + std::string(shown.substr(2)) +
+                                       " must be a whole number from " +
+                                       std::to_string(option.least) + " to " + most)};
+      }
+      options.*option.whole = whole;
+      break;
+    }
+    case OptionValue::Format:
+      if (value == "text") {
+        options.format = OutputFormat::Text;
+      } else if (value == "csv") {
+        options.format = OutputFormat::Csv;
+      } else if (value == "json") {
+        options.format = OutputFormat::Json;
+      } else if (value == "html" && options.kind == CommandKind::Loan) {
+        options.format = OutputFormat::Html;
+      } else {
+        return Failure{OptionError(shown, value,
+                                   options.kind == CommandKind::Loan
+                                       ? "the format is text, csv, json or html"
+                                       : "the format is text, csv or json")};
+      }
+      options.formatGiven = true;
+      break;
+    case OptionValue::Text:
+      options.*option.text = std::string(value);
+      break;
+    case OptionValue::Texts:
+      (options.*option.texts).emplace_back(value);
+      break;
+    case OptionValue::MaybeFile:
+      options.batch = true;
+      options.batchFile = std::string(value);
+      break;
+  }
+  return std::nullopt;
 }
 
 std::optional<Frequency> FrequencyNamed(std::string_view name) {
@@ -307,7 +287,7 @@ Result<CommandOptions> ParseGivenOptions(CommandKind kind,
       return options;
     }
   }
-  std::vector<Option> seen;
+  std::vector<const CommandOption*> seen;
   std::vector<std::string> operands;
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
@@ -327,36 +307,23 @@ Result<CommandOptions> ParseGivenOptions(CommandKind kind,
       name = std::string_view(argument).substr(0, equals);
       inlineValue = argument.substr(equals + 1);
     }
-    const OptionName* found = nullptr;
-    for (const OptionName& o : kOptions) {
-      if (o.name == name) found = &o;
-    }
-    if (found == nullptr || !Accepts(kind, found->option)) {
+    const CommandOption* found = OptionNamed(name);
+    if (found == nullptr || !found->Accepted(kind) || found->value == OptionValue::Help) {
       std::string rule = "unknown option of " + std::string(CommandName(kind));
       if (const auto nearest = NearestOption(kind, name)) {
         rule += " (did you mean " + std::string(*nearest) + "?)";
       }
-      return Failure{OptionError(name, "", rule)};
+      return Failure{OptionError(name, "", rule), FailureKind::Usage};
     }
-    for (Option o : seen) {
-      if (o == found->option && o != Option::ExtraAt) {
-        return Failure{OptionError(name, "", "given twice")};
-      }
+    if (found->value != OptionValue::Texts &&
+        std::find(seen.begin(), seen.end(), found) != seen.end()) {
+      return Failure{OptionError(name, "", "given twice"), FailureKind::Usage};
     }
-    seen.push_back(found->option);
+    seen.push_back(found);
 
     std::string value;
-    switch (found->takes) {
-      case Takes::Value:
-        if (inlineValue) {
-          value = *inlineValue;
-        } else if (i + 1 < arguments.size()) {
-          value = arguments[++i];
-        } else {
-          return Failure{OptionError(name, "", "a value is needed")};
-        }
-        break;
-      case Takes::MaybeFile:
+    switch (found->value) {
+      case OptionValue::MaybeFile:
         if (inlineValue) {
           value = *inlineValue;
           if (value.empty()) return Failure{OptionError(name, "", "the file's name is empty")};
@@ -365,126 +332,26 @@ Result<CommandOptions> ParseGivenOptions(CommandKind kind,
           value = arguments[++i];
         }
         break;
-      case Takes::Nothing:
-        if (inlineValue) return Failure{OptionError(name, "", "takes no value")};
-        break;
-    }
-
-    auto figure = [&](std::optional<GivenFigure>& into) -> std::optional<Failure> {
-      into = ReadFigure(value, UnitOf(found->option));
-      if (!into) return Failure{OptionError(name, value, "not a number")};
-      return std::nullopt;
-    };
-    std::optional<Failure> failure;
-    switch (found->option) {
-      case Option::Frequency: {
-        const std::optional<Frequency> frequency = FrequencyNamed(value);
-        if (!frequency) return Failure{OptionError(name, value, kFrequencyRule)};
-        options.frequency = *frequency;
-        break;
-      }
-      case Option::Amount:
-        failure = figure(options.amount);
-        break;
-      case Option::Points:
-        failure = figure(options.points);
-        break;
-      case Option::Fees:
-        failure = figure(options.fees);
-        break;
-      case Option::Rate:
-        failure = figure(options.rate);
-        break;
-      case Option::Years:
-        failure = figure(options.years);
-        break;
-      case Option::Balloon:
-        failure = figure(options.balloon);
-        break;
-      case Option::Payment:
-        failure = figure(options.payment);
-        break;
-      case Option::Price:
-        failure = figure(options.price);
-        break;
-      case Option::Life:
-        failure = figure(options.life);
-        break;
-      case Option::Scrap:
-        failure = figure(options.scrap);
-        break;
-      case Option::Payoff:
-        failure = figure(options.payoff);
-        break;
-      case Option::FirstPayment: {
-        const Result<CalendarDate> date = ReadDate(value);
-        if (!date) return Failure{OptionError(name, value, date.error().reason)};
-        options.firstPayment = GivenDate{value, *date};
-        break;
-      }
-      case Option::Schedule:
-        options.schedule = true;
-        break;
-      case Option::Batch:
-        options.batch = true;
-        options.batchFile = value;
-        break;
-      case Option::Jobs: {
-        const int jobs = value.size() <= 4 ? DigitsValue(value, 0, value.size()) : -1;
-        if (value.empty() || jobs < 1 || jobs > kMostJobs) {
-          return Failure{
-              OptionError(name, value, "the jobs must be a whole number from 1 to 1024")};
+      case OptionValue::Flag:
+      case OptionValue::Help:
+        if (inlineValue) {
+          return Failure{OptionError(name, "", "takes no value"), FailureKind::Usage};
         }
-        options.jobs = jobs;
         break;
-      }
-      case Option::Format:
-        if (value == "text") {
-          options.format = OutputFormat::Text;
-        } else if (value == "csv") {
-          options.format = OutputFormat::Csv;
-        } else if (value == "json") {
-          options.format = OutputFormat::Json;
-        } else if (value == "html" && kind == CommandKind::Loan) {
-          options.format = OutputFormat::Html;
+      default:
+        if (inlineValue) {
+          value = *inlineValue;
+        } else if (i + 1 < arguments.size()) {
+          value = arguments[++i];
         } else {
-          return Failure{OptionError(name, value,
-                                     kind == CommandKind::Loan
-                                         ? "the format is text, csv, json or html"
-                                         : "the format is text, csv or json")};
+          return Failure{OptionError(name, "", "a value is needed"), FailureKind::Usage};
         }
-        options.formatGiven = true;
-        break;
-      case Option::Extra:
-        options.extra = value;
-        break;
-      case Option::ExtraFrom:
-        options.extraFrom = value;
-        break;
-      case Option::ExtraAt:
-        options.extraAt.push_back(value);
-        break;
-      case Option::Equipment:
-        options.equipment = value;
-        break;
-      case Option::Serial:
-        options.serial = value;
-        break;
-      case Option::Client:
-        options.client = value;
-        break;
-      case Option::Save:
-        options.saveFile = value;
-        break;
-      case Option::From:
-        options.fromFile = value;
-        break;
-      case Option::Company:
-        options.companyFile = value;
         break;
     }
-    if (failure) return *failure;
-    if (IsLoanTerm(found->option)) options.terms.emplace_back(name.substr(2), value);
+    if (std::optional<Failure> failure = SetOption(options, *found, name, value)) {
+      return *std::move(failure);
+    }
+    if (found->loanTerm) options.terms.emplace_back(name.substr(2), value);
   }
 
   // What follows the options: only a batch's file.
@@ -499,10 +366,9 @@ Result<CommandOptions> ParseGivenOptions(CommandKind kind,
     return Failure{OptionError("--payoff", options.payoff->text, "not with --schedule")};
   }
   if (options.batch) {
-    for (Option o : seen) {
-      if (!BatchTakes(o)) {
-        return Failure{OptionError(kOptions[static_cast<size_t>(o)].name, "",
-                                   "not with --batch: the loans come from its input")};
+    for (const CommandOption* o : seen) {
+      if (!o->withBatch) {
+        return Failure{OptionError(o->name, "", "not with --batch: the loans come from its input")};
       }
     }
     if (!options.formatGiven) options.format = OutputFormat::Csv;
@@ -538,7 +404,7 @@ Result<CommandOptions> ParseCommandOptions(CommandKind kind,
   // A saved quote's terms, each overridden by the same option given here.
   const std::string& file = *given->fromFile;
   const Result<QuoteOptions> saved = LoadQuote(file);
-  if (!saved) return Failure{OptionError("--from", file, saved.error().reason)};
+  if (!saved) return Failure{OptionError("--from", file, saved.error().reason), saved.error().kind};
   auto isGiven = [&](std::string_view name) {
     return std::any_of(given->terms.begin(), given->terms.end(),
                        [&](const auto& term) { return term.first == name; });
@@ -556,16 +422,13 @@ Result<CommandOptions> ParseCommandOptions(CommandKind kind,
   std::vector<std::string> merged;
   for (const auto& [name, value] : *saved) {
     const std::string option = "--" + name;
-    const OptionName* known = nullptr;
-    for (const OptionName& o : kOptions) {
-      if (o.name == option) known = &o;
-    }
-    if (known == nullptr || !IsLoanTerm(known->option)) {
+    const CommandOption* known = OptionNamed(option);
+    if (known == nullptr || !known->loanTerm) {
       return Failure{
           OptionError("--from", file, "it holds " + option + ", which is no loan's term")};
     }
     if (isGiven(name)) continue;
-    if (known->option == Option::FirstPayment && frequency && *frequency != Frequency::Monthly) {
+    if (known->value == OptionValue::Date && frequency && *frequency != Frequency::Monthly) {
       // Only monthly payments have due dates: the loan is reopened without the file's.
       notices += "quillmaster: " +
                  OptionError("--from", file,

@@ -2,6 +2,8 @@
 // compare) takes, with the refusal that names the option.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,6 +67,332 @@ struct CommandOptions {
   bool none = false;  // no option at all was given
 };
 
+// The commands an option belongs to, as a set of bits.
+constexpr unsigned CommandBit(CommandKind kind) {
+  return 1u << static_cast<unsigned>(kind);
+}
+inline constexpr unsigned kEveryCommand = CommandBit(CommandKind::Loan) |
+                                          CommandBit(CommandKind::Depreciation) |
+                                          CommandBit(CommandKind::Compare);
+
+// What an option's value is, which says how it is read and where it is kept.
+enum class OptionValue {
+  Help,       // none: the command's help is asked
+  Flag,       // none: sets the flag
+  Figure,     // a figure, in the unit
+  Frequency,  // a frequency's name
+  Date,       // a first payment's date
+  Whole,      // a whole number from least to most
+  Format,     // an output format's name
+  Text,       // any text, as given
+  Texts,      // any text, as often as needed
+  MaybeFile,  // a file's name, or none for standard input
+};
+
+// An option's help for some of its commands: the lines after its name, the last ending in an
+// example.
+struct OptionHelp {
+  unsigned commands = 0;
+  std::string_view text{};
+};
+
+// One option of the command line: its name, the commands it belongs to, its value and where that
+// is kept, and its help. The parser, the help, the suggestions and a batch's columns read it.
+struct CommandOption {
+  std::string_view name{};         // "--amount"
+  std::string_view shortName{};    // "-h", or empty
+  std::string_view placeholder{};  // the value as the help names it: "A"
+  unsigned commands = 0;
+  OptionValue value = OptionValue::Flag;
+  FigureUnit unit = FigureUnit::Plain;
+  std::optional<GivenFigure> CommandOptions::*figure = nullptr;
+  std::optional<std::string> CommandOptions::*text = nullptr;
+  std::vector<std::string> CommandOptions::*texts = nullptr;
+  bool CommandOptions::*flag = nullptr;
+  int CommandOptions::*whole = nullptr;
+  std::optional<LoanField> loanField{};  // a loan figure's field on the entry screen
+  bool loanTerm = false;                 // a loan's term, which a quote keeps
+  bool withBatch = false;                // taken beside --batch
+  bool batchColumn = false;              // a batch's column, named as the option with '_' for '-'
+  int least = 0, most = 0;               // a whole number's limits
+  std::array<OptionHelp, 3> help{};
+  constexpr bool Accepted(CommandKind kind) const { return (commands & CommandBit(kind)) != 0; }
+};
+
+namespace option_commands {
+inline constexpr unsigned kLoan = CommandBit(CommandKind::Loan);
+inline constexpr unsigned kDepreciation = CommandBit(CommandKind::Depreciation);
+inline constexpr unsigned kCompare = CommandBit(CommandKind::Compare);
+}  // namespace option_commands
+
+// Every option, in the order the help lists them.
+inline constexpr auto kCommandOptions = [] {
+  using namespace option_commands;
+  using O = CommandOptions;
+  using V = OptionValue;
+  using U = FigureUnit;
+  using F = LoanField;
+  return std::to_array<CommandOption>({
+      {.name = "--frequency",
+       .placeholder = "F",
+       .commands = kEveryCommand,
+       .value = V::Frequency,
+       .loanTerm = true,
+       .batchColumn = true,
+       .help = {{{kLoan,
+                  "monthly (the default), weekly, bi-weekly, semi-monthly or\n"
+                  "yearly: --frequency weekly"},
+                 {kDepreciation,
+                  "the periods: yearly (the default), monthly, weekly,\n"
+                  "bi-weekly or semi-monthly: --frequency monthly"},
+                 {kCompare,
+                  "monthly (the default), weekly, bi-weekly, semi-monthly or\n"
+                  "yearly: --frequency bi-weekly"}}}},
+      {.name = "--amount",
+       .placeholder = "A",
+       .commands = kLoan | kCompare,
+       .value = V::Figure,
+       .unit = U::Money,
+       .figure = &O::amount,
+       .loanField = F::Amount,
+       .loanTerm = true,
+       .batchColumn = true,
+       .help = {{{kLoan, "the net amount to the borrower: --amount 25000"},
+                 {kCompare, "the net amount, more than 0: --amount 10000"}}}},
+      {.name = "--points",
+       .placeholder = "P",
+       .commands = kLoan | kCompare,
+       .value = V::Figure,
+       .unit = U::Percent,
+       .figure = &O::points,
+       .loanField = F::Points,
+       .loanTerm = true,
+       .batchColumn = true,
+       .help = {{{kLoan, "points financed, 0 to 35: --points 1.5"},
+                 {kCompare, "points financed, 0 to 35: --points 2"}}}},
+      {.name = "--fees",
+       .placeholder = "F",
+       .commands = kLoan | kCompare,
+       .value = V::Figure,
+       .unit = U::Money,
+       .figure = &O::fees,
+       .loanField = F::Fees,
+       .loanTerm = true,
+       .batchColumn = true,
+       .help = {{{kLoan | kCompare, "additional fees financed: --fees 150"}}}},
+      {.name = "--rate",
+       .placeholder = "R",
+       .commands = kLoan | kCompare,
+       .value = V::Figure,
+       .unit = U::Percent,
+       .figure = &O::rate,
+       .loanField = F::Rate,
+       .loanTerm = true,
+       .batchColumn = true,
+       .help = {{{kLoan, "the annual rate in percent, 0 to 35: --rate 7.25"},
+                 {kCompare,
+                  "the annual rate in percent, more than 0 and 35 or less:\n"
+                  "--rate 12"}}}},
+      {.name = "--years",
+       .placeholder = "Y",
+       .commands = kLoan | kCompare,
+       .value = V::Figure,
+       .figure = &O::years,
+       .loanField = F::Term,
+       .loanTerm = true,
+       .batchColumn = true,
+       .help = {{{kLoan,
+                  "the term, 0.0192 to 50 years and 1 to 2600 payments:\n"
+                  "--years 30"},
+                 {kCompare,
+                  "the term, 0.0192 to 50 years and 1 to 2600 payments:\n"
+                  "--years 5"}}}},
+      {.name = "--balloon",
+       .placeholder = "B",
+       .commands = kLoan | kCompare,
+       .value = V::Figure,
+       .unit = U::Money,
+       .figure = &O::balloon,
+       .loanField = F::Balloon,
+       .loanTerm = true,
+       .batchColumn = true,
+       .help = {{{kLoan,
+                  "a final balloon payment, with all three figures:\n"
+                  "--balloon 5000"},
+                 {kCompare, "a final balloon payment: --balloon 2000"}}}},
+      {.name = "--payment",
+       .placeholder = "X",
+       .commands = kLoan,
+       .value = V::Figure,
+       .unit = U::Money,
+       .figure = &O::payment,
+       .loanField = F::Payment,
+       .loanTerm = true,
+       .batchColumn = true,
+       .help = {{{kLoan, "the payment, to solve the figure left out: --payment 222.44"}}}},
+      {.name = "--first-payment",
+       .placeholder = "D",
+       .commands = kLoan,
+       .value = V::Date,
+       .loanTerm = true,
+       .batchColumn = true,
+       .help = {{{kLoan,
+                  "a monthly loan's first due date (today when left out):\n"
+                  "MM-DD-YYYY, M/D/YYYY or MM/DD/YYYY, the month first as\n"
+                  "on the screens, or YYYY-MM-DD or YYYY/MM/DD:\n"
+                  "--first-payment 2025-01-31"}}}},
+      {.name = "--schedule",
+       .commands = kLoan,
+       .value = V::Flag,
+       .flag = &O::schedule,
+       .withBatch = true,
+       .help = {{{kLoan, "add every payment's row: --schedule"}}}},
+      {.name = "--payoff",
+       .placeholder = "K",
+       .commands = kLoan,
+       .value = V::Figure,
+       .figure = &O::payoff,
+       .help = {{{kLoan,
+                  "the payoff amount of each day of period K; the days start\n"
+                  "from the balance after payment K - 1 for monthly, bi-weekly\n"
+                  "and semi-monthly loans (the amount financed for K = 1), and\n"
+                  "after payment K for weekly ones; none for yearly:\n"
+                  "--payoff 12"}}}},
+      {.name = "--price",
+       .placeholder = "P",
+       .commands = kDepreciation,
+       .value = V::Figure,
+       .unit = U::Money,
+       .figure = &O::price,
+       .help = {{{kDepreciation, "the purchase price, more than 0: --price 15000"}}}},
+      {.name = "--life",
+       .placeholder = "N",
+       .commands = kDepreciation,
+       .value = V::Figure,
+       .figure = &O::life,
+       .help = {{{kDepreciation, "the life in periods, 1 to 9999: --life 5"}}}},
+      {.name = "--scrap",
+       .placeholder = "S",
+       .commands = kDepreciation,
+       .value = V::Figure,
+       .unit = U::Money,
+       .figure = &O::scrap,
+       .help = {{{kDepreciation, "the scrap value at the end (0 when left out): --scrap 1500"}}}},
+      {.name = "--equipment",
+       .placeholder = "NAME",
+       .commands = kDepreciation,
+       .value = V::Text,
+       .text = &O::equipment,
+       .help = {{{kDepreciation,
+                  "the equipment depreciated, at most 35 characters:\n"
+                  "--equipment \"Forklift truck\""}}}},
+      {.name = "--serial",
+       .placeholder = "ID",
+       .commands = kDepreciation,
+       .value = V::Text,
+       .text = &O::serial,
+       .help = {{{kDepreciation,
+                  "its ID or serial number, at most 35 characters:\n"
+                  "--serial FT-2231"}}}},
+      {.name = "--format",
+       .placeholder = "F",
+       .commands = kEveryCommand,
+       .value = V::Format,
+       .withBatch = true,
+       .help = {{{kLoan,
+                  "text (the default), csv, json or html (a quote a client\n"
+                  "can read, with a chart, for A4 or Letter): --format csv"},
+                 {kDepreciation, "text (the default), csv or json: --format json"},
+                 {kCompare, "text (the default), csv or json: --format csv"}}}},
+      {.name = "--extra",
+       .placeholder = "A",
+       .commands = kLoan,
+       .value = V::Text,
+       .text = &O::extra,
+       .loanTerm = true,
+       .batchColumn = true,
+       .help = {{{kLoan,
+                  "extra principal paid with every payment from\n"
+                  "--extra-from on: --extra 200"}}}},
+      {.name = "--extra-from",
+       .placeholder = "K",
+       .commands = kLoan,
+       .value = V::Text,
+       .text = &O::extraFrom,
+       .loanTerm = true,
+       .batchColumn = true,
+       .help = {{{kLoan,
+                  "the payment the --extra starts with (1 when left out):\n"
+                  "--extra-from 13"}}}},
+      {.name = "--extra-at",
+       .placeholder = "K=A",
+       .commands = kLoan,
+       .value = V::Texts,
+       .texts = &O::extraAt,
+       .loanTerm = true,
+       .help = {{{kLoan,
+                  "a one-off extra with payment K, as often as needed:\n"
+                  "--extra-at 12=5000\n"
+                  "Extras are paid once the loan is solved and take no part\n"
+                  "in solving it; the APR stays the contract's, on the\n"
+                  "scheduled payments, as Regulation Z discloses it."}}}},
+      {.name = "--client",
+       .placeholder = "NAME",
+       .commands = kLoan,
+       .value = V::Text,
+       .text = &O::client,
+       .loanTerm = true,
+       .help = {{{kLoan, "whom the quote is for: --client \"Mary Jones\""}}}},
+      {.name = "--company",
+       .placeholder = "FILE",
+       .commands = kLoan,
+       .value = V::Text,
+       .text = &O::companyFile,
+       .help = {{{kLoan,
+                  "head an html quote with the company of a configuration\n"
+                  "file, read only: --company QUILLMST.CFG"}}}},
+      {.name = "--save",
+       .placeholder = "FILE",
+       .commands = kLoan,
+       .value = V::Text,
+       .text = &O::saveFile,
+       .help = {{{kLoan,
+                  "also keep the loan's terms (the figures as given, the\n"
+                  "frequency, the first payment date, the extras and the\n"
+                  "client) in FILE: --save quote.json"}}}},
+      {.name = "--from",
+       .placeholder = "FILE",
+       .commands = kLoan,
+       .value = V::Text,
+       .text = &O::fromFile,
+       .help = {{{kLoan,
+                  "the terms of a saved quote; options given beside it\n"
+                  "override the file's: --from quote.json --format html"}}}},
+      {.name = "--batch",
+       .placeholder = "[FILE]",
+       .commands = kLoan,
+       .value = V::MaybeFile,
+       .withBatch = true,
+       .help = {{{kLoan,
+                  "one loan per CSV row of FILE, or of standard input when\n"
+                  "FILE is - or left out: --batch loans.csv"}}}},
+      {.name = "--jobs",
+       .placeholder = "N",
+       .commands = kLoan,
+       .value = V::Whole,
+       .whole = &O::jobs,
+       .withBatch = true,
+       .least = 1,
+       .most = 1024,
+       .help = {{{kLoan, "a batch's rows solved on N cores (all by default): --jobs 4"}}}},
+      {.name = "--help",
+       .shortName = "-h",
+       .commands = kEveryCommand,
+       .value = V::Help,
+       .help = {{{kEveryCommand, "show this text: quillmaster COMMAND --help"}}}},
+  });
+}();
+
 // A loan figure's option: its field, its name (the option without its dashes, a batch's column),
 // where the options hold it and how it may be written.
 struct LoanFigureOption {
@@ -73,15 +401,27 @@ struct LoanFigureOption {
   std::optional<GivenFigure> CommandOptions::*member;
   FigureUnit unit;
 };
-inline constexpr LoanFigureOption kLoanFigureOptions[] = {
-    {LoanField::Amount, "amount", &CommandOptions::amount, FigureUnit::Money},
-    {LoanField::Points, "points", &CommandOptions::points, FigureUnit::Percent},
-    {LoanField::Fees, "fees", &CommandOptions::fees, FigureUnit::Money},
-    {LoanField::Rate, "rate", &CommandOptions::rate, FigureUnit::Percent},
-    {LoanField::Term, "years", &CommandOptions::years, FigureUnit::Plain},
-    {LoanField::Balloon, "balloon", &CommandOptions::balloon, FigureUnit::Money},
-    {LoanField::Payment, "payment", &CommandOptions::payment, FigureUnit::Money},
-};
+// The loan figures' options, in the table's order: amount, points, fees, rate, years, balloon,
+// payment.
+inline constexpr auto kLoanFigureOptions = [] {
+  constexpr size_t count = static_cast<size_t>(std::ranges::count_if(
+      kCommandOptions, [](const CommandOption& o) { return o.loanField.has_value(); }));
+  std::array<LoanFigureOption, count> figures{};
+  size_t i = 0;
+  for (const CommandOption& o : kCommandOptions) {
+    if (o.loanField) figures[i++] = {*o.loanField, o.name.substr(2), o.figure, o.unit};
+  }
+  return figures;
+}();
+
+// The option named so (with its dashes), or nothing.
+const CommandOption* OptionNamed(std::string_view name);
+// The name of a batch's column of the option: "first_payment".
+std::string ColumnName(const CommandOption& option);
+// Reads an option's value into options; the refusal names the option as shown ("--amount", or a
+// batch's column "amount").
+std::optional<Failure> SetOption(CommandOptions& options, const CommandOption& option,
+                                 std::string_view shown, std::string_view value);
 
 // The command a word names, or nothing when it names none.
 std::optional<CommandKind> CommandNamed(std::string_view word);

@@ -5,8 +5,10 @@
 #include <cmath>
 
 #include "cli/command_output.h"
+#include "cli/exit_status.h"
 #include "cli/loan_command.h"
 #include "cli/output_record.h"
+#include "cli/record_writer.h"
 #include "finance/comparison.h"
 #include "finance/depreciation.h"
 #include "finance/formulas.h"
@@ -22,7 +24,7 @@ namespace qm {
 namespace {
 
 CommandOutcome Refused(const std::string& message) {
-  return CommandOutcome{2, {}, "quillmaster: " + message + "\n"};
+  return CommandOutcome{ExitStatus(FailureKind::BadFigures), {}, "quillmaster: " + message + "\n"};
 }
 
 std::string Figure(const std::optional<GivenFigure>& figure) {
@@ -124,41 +126,26 @@ CommandOutcome RunDepreciation(const CommandOptions& options, const CalendarDate
       AppendTrimmedLines(out, ReportScheduleLines(report));
       break;
     }
-    case OutputFormat::Csv: {
-      // The equipment's columns lead every row when it is named.
-      const bool named = *equipment || *serial;
-      if (named) {
-        AppendCsvHeader(out, equipmentFields);
-        out += ',';
-      }
-      AppendCsvHeader(out, DepreciationRowFields(0, 0.0, 0.0));
-      out += kCsvLineEnd;
-      for (int i = 1; i <= *life; ++i) {
-        if (named) {
-          AppendCsvRow(out, equipmentFields);
-          out += ',';
-        }
-        AppendCsvRow(out,
-                     DepreciationRowFields(i, schedule.straightLineTable[static_cast<size_t>(i)],
-                                           schedule.sumOfDigitsTable[static_cast<size_t>(i)]));
-        out += kCsvLineEnd;
-      }
-      break;
-    }
+    case OutputFormat::Csv:
     case OutputFormat::Json: {
-      out += '{';
-      AppendJsonMembers(out, equipmentFields);
-      out += ',';
-      AppendJsonMembers(out, DepreciationFields(options.frequency, price, *life, scrap,
-                                                schedule.straightLinePerPeriod));
-      out += ",\"schedule\":[";
+      // The equipment's columns lead every row when it is named; JSON names them always.
+      const bool named = *equipment || *serial || options.format == OutputFormat::Json;
+      RecordLayout layout;
+      layout.rows = RecordRows::Depreciation;
+      if (named) layout.lead = equipmentFields;
+      const std::unique_ptr<RecordWriter> writer = MakeRecordWriter(options.format, layout);
+      const std::span<const OutputField> lead = layout.lead;
+      writer->Begin(out);
+      writer->Figures(out, lead,
+                      DepreciationFields(options.frequency, price, *life, scrap,
+                                         schedule.straightLinePerPeriod));
       for (int i = 1; i <= *life; ++i) {
-        if (i > 1) out += ',';
-        AppendJsonObject(
+        writer->ScheduleRow(
             out, DepreciationRowFields(i, schedule.straightLineTable[static_cast<size_t>(i)],
                                        schedule.sumOfDigitsTable[static_cast<size_t>(i)]));
       }
-      out += "]}\n";
+      writer->EndRecord(out);
+      writer->End(out);
       break;
     }
   }
@@ -239,30 +226,23 @@ CommandOutcome RunCompare(const CommandOptions& options) {
       break;
     }
     case OutputFormat::Csv:
-      AppendCsvHeader(out, GridCellFields(0.0f, 0.0, 0.0));
-      out += kCsvLineEnd;
-      for (size_t a = 0; a < grid.rates.size(); ++a) {
-        for (size_t c = 0; c < grid.amounts.size(); ++c) {
-          AppendCsvRow(out, GridCellFields(grid.rates[a], grid.amounts[c], grid.payments[a][c]));
-          out += kCsvLineEnd;
-        }
-      }
-      break;
     case OutputFormat::Json: {
-      out += '{';
-      AppendJsonMembers(
-          out,
+      RecordLayout layout;
+      layout.rows = RecordRows::GridCells;
+      const std::unique_ptr<RecordWriter> writer = MakeRecordWriter(options.format, layout);
+      writer->Begin(out);
+      writer->Figures(
+          out, {},
           ComparisonFields(options.frequency, terms.amount, grid.amounts[kComparisonEnteredColumn],
                            grid.annualRatePercent, grid.paymentCount, grid.balloon));
-      out += ",\"cells\":[";
       for (size_t a = 0; a < grid.rates.size(); ++a) {
         for (size_t c = 0; c < grid.amounts.size(); ++c) {
-          if (a + c > 0) out += ',';
-          AppendJsonObject(out,
-                           GridCellFields(grid.rates[a], grid.amounts[c], grid.payments[a][c]));
+          writer->ScheduleRow(out,
+                              GridCellFields(grid.rates[a], grid.amounts[c], grid.payments[a][c]));
         }
       }
-      out += "]}\n";
+      writer->EndRecord(out);
+      writer->End(out);
       break;
     }
   }

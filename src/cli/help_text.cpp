@@ -1,5 +1,9 @@
 #include "cli/help_text.h"
 
+#include <algorithm>
+
+#include "cli/exit_status.h"
+
 namespace qm {
 
 namespace {
@@ -31,9 +35,46 @@ constexpr std::string_view kProgramHelp =
     "                 quillmaster help loan\n"
     "\n"
     "Without arguments, or with only /M or /B, the screens start in the current\n"
-    "directory, where the company details are kept in QUILLMST.CFG.\n"
-    "Exit status: 0 done; 1 the output or input failed; 2 a usage error or bad\n"
-    "figures; 3 a batch refused some rows; 130 and 143 ended by SIGINT or SIGTERM.\n";
+    "directory, where the company details are kept in QUILLMST.CFG.\n";
+
+// The width the help's paragraphs are wrapped within; the batch's, a little narrower.
+constexpr size_t kHelpWidth = 78;
+constexpr size_t kBatchParagraphWidth = 77;
+// An option's name and value take this many columns of its help, its lines the rest.
+constexpr size_t kOptionColumn = 21;
+
+// The lines of a command's options, as the table gives them.
+std::string OptionsHelp(CommandKind kind) {
+  std::string text;
+  for (const CommandOption& o : kCommandOptions) {
+    if (!o.Accepted(kind)) continue;
+    std::string_view help;
+    for (const OptionHelp& h : o.help) {
+      if ((h.commands & CommandBit(kind)) != 0) {
+        help = h.text;
+        break;
+      }
+    }
+    std::string lines(help);
+    if (const size_t at = lines.find("COMMAND"); at != std::string::npos) {
+      lines.replace(at, 7, CommandName(kind));
+    }
+    std::string named = "  ";
+    if (!o.shortName.empty()) named.append(o.shortName).append(", ");
+    named.append(o.name);
+    if (!o.placeholder.empty()) named.append(" ").append(o.placeholder);
+    named.resize(std::max(named.size() + 2, kOptionColumn), ' ');
+    text += named;
+    for (size_t start = 0; start < lines.size();) {
+      size_t end = lines.find('\n', start);
+      if (end == std::string::npos) end = lines.size();
+      if (start > 0) text.append(kOptionColumn, ' ');
+      text.append(lines, start, end - start).append("\n");
+      start = end + 1;
+    }
+  }
+  return text;
+}
 
 constexpr std::string_view kLoanHelp =
     "Usage: quillmaster loan [OPTION]...\n"
@@ -44,55 +85,10 @@ constexpr std::string_view kLoanHelp =
     "A rate of 0 is an interest-free loan. Figures are digits with at most one\n"
     "point and an optional leading minus, grouped by commas or not (1,000,000.25);\n"
     "money may start with $ ($10,000.50), a rate or points end in % (--rate 5%).\n"
-    "\n"
-    "  --frequency F      monthly (the default), weekly, bi-weekly, semi-monthly or\n"
-    "                     yearly: --frequency weekly\n"
-    "  --amount A         the net amount to the borrower: --amount 25000\n"
-    "  --points P         points financed, 0 to 35: --points 1.5\n"
-    "  --fees F           additional fees financed: --fees 150\n"
-    "  --rate R           the annual rate in percent, 0 to 35: --rate 7.25\n"
-    "  --years Y          the term, 0.0192 to 50 years and 1 to 2600 payments:\n"
-    "                     --years 30\n"
-    "  --balloon B        a final balloon payment, with all three figures:\n"
-    "                     --balloon 5000\n"
-    "  --payment X        the payment, to solve the figure left out: --payment 222.44\n"
-    "  --first-payment D  a monthly loan's first due date (today when left out):\n"
-    "                     MM-DD-YYYY, M/D/YYYY or MM/DD/YYYY, the month first as\n"
-    "                     on the screens, or YYYY-MM-DD or YYYY/MM/DD:\n"
-    "                     --first-payment 2025-01-31\n"
-    "  --schedule         add every payment's row: --schedule\n"
-    "  --payoff K         the payoff amount of each day of period K; the days start\n"
-    "                     from the balance after payment K - 1 for monthly, bi-weekly\n"
-    "                     and semi-monthly loans (the amount financed for K = 1), and\n"
-    "                     after payment K for weekly ones; none for yearly:\n"
-    "                     --payoff 12\n"
-    "  --format F         text (the default), csv, json or html (a quote a client\n"
-    "                     can read, with a chart, for A4 or Letter): --format csv\n"
-    "  --extra A          extra principal paid with every payment from\n"
-    "                     --extra-from on: --extra 200\n"
-    "  --extra-from K     the payment the --extra starts with (1 when left out):\n"
-    "                     --extra-from 13\n"
-    "  --extra-at K=A     a one-off extra with payment K, as often as needed:\n"
-    "                     --extra-at 12=5000\n"
-    "                     Extras are paid once the loan is solved and take no part\n"
-    "                     in solving it; the APR stays the contract's, on the\n"
-    "                     scheduled payments, as Regulation Z discloses it.\n"
-    "  --client NAME      whom the quote is for: --client \"Mary Jones\"\n"
-    "  --company FILE     head an html quote with the company of a configuration\n"
-    "                     file, read only: --company QUILLMST.CFG\n"
-    "  --save FILE        also keep the loan's terms (the figures as given, the\n"
-    "                     frequency, the first payment date, the extras and the\n"
-    "                     client) in FILE: --save quote.json\n"
-    "  --from FILE        the terms of a saved quote; options given beside it\n"
-    "                     override the file's: --from quote.json --format html\n"
-    "  --batch [FILE]     one loan per CSV row of FILE, or of standard input when\n"
-    "                     FILE is - or left out: --batch loans.csv\n"
-    "  --jobs N           a batch's rows solved on N cores (all by default): --jobs 4\n"
-    "  -h, --help         show this text: quillmaster loan --help\n"
-    "\n"
-    "A batch's header names its columns like the options (frequency, amount,\n"
-    "points, fees, rate, years, balloon, payment, first_payment, extra,\n"
-    "extra_from) in any order and letter case; any other column is passed through\n"
+    "\n";
+
+// The loan's help after its options: the batch's columns, listed from the table, then this.
+constexpr std::string_view kLoanHelpEnd =
     "into the row's output. Figures and dates are written as for the options (a\n"
     "field with a comma quoted, as spreadsheets write it: \"$10,000\"). Each\n"
     "row gives its summary (its schedule's rows with --schedule) or its error in\n"
@@ -112,18 +108,9 @@ constexpr std::string_view kDepreciationHelp =
     "\n"
     "Depreciates an item by the straight-line and the sum-of-digits methods, period\n"
     "by period, as the depreciation screen does.\n"
-    "\n"
-    "  --frequency F      the periods: yearly (the default), monthly, weekly,\n"
-    "                     bi-weekly or semi-monthly: --frequency monthly\n"
-    "  --price P          the purchase price, more than 0: --price 15000\n"
-    "  --life N           the life in periods, 1 to 9999: --life 5\n"
-    "  --scrap S          the scrap value at the end (0 when left out): --scrap 1500\n"
-    "  --equipment NAME   the equipment depreciated, at most 35 characters:\n"
-    "                     --equipment \"Forklift truck\"\n"
-    "  --serial ID        its ID or serial number, at most 35 characters:\n"
-    "                     --serial FT-2231\n"
-    "  --format F         text (the default), csv or json: --format json\n"
-    "  -h, --help         show this text: quillmaster depreciation --help\n"
+    "\n";
+
+constexpr std::string_view kDepreciationHelpEnd =
     "\n"
     "The equipment and serial number head the text and the JSON; in CSV they lead\n"
     "every row when either is given.\n"
@@ -139,19 +126,9 @@ constexpr std::string_view kCompareHelp =
     "The payments of a grid of 16 rates, a quarter percent apart from 1.75 below\n"
     "the rate given, and 7 amounts financed, 5 percent of the amount apart around\n"
     "it, as the comparison screen shows them.\n"
-    "\n"
-    "  --frequency F      monthly (the default), weekly, bi-weekly, semi-monthly or\n"
-    "                     yearly: --frequency bi-weekly\n"
-    "  --amount A         the net amount, more than 0: --amount 10000\n"
-    "  --points P         points financed, 0 to 35: --points 2\n"
-    "  --fees F           additional fees financed: --fees 150\n"
-    "  --rate R           the annual rate in percent, more than 0 and 35 or less:\n"
-    "                     --rate 12\n"
-    "  --years Y          the term, 0.0192 to 50 years and 1 to 2600 payments:\n"
-    "                     --years 5\n"
-    "  --balloon B        a final balloon payment: --balloon 2000\n"
-    "  --format F         text (the default), csv or json: --format csv\n"
-    "  -h, --help         show this text: quillmaster compare --help\n"
+    "\n";
+
+constexpr std::string_view kCompareHelpEnd =
     "\n"
     "Example:\n"
     "  quillmaster compare --amount 10000 --rate 12 --years 5 --format csv\n";
@@ -159,19 +136,57 @@ constexpr std::string_view kCompareHelp =
 }  // namespace
 
 std::string ProgramHelp() {
-  return std::string(kProgramHelp);
+  return std::string(kProgramHelp) + ExitStatusHelp(kHelpWidth);
 }
 
 std::string CommandHelp(CommandKind kind) {
+  std::string help;
   switch (kind) {
     case CommandKind::Loan:
-      return std::string(kLoanHelp);
+      help = kLoanHelp;
+      break;
     case CommandKind::Depreciation:
-      return std::string(kDepreciationHelp);
+      help = kDepreciationHelp;
+      break;
     case CommandKind::Compare:
-      return std::string(kCompareHelp);
+      help = kCompareHelp;
+      break;
   }
-  return ProgramHelp();
+  help += OptionsHelp(kind);
+  switch (kind) {
+    case CommandKind::Loan:
+      help += "\n" +
+              Wrapped("A batch's header names its columns like the options (" +
+                          JoinedNames(BatchColumnNames(), ", ") +
+                          ") in any order and letter case; any other column is passed through",
+                      kBatchParagraphWidth) +
+              std::string(kLoanHelpEnd);
+      break;
+    case CommandKind::Depreciation:
+      help += kDepreciationHelpEnd;
+      break;
+    case CommandKind::Compare:
+      help += kCompareHelpEnd;
+      break;
+  }
+  return help;
+}
+
+std::vector<std::string> BatchColumnNames() {
+  std::vector<std::string> names;
+  for (const CommandOption& o : kCommandOptions) {
+    if (o.batchColumn) names.push_back(ColumnName(o));
+  }
+  return names;
+}
+
+std::string JoinedNames(const std::vector<std::string>& names, std::string_view last) {
+  std::string joined;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) joined += i + 1 == names.size() ? last : ", ";
+    joined += names[i];
+  }
+  return joined;
 }
 
 std::string HelpHint(std::optional<CommandKind> kind) {
@@ -201,6 +216,24 @@ std::string BatchUsage() {
          "Example: printf 'amount,rate,years\\n10000,12,5\\n' | quillmaster loan --batch\n"
          "Standard input is a terminal: to type the rows there, give --batch -\n"
          "(end them with Ctrl+D).\n";
+}
+
+std::string Wrapped(std::string_view text, size_t width) {
+  std::string wrapped;
+  std::string line;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find(' ', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view word = text.substr(start, end - start);
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      wrapped.append(line).append("\n");
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line.append(word);
+    start = end + 1;
+  }
+  return wrapped.append(line).append("\n");
 }
 
 }  // namespace qm

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/command_options.h"
 
@@ -17,6 +18,12 @@ std::string CommandHelp(CommandKind kind);
 std::string HelpHint(std::optional<CommandKind> kind);
 // What a command given without options says: what it needs, with an example.
 std::string CommandWithoutOptions(CommandKind kind);
+// A batch's loan columns, named as their options with '_' for '-': "first_payment".
+std::vector<std::string> BatchColumnNames();
+// Names joined by commas, the last by `last` (" and ").
+std::string JoinedNames(const std::vector<std::string>& names, std::string_view last);
+// A text wrapped at blanks into lines of at most width, each ending in a line break.
+std::string Wrapped(std::string_view text, size_t width);
 // A batch started at a terminal without a file: how to give it its loans.
 std::string BatchUsage();
 

@@ -5,9 +5,11 @@
 #include <tuple>
 
 #include "cli/command_output.h"
+#include "cli/exit_status.h"
 #include "cli/exported_schedule.h"
 #include "cli/output_record.h"
 #include "cli/quote_options.h"
+#include "cli/record_writer.h"
 #include "cli/saved_quote.h"
 #include "finance/extra_payments.h"
 #include "finance/loan_terms.h"
@@ -285,33 +287,33 @@ Result<std::optional<LoanWithExtras>> ExtrasOfLoan(const CommandOptions& options
 CommandOutcome RunLoan(const CommandOptions& options, const CalendarDate& today) {
   CommandOutcome outcome;
   outcome.err = options.notices;
-  auto refuse = [&](const std::string& message) {
-    outcome.status = 2;
+  auto refuse = [&](const Failure& failure) {
+    outcome.status = ExitStatus(failure.kind);
     outcome.out.clear();
-    outcome.err += "quillmaster: " + message + "\n";
+    outcome.err += "quillmaster: " + failure.reason + "\n";
     return outcome;
   };
   Result<SolvedLoan> solved = SolveGivenLoan(options, "--");
-  if (!solved) return refuse(solved.error().reason);
+  if (!solved) return refuse(solved.error());
   const SolvedLoan& loan = *solved;
 
   const Result<std::optional<CalendarDate>> first = FirstPaymentOf(loan, options, today, "--");
-  if (!first) return refuse(first.error().reason);
+  if (!first) return refuse(first.error());
   std::optional<Payoff> payoff;
   if (options.payoff) {
     Result<Payoff> found = PayoffOf(options, loan);
-    if (!found) return refuse(found.error().reason);
+    if (!found) return refuse(found.error());
     payoff = *found;
   }
   const CalendarDate dated = first->value_or(today);
   const LoanCalendar calendar{loan.periodsPerYear, dated, today};
   const Result<std::optional<LoanWithExtras>> extras = ExtrasOfLoan(options, loan, calendar);
-  if (!extras) return refuse(extras.error().reason);
+  if (!extras) return refuse(extras.error());
   const std::optional<LoanWithExtras>& withExtras = *extras;
   std::optional<ReportCompany> company;
   if (options.companyFile) {
     Result<ReportCompany> read = CompanyOfFile(*options.companyFile);
-    if (!read) return refuse(read.error().reason);
+    if (!read) return refuse(read.error());
     company = *read;
   }
   if (options.saveFile) {
@@ -323,13 +325,11 @@ CommandOutcome RunLoan(const CommandOptions& options, const CalendarDate& today)
     const std::string document = QuoteDocument(terms);
     // A quote --from would refuse is refused as the options that make it.
     if (const Status fits = CheckQuoteSize(document); !fits) {
-      return refuse(OptionError("--save", *options.saveFile, fits.error().reason));
+      return refuse(Failure{OptionError("--save", *options.saveFile, fits.error().reason)});
     }
     if (const Status saved = SaveQuote(*options.saveFile, document); !saved) {
-      outcome.status = 1;
-      outcome.err +=
-          "quillmaster: " + OptionError("--save", *options.saveFile, saved.error().reason) + "\n";
-      return outcome;
+      return refuse(Failure{OptionError("--save", *options.saveFile, saved.error().reason),
+                            FailureKind::OutputFailed});
     }
   }
   if (loan.actualPaymentDiffers) {
@@ -341,8 +341,6 @@ CommandOutcome RunLoan(const CommandOptions& options, const CalendarDate& today)
   }
 
   std::string& out = outcome.out;
-  const std::array<OutputField, 1> firstPayment = {
-      {{"first_payment", *first ? FieldValue::Date(**first) : FieldValue()}}};
   switch (options.format) {
     case OutputFormat::Text: {
       const ReportDescription report = DescribeSolvedLoan(loan, dated, today, DateText(today));
@@ -370,89 +368,39 @@ CommandOutcome RunLoan(const CommandOptions& options, const CalendarDate& today)
       break;
     }
     case OutputFormat::Csv:
-      if (options.schedule && withExtras) {
-        AppendCsvHeader(out, ExtraScheduleRowFields(0, ExtraPaymentRow{}, std::nullopt));
-        out += kCsvLineEnd;
-        for (size_t i = 0; i < withExtras->rows.size(); ++i) {
-          const int number = static_cast<int>(i) + 1;
-          AppendCsvRow(out, ExtraScheduleRowFields(number, withExtras->rows[i],
-                                                   DateOfPayment(calendar, number).due));
-          out += kCsvLineEnd;
-        }
-      } else if (options.schedule) {
-        AppendCsvHeader(out, ScheduleRowFields(ExportedRow{}, std::nullopt));
-        out += kCsvLineEnd;
-        for (int i = 1; i <= loan.paymentCount; ++i) {
-          AppendCsvRow(out, ScheduleRowFields(ExportedRowOf(loan, i), DueDateOf(loan, *first, i)));
-          out += kCsvLineEnd;
-        }
-      } else if (payoff) {
-        AppendCsvHeader(out, PayoffRowFields(0, 0.0f));
-        out += kCsvLineEnd;
-        for (size_t d = 0; d < payoff->amounts.size(); ++d) {
-          AppendCsvRow(out, PayoffRowFields(static_cast<int>(d + 1), payoff->amounts[d]));
-          out += kCsvLineEnd;
-        }
-      } else {
-        const auto summary = SummaryFields(loan);
-        AppendCsvHeader(out, summary);
-        out += ',';
-        AppendCsvHeader(out, firstPayment);
-        if (withExtras) {
-          out += ',';
-          AppendCsvHeader(out, ExtrasSummaryFields(*withExtras));
-        }
-        out += kCsvLineEnd;
-        AppendCsvRow(out, summary);
-        out += ',';
-        AppendCsvRow(out, firstPayment);
-        if (withExtras) {
-          out += ',';
-          AppendCsvRow(out, ExtrasSummaryFields(*withExtras));
-        }
-        out += kCsvLineEnd;
-      }
-      break;
     case OutputFormat::Json: {
+      RecordLayout layout;
+      layout.rows = options.schedule
+                        ? (withExtras ? RecordRows::ExtrasSchedule : RecordRows::Schedule)
+                    : payoff ? RecordRows::Payoff
+                             : RecordRows::Summary;
+      layout.extras = withExtras.has_value();
+      const std::unique_ptr<RecordWriter> writer = MakeRecordWriter(options.format, layout);
       const auto inputs = InputFields(options);
-      out += '{';
-      AppendJsonMembers(out, SummaryFields(loan, inputs));
-      out += ',';
-      AppendJsonMembers(out, firstPayment);
-      if (withExtras) {
-        out += ",\"extras\":";
-        AppendJsonObject(out, ExtrasSummaryFields(*withExtras));
-      }
+      writer->Begin(out);
+      writer->Summary(out, {},
+                      LoanRecord{&loan, inputs, *first, withExtras ? &*withExtras : nullptr});
       if (options.schedule && withExtras) {
-        out += ",\"schedule\":[";
         for (size_t i = 0; i < withExtras->rows.size(); ++i) {
           const int number = static_cast<int>(i) + 1;
-          if (i > 0) out += ',';
-          AppendJsonObject(out, ExtraScheduleRowFields(number, withExtras->rows[i],
-                                                       DateOfPayment(calendar, number).due));
+          writer->ScheduleRow(out, ExtraScheduleRowFields(number, withExtras->rows[i],
+                                                          DateOfPayment(calendar, number).due));
         }
-        out += ']';
       } else if (options.schedule) {
-        out += ",\"schedule\":[";
         for (int i = 1; i <= loan.paymentCount; ++i) {
-          if (i > 1) out += ',';
-          AppendJsonObject(out,
-                           ScheduleRowFields(ExportedRowOf(loan, i), DueDateOf(loan, *first, i)));
+          writer->ScheduleRow(
+              out, ScheduleRowFields(ExportedRowOf(loan, i), DueDateOf(loan, *first, i)));
         }
-        out += ']';
       }
       if (payoff) {
-        out += ",\"payoff\":{";
-        AppendJsonMembers(out,
-                          PayoffFields(payoff->start, payoff->balanceRow, payoff->startingBalance));
-        out += ",\"days\":[";
+        writer->Payoff(out,
+                       PayoffFields(payoff->start, payoff->balanceRow, payoff->startingBalance));
         for (size_t d = 0; d < payoff->amounts.size(); ++d) {
-          if (d > 0) out += ',';
-          AppendJsonObject(out, PayoffRowFields(static_cast<int>(d + 1), payoff->amounts[d]));
+          writer->PayoffRow(out, PayoffRowFields(static_cast<int>(d + 1), payoff->amounts[d]));
         }
-        out += "]}";
       }
-      out += "}\n";
+      writer->EndRecord(out);
+      writer->End(out);
       break;
     }
   }

@@ -23,9 +23,6 @@ struct CommandOutcome {
   std::string err;
 };
 
-// The line end of CSV, as RFC 4180 has it.
-inline constexpr std::string_view kCsvLineEnd = "\r\n";
-
 // The loan the options give, solved as the entry screen solves it, a rate of 0 being an
 // interest-free loan. A refusal names the figure as prefix + its name ("--rate 40: ..." with
 // prefix "--", "rate 40: ..." with none); the figures in it are plain numbers.

@@ -120,6 +120,9 @@ struct OutputField {
   FieldIn in = FieldIn::CsvAndJson;
 };
 
+// The line end of CSV, as RFC 4180 has it.
+inline constexpr std::string_view kCsvLineEnd = "\r\n";
+
 // The names of the CSV columns, comma-separated, without the line end.
 void AppendCsvHeader(std::string& out, std::span<const OutputField> fields);
 // The values of the CSV columns, comma-separated, without the line end.

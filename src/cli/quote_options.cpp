@@ -72,7 +72,9 @@ Result<ExtraPayments> ExtrasOf(const GivenExtras& given, const ExtraOptionNames&
 
 Result<ReportCompany> CompanyOfFile(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return Failure{OptionError("--company", path, std::strerror(errno))};
+  if (fd < 0) {
+    return Failure{OptionError("--company", path, std::strerror(errno)), FailureKind::InputFailed};
+  }
   struct stat info {};
   std::string bytes(kRecordLength, '\0');
   ssize_t got = -1;
@@ -83,8 +85,12 @@ Result<ReportCompany> CompanyOfFile(const std::string& path) {
   }
   const int error = errno;
   close(fd);
-  if (!S_ISREG(info.st_mode)) return Failure{OptionError("--company", path, "not a regular file")};
-  if (got < 0) return Failure{OptionError("--company", path, std::strerror(error))};
+  if (!S_ISREG(info.st_mode)) {
+    return Failure{OptionError("--company", path, "not a regular file"), FailureKind::InputFailed};
+  }
+  if (got < 0) {
+    return Failure{OptionError("--company", path, std::strerror(error)), FailureKind::InputFailed};
+  }
   bytes.resize(static_cast<size_t>(got));
   const ConfigurationRecord record = ParseRecord(bytes);
   if (record.marker != kRecordMarker) {

@@ -240,11 +240,11 @@ Status SaveQuote(const std::string& given, const std::string& document) {
 
 Result<QuoteOptions> LoadQuote(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return Failure{"cannot be read: " + ErrorText(errno)};
+  if (fd < 0) return Failure{"cannot be read: " + ErrorText(errno), FailureKind::InputFailed};
   struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(fd);
-    return Failure{"it is not a regular file"};
+    return Failure{"it is not a regular file", FailureKind::InputFailed};
   }
   std::string document;
   char buffer[65536];
@@ -254,7 +254,7 @@ Result<QuoteOptions> LoadQuote(const std::string& path) {
     if (n < 0) {
       const int error = errno;
       close(fd);
-      return Failure{"cannot be read: " + ErrorText(error)};
+      return Failure{"cannot be read: " + ErrorText(error), FailureKind::InputFailed};
     }
     if (n == 0) break;
     document.append(buffer, static_cast<size_t>(n));

@@ -7,9 +7,20 @@
 
 namespace qm {
 
-// Why something could not be done, as one line for the operator.
+// What kind of failure it is: a command line's exit status is chosen from it.
+enum class FailureKind {
+  Usage,         // an option or argument the command does not take
+  BadFigures,    // figures, a file's contents or input rows that cannot be worked with
+  InputFailed,   // input that is missing or cannot be read
+  OutputFailed,  // output that cannot be written
+  RefusedRows,   // a batch answered some rows and refused others
+  Interrupted,   // stopped by a signal
+};
+
+// Why something could not be done, as one line for the operator, and its kind.
 struct Failure {
   std::string reason;
+  FailureKind kind = FailureKind::BadFigures;
 };
 
 // A value, or the reason there is none. The one way a failure travels through the program.

@@ -25,11 +25,14 @@ CommandOutcome Batch(std::string_view input, OutputFormat format = OutputFormat:
 const std::string kHeader =
     "frequency,solved,net_amount,loan_fees,amount_financed,rate,periodic_rate,finance_charges,"
     "total_of_payments,apr,apr_over,payment_count,payment,actual_payment_differs,equal_payments,"
-    "final_payment,balloon_payment,error\r\n";
-const std::string kLoan =
+    "final_payment,balloon_payment,first_payment,error\r\n";
+// A loan's figures, then its first payment's date (today unless its row gives one).
+const std::string kLoanFigures =
     "monthly,payment,10000.00,0.00,10000.00,12.00,0.009999999776482582,3346.76,13346.76,11.99,"
     "false,60,222.44,false,59,222.80,,";
-const std::string kNoLoan(17, ',');
+const std::string kLoan = kLoanFigures + "1991-03-07,";
+const std::string kLoanOnFirstApril = kLoanFigures + "1991-04-01,";
+const std::string kNoLoan(18, ',');
 
 TEST(Batch, KeepsEveryRowAndSaysWhichFailed) {
   const std::string longRow = "1" + std::string(1 << 20, '0') + ",12,5\n";
@@ -47,7 +50,7 @@ TEST(Batch, KeepsEveryRowAndSaysWhichFailed) {
   EXPECT_EQ(batch.out,
             kHeader + kLoan + "\r\n" + kNoLoan + "rate 40: the rate must be 35 or less\r\n" +
                 "monthly,amount,9999.80,0.00,9999.80,12.00,0.009999999776482582,3346.66,13346.46,"
-                "12.00,false,60,222.44,false,59,222.50,,\r\n" +
+                "12.00,false,60,222.44,false,59,222.50,,1991-03-07,\r\n" +
                 kNoLoan + "the row has 5 fields and the header 4\r\n" + kNoLoan +
                 "a quoted field is followed by more than a comma\r\n" + kNoLoan +
                 "\"amount 10,00: not a number\"\r\n" + kNoLoan +
@@ -56,7 +59,8 @@ TEST(Batch, KeepsEveryRowAndSaysWhichFailed) {
   const CommandOutcome json =
       Batch("frequency,amount,rate,years\nweekly,1000,5,1\n,1000,99,1\n", OutputFormat::Json);
   EXPECT_TRUE(json.out.starts_with("[\n{\"frequency\":\"weekly\"")) << json.out;
-  EXPECT_NE(json.out.find("\"balloon_payment\":null,\"error\":null},\n"), std::string::npos);
+  EXPECT_NE(json.out.find("\"balloon_payment\":null,\"first_payment\":null,\"error\":null},\n"),
+            std::string::npos);
   EXPECT_TRUE(json.out.ends_with(",\n{\"error\":\"rate 99: the rate must be 35 or less\"}\n]\n"));
   EXPECT_EQ(Batch("amount,rate,years\n", OutputFormat::Json).out, "[\n]\n");
 }
@@ -85,10 +89,10 @@ TEST(Batch, ReadsWhatSpreadsheetsWrite) {
        kLoan + "\r\n" + kLoan + "\r\n" + kLoan + "\r\n"},
       {"empty cells past the header's", "amount,rate,years\n10000,12,5,,\n", kLoan + "\r\n"},
       {"a first-payment column", "amount,rate,years,First Payment\n10000,12,5,1991-04-01\n",
-       kLoan + "\r\n"},
+       kLoanOnFirstApril + "\r\n"},
       {"first payments as spreadsheets save them",
        "amount,rate,years,first_payment\n10000,12,5,4/1/1991\n10000,12,5,1991/04/01\n",
-       kLoan + "\r\n" + kLoan + "\r\n"},
+       kLoanOnFirstApril + "\r\n" + kLoanOnFirstApril + "\r\n"},
       {"a first payment that is no day", "amount,rate,years,first-payment\n10000,12,5,02-30-1992\n",
        kNoLoan + "first_payment 02-30-1992: not a real day: Feb 1992 has days 1 to 29\r\n"},
       {"a first payment in no known form", "amount,rate,years,first_payment\n10000,12,5,1.4.1991\n",
@@ -103,7 +107,7 @@ TEST(Batch, ReadsWhatSpreadsheetsWrite) {
        kNoLoan + "\"the term is missing: give years, or payment to solve the term\"\r\n"},
       {"a zero rate", "amount,rate,years\n1200,0,1\n",
        "monthly,payment,1200.00,0.00,1200.00,0.00,0,0.00,1200.00,0.00,false,12,100.00,false,11,"
-       "100.00,,\r\n"},
+       "100.00,,1991-03-07,\r\n"},
       {"an unclosed quote at the end", "amount,rate,years\n10000,12,\"5\n",
        kNoLoan + "a quoted field is not closed\r\n"},
       {"a control byte in a figure", "amount,rate,years\n10000\x1b[2J,12,5\n",
@@ -119,6 +123,55 @@ TEST(Batch, ReadsWhatSpreadsheetsWrite) {
 
 // A row too long to hold is passed over to its end, line breaks in its quotes and all: it is one
 // refusal, and the rows after it are answered.
+// A batch of one row writes what the loan's own command writes, with the error column (CSV) or
+// member (JSON) after it.
+TEST(Batch, ARowIsWrittenAsTheSameLoanGivenAsOptions) {
+  struct Case {
+    std::string columns;
+    std::string row;
+    std::vector<std::string> options;
+  };
+  const Case cases[] = {
+      {"amount,rate,years", "10000,12,5", {"--amount", "10000", "--rate", "12", "--years", "5"}},
+      {"amount,rate,years,first_payment",
+       "1000,12,0.25,01-31-1992",
+       {"--amount", "1000", "--rate", "12", "--years", "0.25", "--first-payment", "01-31-1992"}},
+      {"frequency,amount,rate,years,extra,extra_from",
+       "weekly,5000,9,1,20,3",
+       {"--frequency", "weekly", "--amount", "5000", "--rate", "9", "--years", "1", "--extra", "20",
+        "--extra-from", "3"}},
+  };
+  for (const Case& c : cases) {
+    for (const bool schedule : {false, true}) {
+      for (const OutputFormat format : {OutputFormat::Csv, OutputFormat::Json}) {
+        const bool json = format == OutputFormat::Json;
+        SCOPED_TRACE(c.row + (schedule ? " schedule " : " ") + (json ? "json" : "csv"));
+        std::vector<std::string> options = c.options;
+        options.push_back("--format");
+        options.push_back(json ? "json" : "csv");
+        if (schedule) options.push_back("--schedule");
+        const CommandOutcome single = RunCommand(CommandKind::Loan, options, "", kToday);
+        ASSERT_EQ(single.status, 0) << single.err;
+        const CommandOutcome batch = Batch(c.columns + "\n" + c.row + "\n", format, schedule);
+        ASSERT_EQ(batch.status, 0) << batch.err;
+        std::string expected;
+        if (json) {
+          expected = "[\n" + single.out.substr(0, single.out.size() - 2) + ",\"error\":null}\n]\n";
+        } else {
+          // Every line gains the error column.
+          for (size_t start = 0; start < single.out.size();) {
+            const size_t end = single.out.find("\r\n", start);
+            expected +=
+                single.out.substr(start, end - start) + (start == 0 ? ",error" : ",") + "\r\n";
+            start = end + 2;
+          }
+        }
+        EXPECT_EQ(batch.out, expected);
+      }
+    }
+  }
+}
+
 TEST(Batch, ARowTooLongIsPassedOverToItsEnd) {
   for (const std::string lineEnd : {"\n", "\r\n", "\r"}) {
     std::string note;
@@ -201,7 +254,8 @@ TEST(Batch, PassesThroughTheColumnsThatAreNoFigures) {
             "L2,,,,,,,rate 99: the rate must be 35 or less\r\n");
   const CommandOutcome jsonSchedule =
       Batch("id,amount,rate,years\nL1,1000,12,0.25\n", OutputFormat::Json, true);
-  EXPECT_NE(jsonSchedule.out.find("\"balloon_payment\":null,\"schedule\":[{\"number\":1,"
+  EXPECT_NE(jsonSchedule.out.find("\"balloon_payment\":null,\"first_payment\":\"1991-03-07\","
+                                  "\"schedule\":[{\"number\":1,"
                                   "\"due_date\":\"1991-03-07\",\"payment\":340.02,"),
             std::string::npos)
       << jsonSchedule.out;

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <csignal>
 #include <string>
 #include <vector>
 
 #include "cli/command_output.h"
+#include "cli/exit_status.h"
+#include "cli/help_text.h"
 
 namespace qm {
 namespace {
@@ -84,9 +88,6 @@ TEST(CommandLine, BadInputExits2NamingTheOptionWithNothingOnStandardOutput) {
       {L,
        {"--amount", "10000", "--rate", "12", "--years", "5", "--company", "x.cfg"},
        "--company x.cfg: only with --format html"},
-      {L,
-       {"--amount", "10000", "--rate", "12", "--years", "5", "--from", "missing.json"},
-       "--from missing.json: cannot be read: No such file or directory"},
       {L, {"--batch", "--format", "html"}, "--format html: a batch is written as csv or json"},
       {CommandKind::Depreciation,
        {"--price", "100", "--life", "5", "--format", "html"},
@@ -604,6 +605,79 @@ TEST(CommandLine, ExtraColumnsAtTheTopOfTheirRange) {
   EXPECT_TRUE(batch.out.ends_with("\r\n12,1992-12-15,888.47,0.00,879.67,8.80,0.00,\r\n"))
       << batch.out;
   EXPECT_NE(batch.err.find("2 rows answered, 3 refused"), std::string::npos) << batch.err;
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+TEST(CommandLine, EachKindOfFailureHasItsStatusAndTheHelpListsThem) {
+  const std::pair<FailureKind, int> cases[] = {
+      {FailureKind::Usage, 2},        {FailureKind::BadFigures, 2},  {FailureKind::InputFailed, 1},
+      {FailureKind::OutputFailed, 1}, {FailureKind::RefusedRows, 3},
+  };
+  for (const auto& [kind, status] : cases) EXPECT_EQ(ExitStatus(kind), status);
+  EXPECT_EQ(ExitStatus(FailureKind::Interrupted, SIGINT), 130);
+  EXPECT_EQ(ExitStatus(FailureKind::Interrupted, SIGTERM), 143);
+  const std::string help = ProgramHelp();
+  EXPECT_TRUE(help.ends_with(
+      "Exit status: 0 done; 1 the output failed or the input failed (a file missing\n"
+      "or unreadable); 2 a usage error or bad figures (or a file torn, foreign or too\n"
+      "new); 3 a batch refused some rows; 130 and 143 ended by SIGINT or SIGTERM.\n"))
+      << help;
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// The table of options is what each command takes, what its help lists (within 80 columns) and
+// what a batch's header may name.
+TEST(CommandLine, EachOptionOfTheTableIsTakenHelpedAndABatchColumn) {
+  for (const CommandKind kind :
+       {CommandKind::Loan, CommandKind::Depreciation, CommandKind::Compare}) {
+    const std::string help = CommandHelp(kind);
+    for (size_t start = 0; start < help.size();) {
+      const size_t end = help.find('\n', start);
+      EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
+      start = end + 1;
+    }
+    for (const CommandOption& o : kCommandOptions) {
+      SCOPED_TRACE(std::string(CommandName(kind)) + " " + std::string(o.name));
+      const std::string listed = "\n  " +
+                                 (o.shortName.empty() ? "" : std::string(o.shortName) + ", ") +
+                                 std::string(o.name) + (o.placeholder.empty() ? "  " : " ");
+      EXPECT_EQ(help.find(listed) != std::string::npos, o.Accepted(kind));
+      if (o.value == OptionValue::Help) continue;
+      const Result<CommandOptions> parsed = ParseCommandOptions(kind, {std::string(o.name), "1"});
+      const bool unknown =
+          !parsed && parsed.error().reason.find("unknown option of") != std::string::npos;
+      EXPECT_EQ(unknown, !o.Accepted(kind)) << (parsed ? "" : parsed.error().reason);
+    }
+  }
+  // A header of every batch column, in upper case, is read: its rows are loans.
+  std::string header;
+  std::string row;
+  for (const std::string& name : BatchColumnNames()) {
+    if (!header.empty()) {
+      header += ',';
+      row += ',';
+    }
+    header += name;
+    row += name == "amount" ? "10000" : name == "rate" ? "12" : name == "years" ? "5" : "";
+  }
+  EXPECT_EQ(header,
+            "frequency,amount,points,fees,rate,years,balloon,payment,first_payment,extra,"
+            "extra_from");
+  for (char& c : header) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const CommandOutcome outcome =
+      RunCommand(CommandKind::Loan, {"--batch"}, header + "\n" + row + "\n", kToday);
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find("10000.00"), std::string::npos) << outcome.out;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "base/file_descriptor.h"
@@ -111,6 +112,49 @@ TEST(SavedQuote, SaysWhatIsWrongWithAFileThatIsNoQuote) {
   const auto missing = LoadQuote("missing.json");
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error().reason, "cannot be read: No such file or directory");
+}
+
+// A file that is missing or cannot be read is input that failed (1, no hint to the help); one
+// that is read but torn, foreign or too new is bad input (2).
+TEST(SavedQuote, AFileThatCannotBeReadExits1AndOneThatIsNoQuote2) {
+  test::TempDirectory directory;
+  fs::create_directory("folder");
+  std::ofstream("torn.json") << "{\"format\"";
+  std::ofstream("foreign.cfg") << "not a configuration";
+  ASSERT_TRUE(
+      SaveQuote("newer.json", "{\"format\":\"quillmaster-quote\",\"version\":2,\"options\":[]}"));
+  struct Case {
+    std::vector<std::string> options;
+    int status;
+    std::string err;
+  };
+  const std::vector<std::string> html = {"--amount", "1000", "--rate",   "12",
+                                         "--years",  "1",    "--format", "html"};
+  auto with = [&](std::string option, std::string value) {
+    std::vector<std::string> options = html;
+    options.push_back(std::move(option));
+    options.push_back(std::move(value));
+    return options;
+  };
+  const Case cases[] = {
+      {{"--from", "missing.json"},
+       1,
+       "--from missing.json: cannot be read: No such file or directory"},
+      {{"--from", "folder"}, 1, "--from folder: it is not a regular file"},
+      {{"--from", "torn.json"}, 2, "--from torn.json: it is not a whole quote"},
+      {{"--from", "newer.json"}, 2, "--from newer.json: it is a quote of a newer version"},
+      {with("--company", "missing.cfg"), 1, "--company missing.cfg: No such file or directory"},
+      {with("--company", "folder"), 1, "--company folder: not a regular file"},
+      {with("--company", "foreign.cfg"), 2,
+       "--company foreign.cfg: not a QUILLMASTER configuration file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    const CommandOutcome outcome = Loan(c.options);
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_TRUE(outcome.err.starts_with("quillmaster: " + c.err)) << outcome.err;
+  }
 }
 
 // Saved over, a quote keeps its mode, owner and group, as far as the saver may give them.

@@ -6,8 +6,9 @@
 source "$(dirname "$0")/lib.sh"
 
 cd "$WORK"
-LOAN="monthly,payment,10000.00,0.00,10000.00,12.00,0.009999999776482582,3346.76,13346.76,11.99,false,60,222.44,false,59,222.80,,"
-HEADER="frequency,solved,net_amount,loan_fees,amount_financed,rate,periodic_rate,finance_charges,total_of_payments,apr,apr_over,payment_count,payment,actual_payment_differs,equal_payments,final_payment,balloon_payment,error"
+# A loan's summary, first due today as no column gives its first payment.
+LOAN="monthly,payment,10000.00,0.00,10000.00,12.00,0.009999999776482582,3346.76,13346.76,11.99,false,60,222.44,false,59,222.80,,$(date +%Y-%m-%d),"
+HEADER="frequency,solved,net_amount,loan_fees,amount_financed,rate,periodic_rate,finance_charges,total_of_payments,apr,apr_over,payment_count,payment,actual_payment_differs,equal_payments,final_payment,balloon_payment,first_payment,error"
 
 # A batch of the given input bytes (printf's format): status in $status, output in $WORK/out
 # with the CRs dropped, standard error in $WORK/err.
@@ -84,8 +85,9 @@ spreadsheets)
   done
   env -u TERM "$BIN" loan --batch nosuch.csv </dev/null >"$WORK/out" 2>"$WORK/err" &&
     status=0 || status=$?
-  check "a missing file exits 2" test "$status" -eq 2
+  check "a missing file exits 1: the input failed" test "$status" -eq 1
   check "a missing file is named" grep -q "^quillmaster: --batch nosuch.csv: cannot open it: No such file" "$WORK/err"
+  check "a missing file is no usage error: no hint" test "$(wc -l <"$WORK/err")" -eq 1
 
   # Headers that are refused: nothing written, exit 2, the reason and the hint.
   for input in '' 'amount,Amount\n1,2\n' '10000,12,5\n' 'id,apr,amount\n1,2,3\n'; do

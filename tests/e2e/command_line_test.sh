@@ -194,5 +194,14 @@ env -u TERM "$BIN" loan --from "$WORK/torn.json" </dev/null >"$WORK/out" 2>"$WOR
   && status=0 || status=$?
 check "a torn quote exits 2" test "$status" -eq 2
 check "a torn quote is named" grep -q -- "--from $WORK/torn.json: it is not a whole quote" "$WORK/err"
+# A file that is missing is input that failed: 1, without the hint to the help.
+for option in --from --company; do
+  env -u TERM "$BIN" loan "${loanTerms[@]}" --format html "$option" "$WORK/missing" </dev/null \
+    >"$WORK/out" 2>"$WORK/err" && status=0 || status=$?
+  check "a missing $option file exits 1" test "$status" -eq 1
+  check "a missing $option file is named, without a hint" \
+    test "$(cat "$WORK/err")" = "quillmaster: $option $WORK/missing: $( [ "$option" = --from ] &&
+      echo "cannot be read: ")No such file or directory"
+done
 
 finish

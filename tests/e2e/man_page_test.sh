@@ -50,6 +50,16 @@ while read -r option; do
     grep -E -- "quillmaster.*$option( |=|$)" "$README" >/dev/null
 done <<<"$listed"
 
+# Batch columns: each one that the loan's help lists (made from the options) is a bold word of
+# the page.
+columns="$("$BIN" loan --help </dev/null | tr '\n' ' ' |
+  sed -E 's/.*columns like the options \(([^)]*)\).*/\1/; s/,| and / /g')"
+check "the help lists batch columns" test "$(wc -w <<<"$columns")" -ge 9
+for column in $columns; do
+  check "batch column $column documented" \
+    grep -qE "^\.BR? (.*\" )?$column( |\"|$)" "$PAGE"
+done
+
 # Environment: every variable the program reads by name is described in ENVIRONMENT.
 environment="$(section ENVIRONMENT)"
 variables="$(grep -rhoE 'getenv\("[A-Z_]+"\)' "$ROOT/src" | sed -E 's/.*"(.*)".*/\1/' | sort -u)"

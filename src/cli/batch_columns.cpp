@@ -1,0 +1,104 @@
+#include "cli/batch_columns.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "cli/command_output.h"
+#include "cli/exported_schedule.h"
+#include "cli/help_text.h"
+#include "cli/output_record.h"
+#include "cli/record_writer.h"
+
+namespace qm {
+
+namespace {
+
+// A header name as it is matched: without blanks around it, in lower case, '-' and blanks as
+// '_'.
+std::string NormalizedName(std::string_view name) {
+  while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
+  while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+  std::string normalized;
+  for (const char c : name) {
+    if (c == '-' || c == ' ') {
+      normalized += '_';
+    } else {
+      normalized += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+  }
+  return normalized;
+}
+
+// The names the output itself writes, which a passed-through column may not take.
+std::vector<std::string_view> OutputNames(const BatchSettings& settings) {
+  std::vector<std::string_view> names = {kErrorField};
+  if (!settings.schedule || settings.format == OutputFormat::Json) {
+    for (const OutputField& field : SummaryFields(SolvedLoan{})) names.push_back(field.name);
+  }
+  if (settings.schedule) {
+    for (const OutputField& field : ScheduleRowFields(ExportedRow{}, std::nullopt)) {
+      names.push_back(field.name);
+    }
+    names.push_back("schedule");
+  }
+  return names;
+}
+
+}  // namespace
+
+Result<BatchLayout> LayoutOf(const std::vector<std::string_view>& names,
+                             const BatchSettings& settings) {
+  const std::vector<std::string> columnNames = BatchColumnNames();
+  BatchLayout layout;
+  std::vector<std::string> seen;
+  bool anyLoanColumn = false;
+  const std::vector<std::string_view> outputNames = OutputNames(settings);
+  for (const std::string_view written : names) {
+    const std::string name = NormalizedName(written);
+    BatchColumn column;
+    if (name.empty()) {
+      layout.columns.push_back(column);
+      continue;
+    }
+    if (std::find(seen.begin(), seen.end(), name) != seen.end()) {
+      return Failure{"the column " + PrintableText(written) + " is given twice"};
+    }
+    seen.push_back(name);
+    for (const CommandOption& o : kCommandOptions) {
+      if (!o.batchColumn || name != ColumnName(o)) continue;
+      column.option = &o;
+      column.name = name;
+      if (column.option->text == &CommandOptions::extra ||
+          column.option->text == &CommandOptions::extraFrom) {
+        layout.extras = true;
+      }
+    }
+    if (column.option == nullptr) {
+      column.passThrough = true;
+      if (std::find(outputNames.begin(), outputNames.end(), name) != outputNames.end()) {
+        return Failure{"the column " + PrintableText(written) +
+                       " has the name of a column of the output: rename it"};
+      }
+      std::string_view trimmed = written;
+      while (!trimmed.empty() && (trimmed.front() == ' ' || trimmed.front() == '\t')) {
+        trimmed.remove_prefix(1);
+      }
+      while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\t')) {
+        trimmed.remove_suffix(1);
+      }
+      column.name = std::string(trimmed);
+      layout.passThrough.push_back(layout.columns.size());
+    } else {
+      anyLoanColumn = true;
+    }
+    layout.columns.push_back(std::move(column));
+  }
+  if (!anyLoanColumn) {
+    return Failure{
+        "the header names no loan figure (is the header row missing?): the columns are " +
+        JoinedNames(columnNames, " and ")};
+  }
+  return layout;
+}
+
+}  // namespace qm

@@ -1,0 +1,120 @@
+#include "cli/batch_rows.h"
+
+#include <algorithm>
+
+#include "cli/command_output.h"
+#include "cli/exported_schedule.h"
+#include "cli/loan_command.h"
+
+namespace qm {
+
+RowWriter::RowWriter(const BatchLayout& layout, const BatchSettings& settings)
+    : layout_(layout), settings_(settings) {
+  passThrough_.resize(layout.passThrough.size());
+  for (size_t i = 0; i < passThrough_.size(); ++i) {
+    passThrough_[i].name = layout.columns[layout.passThrough[i]].name;
+  }
+  RecordLayout records;
+  records.rows = !settings.schedule ? RecordRows::Summary
+                 : layout.extras    ? RecordRows::ExtrasSchedule
+                                    : RecordRows::Schedule;
+  records.extras = layout.extras;
+  records.lead = passThrough_;
+  records.errorColumn = true;
+  records.many = true;
+  writer_ = MakeRecordWriter(settings.format, records);
+}
+
+void RowWriter::Write(std::string_view record, const RecordReader::RecordInfo& info, Piece& piece,
+                      AfterRow afterRow) {
+  std::string& out = piece.bytes;
+  for (OutputField& field : passThrough_) field.value = FieldValue();
+  if (info.overlong) {
+    return Refuse(piece, "the row is longer than " + std::to_string(kLongestBatchRow) + " bytes" +
+                             (info.unclosed ? " and a quoted field in it is not closed" : ""));
+  }
+  if (info.unclosed) return Refuse(piece, "a quoted field is not closed");
+  if (!SplitRecord(record, fields_, scratch_, error_)) return Refuse(piece, error_);
+  if (std::all_of(fields_.begin(), fields_.end(),
+                  [](std::string_view field) { return field.empty(); })) {
+    return;  // a blank row
+  }
+  const size_t columns = layout_.columns.size();
+  if (fields_.size() > columns &&
+      std::all_of(fields_.begin() + static_cast<ptrdiff_t>(columns), fields_.end(),
+                  [](std::string_view field) { return field.empty(); })) {
+    fields_.resize(columns);  // empty cells past the header's, as spreadsheets leave them
+  }
+  for (size_t i = 0; i < passThrough_.size(); ++i) {
+    const size_t column = layout_.passThrough[i];
+    if (column < fields_.size()) passThrough_[i].value = FieldValue::Text(fields_[column]);
+  }
+  if (fields_.size() != columns) {
+    return Refuse(piece, "the row has " + std::to_string(fields_.size()) +
+                             " fields and the header " + std::to_string(columns));
+  }
+  Result<CommandOptions> loan = LoanOf();
+  if (!loan) return Refuse(piece, loan.error().reason);
+  Result<SolvedLoan> solved = SolveGivenLoan(*loan, "");
+  if (!solved) return Refuse(piece, solved.error().reason);
+  const Result<std::optional<CalendarDate>> first =
+      FirstPaymentOf(*solved, *loan, settings_.today, "");
+  if (!first) return Refuse(piece, first.error().reason);
+  const SolvedLoan& s = *solved;
+  const LoanCalendar calendar{s.periodsPerYear, first->value_or(settings_.today), settings_.today};
+  std::optional<LoanWithExtras> withExtras;
+  if (layout_.extras) {
+    // Every row of a batch with extras is paid through them, none making the loan's own.
+    Result<std::optional<LoanWithExtras>> paid =
+        ExtrasOfLoan(*loan, s, calendar, kExtraColumnNames);
+    if (!paid) return Refuse(piece, paid.error().reason);
+    withExtras =
+        paid->has_value() ? std::move(**paid) : PayWithExtras(s, ExtraPayments{}, calendar).value();
+  }
+  ++piece.answered;
+  const auto inputs = InputFields(*loan);
+  writer_->Summary(out, passThrough_,
+                   LoanRecord{&s, inputs, *first, withExtras ? &*withExtras : nullptr});
+  // Rows that are whole records are handed on as they are written.
+  const bool whole = writer_->RowIsWhole();
+  if (settings_.schedule && withExtras) {
+    for (size_t i = 0; i < withExtras->rows.size(); ++i) {
+      const int number = static_cast<int>(i) + 1;
+      writer_->ScheduleRow(out, ExtraScheduleRowFields(number, withExtras->rows[i],
+                                                       DateOfPayment(calendar, number).due));
+      if (whole) afterRow();
+    }
+  } else if (settings_.schedule) {
+    for (int i = 1; i <= s.paymentCount; ++i) {
+      writer_->ScheduleRow(out, ScheduleRowFields(ExportedRowOf(s, i), DueDateOf(s, *first, i)));
+      if (whole) afterRow();
+    }
+  }
+  writer_->EndRecord(out);
+  if (!whole || !settings_.schedule) afterRow();
+}
+
+void RowWriter::Refuse(Piece& piece, const std::string& reason) {
+  ++piece.refused;
+  writer_->Refusal(piece.bytes, passThrough_, reason);
+}
+
+Result<CommandOptions> RowWriter::LoanOf() const {
+  CommandOptions loan;
+  for (size_t i = 0; i < layout_.columns.size(); ++i) {
+    const std::string_view text = fields_[i];
+    if (text.empty()) continue;
+    const BatchColumn& column = layout_.columns[i];
+    if (column.option == nullptr) continue;
+    if (std::optional<Failure> failure = SetOption(loan, *column.option, column.name, text)) {
+      return *std::move(failure);
+    }
+  }
+  if (loan.firstPayment && loan.frequency != Frequency::Monthly) {
+    return Failure{OptionError("first_payment", loan.firstPayment->text,
+                               "only monthly payments have due dates")};
+  }
+  return loan;
+}
+
+}  // namespace qm

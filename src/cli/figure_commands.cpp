@@ -82,8 +82,7 @@ CommandOutcome RunDepreciation(const CommandOptions& options, const CalendarDate
   for (const auto& [name, figure] :
        {std::pair{"--price", &options.price}, std::pair{"--scrap", &options.scrap}}) {
     if (!MoneyFits(*figure)) {
-      return Refused(
-          OptionError(name, Figure(*figure), "the figure must be at most 99999999999.99"));
+      return Refused(OptionError(name, Figure(*figure), AmountLimitRule()));
     }
   }
   const double price = options.price->value;
@@ -92,9 +91,8 @@ CommandOutcome RunDepreciation(const CommandOptions& options, const CalendarDate
   }
   // The life field takes the whole number of periods nearest its text.
   const std::optional<int16_t> life = RoundToInt16(options.life->value);
-  if (!life || *life < 1 || *life > 9999) {
-    return Refused(
-        OptionError("--life", options.life->text, "the life must be from 1 to 9999 periods"));
+  if (!life || *life < 1 || *life > kLongestItemLife) {
+    return Refused(OptionError("--life", options.life->text, ItemLifeRule()));
   }
   const double scrap = options.scrap ? options.scrap->value : 0.0;
   const Result<std::optional<std::string>> equipment =

@@ -187,15 +187,6 @@ std::string MissingFigures(const LoanTerms& terms, std::string_view prefix) {
 }  // namespace
 
 Result<SolvedLoan> SolveGivenLoan(const CommandOptions& options, std::string_view prefix) {
-  for (const LoanFigureOption& f : kLoanFigureOptions) {
-    const std::optional<GivenFigure>& given = options.*f.member;
-    const bool money = f.field == LoanField::Amount || f.field == LoanField::Fees ||
-                       f.field == LoanField::Balloon || f.field == LoanField::Payment;
-    if (given && money && !(std::fabs(given->value) <= kLargestAmount)) {
-      return Failure{OptionError(Named(prefix, f.name), given->text,
-                                 "the figure must be at most " + std::string(kLargestAmountText))};
-    }
-  }
   LoanTerms terms;
   terms.frequency = options.frequency;
   terms.amount = ValueOf(options.amount);

@@ -30,6 +30,10 @@ int64_t ShareOf(int64_t cents, int64_t part, int64_t whole) {
 
 }  // namespace
 
+std::string ItemLifeRule() {
+  return "the life must be from 1 to " + std::to_string(kLongestItemLife) + " periods";
+}
+
 double DepreciableAmountOf(double purchasePrice, double scrapValue) {
   return static_cast<double>(CentsOf(purchasePrice - scrapValue)) / 100;
 }

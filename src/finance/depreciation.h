@@ -2,11 +2,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "finance/amortization.h"
 
 namespace qm {
+
+// The longest life an item's field takes, in periods, and the words of its rule.
+inline constexpr int16_t kLongestItemLife = 9999;
+std::string ItemLifeRule();
 
 // What an item is depreciated by: its price less its value at the end of its life, to the cent.
 double DepreciableAmountOf(double purchasePrice, double scrapValue);

@@ -88,7 +88,6 @@ double FromCents(int64_t cents) {
 // payment from a cent to the largest amount is accepted.
 template <class Accepted>
 std::optional<double> EdgeOfAcceptedPayments(double estimate, bool least, Accepted accepted) {
-  constexpr int64_t kLargestCents = 9999999999999;  // kLargestAmount
   const auto takes = [&](int64_t cents) {
     return cents >= 1 && cents <= kLargestCents && accepted(FromCents(cents));
   };
@@ -469,10 +468,26 @@ LoanUnknowns UnknownsOf(const LoanTerms& terms) {
 
 namespace {
 
+// The first money figure up to and including `last`, in the entry's order, that is beyond the
+// largest amount a field holds (or is no number at all).
+std::optional<LoanRefusal> AmountBeyondLimit(const LoanTerms& terms, LoanField last) {
+  for (const auto& [field, figure] :
+       {std::pair{LoanField::Amount, &terms.amount}, std::pair{LoanField::Fees, &terms.fees},
+        std::pair{LoanField::Balloon, &terms.balloon},
+        std::pair{LoanField::Payment, &terms.payment}}) {
+    if (field > last) break;
+    if (*figure && !(std::fabs(**figure) <= kLargestAmount)) {
+      return Refuse(field, LoanRefusal::Reason::OutOfRange, AmountLimitRule());
+    }
+  }
+  return std::nullopt;
+}
+
 // The checks of the figures in the entry's order, up to and including `last`, each figure taken
-// into the loan as it passes.
+// into the loan as it passes; first, the money figures' limit.
 std::optional<LoanRefusal> CheckFigures(const LoanTerms& terms, LoanField last, SolvedLoan& loan) {
   using Reason = LoanRefusal::Reason;
+  if (auto refusal = AmountBeyondLimit(terms, last)) return refusal;
   const auto past = [last](LoanField field) { return field > last; };
   loan.frequency = terms.frequency;
   loan.periodsPerYear = FrequencyInfo(terms.frequency).periodsPerYear;
@@ -489,7 +504,7 @@ std::optional<LoanRefusal> CheckFigures(const LoanTerms& terms, LoanField last, 
     const double points = terms.points.value_or(0);
     loan.pointsFactor = PointsFactorOf(points);
     if (!PointsFactorAllowed(loan.pointsFactor)) {
-      return Refuse(LoanField::Points, Reason::OutOfRange, "the points must be from 0 to 35");
+      return Refuse(LoanField::Points, Reason::OutOfRange, PointsRule());
     }
     loan.additionalFees = static_cast<float>(terms.fees.value_or(0));
     loan.loanFees = LoanFeesOf(points, loan.netAmount, loan.additionalFees);
@@ -510,7 +525,7 @@ std::optional<LoanRefusal> CheckFigures(const LoanTerms& terms, LoanField last, 
     if (unknowns.amount) return TooManyUnknowns(LoanField::Rate);
   } else {
     if (loan.annualRatePercent > kLargestAnnualRate) {
-      return Refuse(LoanField::Rate, Reason::OutOfRange, "the rate must be 35 or less");
+      return Refuse(LoanField::Rate, Reason::OutOfRange, AnnualRateLimitRule());
     }
     if (!AnnualRateAllowed(loan.annualRatePercent)) {
       return Refuse(LoanField::Rate, Reason::OutOfRange, "the rate must not be negative");
@@ -528,13 +543,11 @@ std::optional<LoanRefusal> CheckFigures(const LoanTerms& terms, LoanField last, 
     const std::optional<int16_t> count = PaymentCountOfTerm(perYear, loan.termYears);
     if (count) loan.paymentCount = *count;
     if (!TermAllowed(loan.termYears, count)) {
-      return Refuse(LoanField::Term, Reason::OutOfRange,
-                    "the term must be from 0.0192 to 50 years and from 1 to 2600 payments");
+      return Refuse(LoanField::Term, Reason::OutOfRange, TermRule());
     }
     if (terms.solvedCount) {
       if (*terms.solvedCount < 1 || *terms.solvedCount > kLongestPaymentCount) {
-        return Refuse(LoanField::Term, Reason::OutOfRange,
-                      "the solved count must be from 1 to 2600 payments");
+        return Refuse(LoanField::Term, Reason::OutOfRange, SolvedCountRule());
       }
       loan.paymentCount = *terms.solvedCount;
     }
@@ -647,6 +660,7 @@ LoanRefusal GreatestPaymentRefusal(const SolvedLoan& checked, const LoanUnknowns
 
 Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms) {
   SolvedLoan loan;
+  if (auto refusal = AmountBeyondLimit(terms, LoanField::Payment)) return *refusal;
   if (auto refusal = CheckFigures(terms, LoanField::Balloon, loan)) return *refusal;
   const LoanUnknowns unknowns = UnknownsOf(terms);
 

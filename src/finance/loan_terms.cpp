@@ -1,8 +1,37 @@
 #include "finance/loan_terms.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace qm {
+
+std::string LimitText(float limit) {
+  char digits[32];
+  const auto written = std::to_chars(digits, digits + sizeof digits, limit);
+  return std::string(digits, written.ptr);
+}
+
+std::string AmountLimitRule() {
+  return "the figure must be at most " + std::string(kLargestAmountText);
+}
+
+std::string PointsRule() {
+  return "the points must be from 0 to " + LimitText(kLargestPoints);
+}
+
+std::string AnnualRateLimitRule() {
+  return "the rate must be " + LimitText(kLargestAnnualRate) + " or less";
+}
+
+std::string TermRule() {
+  return "the term must be from " + LimitText(kShortestTermYears) + " to " +
+         LimitText(kLongestTermYears) + " years and from 1 to " +
+         std::to_string(kLongestPaymentCount) + " payments";
+}
+
+std::string SolvedCountRule() {
+  return "the solved count must be from 1 to " + std::to_string(kLongestPaymentCount) + " payments";
+}
 
 std::optional<int16_t> RoundToInt16(double value) {
   const double rounded = std::nearbyint(value);

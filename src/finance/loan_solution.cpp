@@ -30,7 +30,7 @@ struct SolvedRate {
 struct LoanApr {
   double searchRatePercent = 0;
   float aprPercent = 0;
-  bool over = false;  // at the limit of 200, either way
+  bool over = false;  // at kLargestSolvedRate, either way
 };
 
 // How the payments of a built schedule close: a balloon still owing after the last payment, or
@@ -429,7 +429,7 @@ LoanApr AprOf(const SolvedLoan& loan, const ScheduledPayments& payments) {
   if (loan.schedule.financeCharges == 0 && loan.netAmount == loan.amountFinanced) {
     apr.aprPercent = 0;
   }
-  apr.over = std::fabs(apr.aprPercent) >= kAprLimit;
+  apr.over = std::fabs(apr.aprPercent) >= kLargestSolvedRate;
   return apr;
 }
 

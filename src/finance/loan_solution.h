@@ -46,7 +46,7 @@ struct LoanSummaryFigures {
   double totalOfPayments = 0;
   double searchRatePercent = 0;  // the rate search on the net amount
   float aprPercent = 0;
-  bool aprOver = false;  // at the limit of 200 (or -200, for a rebate past the interest)
+  bool aprOver = false;  // at kLargestSolvedRate (or below its negative, for a rebate past the interest)
   bool balloon = false;
   int equalPayments = 0;
   double lastPayment = 0;

@@ -390,7 +390,7 @@ class RowWriter {
           for (const LoanFigureOption& f : kLoanFigureOptions) {
             if (f.member != column.figure) continue;
             loan.*column.figure = ReadFigure(text, f.unit);
-            if (!(loan.*column.figure)) return Failure{OptionError(f.name, text, "not a number")};
+            if (!(loan.*column.figure)) return Failure{OptionError(f.name, text, kNotANumber)};
           }
           break;
         case ColumnKind::Frequency: {
@@ -416,9 +416,8 @@ class RowWriter {
           break;
       }
     }
-    if (loan.firstPayment && loan.frequency != Frequency::Monthly) {
-      return Failure{OptionError("first_payment", loan.firstPayment->text,
-                                 "only monthly payments have due dates")};
+    if (loan.firstPayment && !FrequencyInfo(loan.frequency).hasDueDates) {
+      return Failure{OptionError("first_payment", loan.firstPayment->text, kDueDatesRule)};
     }
     return loan;
   }

@@ -372,7 +372,7 @@ Result<CommandOptions> ParseGivenOptions(CommandKind kind,
 
     auto figure = [&](std::optional<GivenFigure>& into) -> std::optional<Failure> {
       into = ReadFigure(value, UnitOf(found->option));
-      if (!into) return Failure{OptionError(name, value, "not a number")};
+      if (!into) return Failure{OptionError(name, value, kNotANumber)};
       return std::nullopt;
     };
     std::optional<Failure> failure;
@@ -513,9 +513,8 @@ Result<CommandOptions> ParseGivenOptions(CommandKind kind,
   } else if (options.jobs != 0) {
     return Failure{OptionError("--jobs", std::to_string(options.jobs), "only with --batch")};
   }
-  if (options.firstPayment && options.frequency != Frequency::Monthly) {
-    return Failure{OptionError("--first-payment", options.firstPayment->text,
-                               "only monthly payments have due dates")};
+  if (options.firstPayment && !FrequencyInfo(options.frequency).hasDueDates) {
+    return Failure{OptionError("--first-payment", options.firstPayment->text, kDueDatesRule)};
   }
   if (options.format == OutputFormat::Html && options.payoff) {
     return Failure{OptionError("--payoff", options.payoff->text, "not with --format html")};
@@ -565,7 +564,8 @@ Result<CommandOptions> ParseCommandOptions(CommandKind kind,
           OptionError("--from", file, "it holds " + option + ", which is no loan's term")};
     }
     if (isGiven(name)) continue;
-    if (known->option == Option::FirstPayment && frequency && *frequency != Frequency::Monthly) {
+    if (known->option == Option::FirstPayment && frequency &&
+        !FrequencyInfo(*frequency).hasDueDates) {
       // Only monthly payments have due dates: the loan is reopened without the file's.
       notices += "quillmaster: " +
                  OptionError("--from", file,

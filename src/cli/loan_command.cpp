@@ -115,7 +115,7 @@ std::string PayoffStartText(const Payoff& payoff) {
 
 void AppendPayoffText(std::string& out, const Payoff& payoff, int16_t periodsPerYear) {
   out += "\n     PAYOFF AMOUNTS ";
-  out += periodsPerYear == 52 ? "AFTER PAYMENT " : "OF PERIOD ";
+  out += FrequencyOfPeriods(periodsPerYear).payoffAfterPayment ? "AFTER PAYMENT " : "OF PERIOD ";
   out += std::to_string(payoff.start) + ", FROM " + PayoffStartText(payoff) + "\n";
   out += "     (day 1 is that balance; each day after it adds a day's interest)\n";
   out += "\n     Day       Payoff amount\n";
@@ -222,7 +222,7 @@ Result<std::optional<CalendarDate>> FirstPaymentOf(const SolvedLoan& loan,
                                                    const CommandOptions& options,
                                                    const CalendarDate& today,
                                                    std::string_view prefix) {
-  if (loan.periodsPerYear != 12) return std::optional<CalendarDate>();
+  if (!FrequencyOfPeriods(loan.periodsPerYear).hasDueDates) return std::optional<CalendarDate>();
   const CalendarDate first = options.firstPayment ? options.firstPayment->date : today;
   if (!DueDatesFit(first.month, first.year, loan.paymentCount)) {
     const std::string text = options.firstPayment ? options.firstPayment->text : DateText(first);

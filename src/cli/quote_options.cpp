@@ -33,7 +33,7 @@ Result<ExtraPayments> ExtrasOf(const GivenExtras& given, const ExtraOptionNames&
   ExtraPayments extras;
   if (given.extra) {
     const std::optional<GivenFigure> figure = ReadFigure(*given.extra, FigureUnit::Money);
-    if (!figure) return Failure{OptionError(names.extra, *given.extra, "not a number")};
+    if (!figure) return Failure{OptionError(names.extra, *given.extra, kNotANumber)};
     if (figure->value < 0) {
       return Failure{
           OptionError(names.extra, *given.extra, "an extra payment must not be negative")};

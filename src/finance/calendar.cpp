@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "finance/frequency.h"
 #include "format/number_text.h"
 
 namespace qm {
@@ -147,7 +148,7 @@ int CalendarYearOfPayment(const CalendarDate& today, int periodsPerYear, int pay
 
 PaymentDate DateOfPayment(const LoanCalendar& calendar, int payment) {
   PaymentDate date;
-  if (calendar.periodsPerYear == 12) {
+  if (FrequencyOfPeriods(calendar.periodsPerYear).hasDueDates) {
     date.due = DueDateOf(calendar.firstPayment, payment);
     date.calendarYear = date.due->year;
   } else {

@@ -15,6 +15,9 @@
 
 namespace qm {
 
+// The blanks trimmed from around a field and a header's name.
+inline constexpr std::string_view kCsvBlanks = " \t";
+
 // Where a batch's input comes from.
 class ByteSource {
  public:

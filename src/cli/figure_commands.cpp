@@ -29,14 +29,6 @@ std::string Figure(const std::optional<GivenFigure>& figure) {
   return figure ? figure->text : std::string();
 }
 
-void AppendTrimmedLines(std::string& out, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) {
-    const size_t end = line.find_last_not_of(' ');
-    if (end != std::string::npos) out.append(line, 0, end + 1);
-    out += '\n';
-  }
-}
-
 bool MoneyFits(const std::optional<GivenFigure>& figure) {
   return !figure || std::fabs(figure->value) <= kLargestAmount;
 }

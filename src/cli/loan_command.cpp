@@ -67,14 +67,6 @@ std::string Named(std::string_view prefix, std::string_view name) {
   return std::string(prefix) + std::string(name);
 }
 
-void AppendTrimmedLines(std::string& out, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) {
-    const size_t end = line.find_last_not_of(' ');
-    if (end != std::string::npos) out.append(line, 0, end + 1);
-    out += '\n';
-  }
-}
-
 // The payoff table of one period: the payment number asked, the schedule row whose balance it
 // starts from, and the amount of each day from day 1.
 struct Payoff {

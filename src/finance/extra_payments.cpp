@@ -5,6 +5,7 @@
 
 #include "finance/loan_terms.h"
 #include "format/cents.h"
+#include "format/cp437.h"
 #include "format/number_text.h"
 
 namespace qm {
@@ -21,9 +22,7 @@ double ExtraDue(const ExtraPayments& extras, int k) {
 }
 
 std::string Plain(double amount) {
-  std::string text = NumberText(amount);
-  text.erase(0, text.find_first_not_of(' '));
-  return text;
+  return std::string(TrimBlanks(NumberText(amount)));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "finance/loan_terms.h"
 #include "finance/rate_search.h"
 #include "format/cents.h"
+#include "format/cp437.h"
 #include "format/number_text.h"
 #include "format/picture.h"
 
@@ -52,9 +53,7 @@ LoanRefusal Refuse(LoanField field, LoanRefusal::Reason reason, std::string mess
 
 std::string PaymentShown(double payment) {
   bool valid = true;
-  std::string shown = RenderPictureUncut(NumberText(payment), "$$#########,.##", valid);
-  shown.erase(0, shown.find_first_not_of(' '));
-  return shown;
+  return std::string(TrimBlanks(RenderPictureUncut(NumberText(payment), "$$#########,.##", valid)));
 }
 
 LoanRefusal BelowMinimum(LoanField field, double minimum) {

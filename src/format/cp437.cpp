@@ -130,7 +130,11 @@ std::string ValidUtf8(std::string_view text) {
 }
 
 std::string_view TrimBlanks(std::string_view text) {
-  auto isBlank = [](char c) { return c == ' ' || c == '\0'; };
+  return TrimBlanks(text, std::string_view(" \0", 2));
+}
+
+std::string_view TrimBlanks(std::string_view text, std::string_view blanks) {
+  auto isBlank = [blanks](char c) { return blanks.find(c) != std::string_view::npos; };
   size_t begin = 0;
   size_t end = text.size();
   while (begin < end && isBlank(text[begin])) ++begin;

@@ -175,7 +175,7 @@ class RowWriter {
       return Refuse(piece, "the row is longer than " + std::to_string(kLongestBatchRow) + " bytes" +
                                (info.unclosed ? " and a quoted field in it is not closed" : ""));
     }
-    if (info.unclosed) return Refuse(piece, "a quoted field is not closed");
+    if (info.unclosed) return Refuse(piece, std::string(kUnclosedQuote));
     if (!SplitRecord(record, fields_, scratch_, error_)) return Refuse(piece, error_);
     if (std::all_of(fields_.begin(), fields_.end(),
                     [](std::string_view field) { return field.empty(); })) {
@@ -849,8 +849,7 @@ BatchResult RunBatch(ByteSource& input, ByteSink& output, const BatchSettings& s
       }
       if (info.unclosed || !SplitRecord(header, names, scratch, error)) {
         result.end = BatchResult::End::BadInput;
-        result.message =
-            "the header row: " + (info.unclosed ? "a quoted field is not closed" : error);
+        result.message = "the header row: " + (info.unclosed ? std::string(kUnclosedQuote) : error);
         return result;
       }
       if (!std::all_of(names.begin(), names.end(),

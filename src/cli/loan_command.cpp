@@ -197,9 +197,9 @@ Result<SolvedLoan> SolveGivenLoan(const CommandOptions& options, std::string_vie
     // The engine words a payment's bound through the screen's picture; a message shows the
     // plain figure.
     if (refusal.reason == LoanRefusal::Reason::BelowMinimum) {
-      rule = "the minimum payment is $" + MoneyText(refusal.minimum);
+      rule = MinimumPaymentRule("$" + MoneyText(refusal.minimum));
     } else if (refusal.reason == LoanRefusal::Reason::RateTooLarge) {
-      rule = "the maximum payment is $" + MoneyText(refusal.maximum);
+      rule = MaximumPaymentRule("$" + MoneyText(refusal.maximum));
     }
     if (refusal.reason == LoanRefusal::Reason::TooManyUnknowns) {
       return Failure{MissingFigures(terms, prefix)};

@@ -83,7 +83,7 @@ std::optional<ComparisonRefusal> RefusalOfComparisonField(const ComparisonTerms&
     case LoanField::Balloon:
       if (!MoneyFits(terms.balloon)) return Refuse(field, AmountLimitRule());
       if (!(terms.balloon <= ComparisonAmountFinanced(terms))) {
-        return Refuse(field, "the balloon must not be more than the amount financed");
+        return Refuse(field, kBalloonRule);
       }
       break;
     case LoanField::Payment:

@@ -35,7 +35,7 @@ bool ExtraPayments::Empty() const {
 
 Status CheckExtras(const SolvedLoan& loan, const ExtraPayments& extras) {
   const int count = loan.paymentCount;
-  if (!(extras.recurring >= 0)) return Failure{"an extra payment must not be negative"};
+  if (!(extras.recurring >= 0)) return Failure{std::string(kNegativeExtraRule)};
   if (!(extras.recurring <= kLargestAmount)) {
     return Failure{"an extra payment must be at most " + std::string(kLargestAmountText)};
   }

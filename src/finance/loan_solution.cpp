@@ -57,8 +57,8 @@ std::string PaymentShown(double payment) {
 }
 
 LoanRefusal BelowMinimum(LoanField field, double minimum) {
-  LoanRefusal refusal = Refuse(field, LoanRefusal::Reason::BelowMinimum,
-                               "the minimum payment is " + PaymentShown(minimum));
+  LoanRefusal refusal =
+      Refuse(field, LoanRefusal::Reason::BelowMinimum, MinimumPaymentRule(PaymentShown(minimum)));
   refusal.minimum = minimum;
   return refusal;
 }
@@ -66,7 +66,7 @@ LoanRefusal BelowMinimum(LoanField field, double minimum) {
 // A payment whose solved rate would be kLargestSolvedRate or more; the maximum is searched apart.
 LoanRefusal RateTooLarge(double maximum = 0) {
   LoanRefusal refusal = Refuse(LoanField::Payment, LoanRefusal::Reason::RateTooLarge,
-                               "the maximum payment is " + PaymentShown(maximum));
+                               MaximumPaymentRule(PaymentShown(maximum)));
   refusal.maximum = maximum;
   return refusal;
 }
@@ -450,6 +450,14 @@ LoanSummaryFigures SummaryOf(const SolvedLoan& loan, const ClosingPayment& closi
 
 }  // namespace
 
+std::string MinimumPaymentRule(std::string_view payment) {
+  return "the minimum payment is " + std::string(payment);
+}
+
+std::string MaximumPaymentRule(std::string_view payment) {
+  return "the maximum payment is " + std::string(payment);
+}
+
 ScheduledPayments PaymentsOf(const SolvedLoan& loan) {
   return PaymentsClosingWith(ClosingPaymentOf(loan), loan);
 }
@@ -557,8 +565,7 @@ std::optional<LoanRefusal> CheckFigures(const LoanTerms& terms, LoanField last, 
   if (unknowns.Count() == 0 && !terms.solveFromPayment) {
     loan.balloonPayment = terms.balloon.value_or(0);
     if (loan.balloonPayment > loan.amountFinanced) {
-      return Refuse(LoanField::Balloon, Reason::OutOfRange,
-                    "the balloon must not be more than the amount financed");
+      return Refuse(LoanField::Balloon, Reason::OutOfRange, std::string(kBalloonRule));
     }
   } else if (terms.balloon.value_or(0) != 0) {
     return Refuse(LoanField::Balloon, Reason::OutOfRange,

@@ -65,6 +65,9 @@ double LoanFeesOf(double points, double netAmount, float additionalFees);
 bool AmountFinancedAllowed(double amountFinanced);
 inline constexpr std::string_view kNothingFinanced =
     "the fees leave an amount financed of 0 or less";
+// A balloon is at most the amount financed.
+inline constexpr std::string_view kBalloonRule =
+    "the balloon must not be more than the amount financed";
 
 // The rate per period of an annual rate in percent, with the single-precision 0.01.
 double PeriodicRateOf(double annualRate, int16_t periodsPerYear);

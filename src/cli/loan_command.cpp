@@ -218,8 +218,9 @@ Result<std::optional<CalendarDate>> FirstPaymentOf(const SolvedLoan& loan,
   const CalendarDate first = options.firstPayment ? options.firstPayment->date : today;
   if (!DueDatesFit(first.month, first.year, loan.paymentCount)) {
     const std::string text = options.firstPayment ? options.firstPayment->text : DateText(first);
-    return Failure{OptionError(Named(prefix, "first-payment"), text,
-                               "the last payment would fall after the year 9999")};
+    return Failure{
+        OptionError(Named(prefix, "first-payment"), text,
+                    "the last payment would fall after the year " + std::to_string(kLastDueYear))};
   }
   return std::optional<CalendarDate>(first);
 }

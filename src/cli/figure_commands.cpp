@@ -78,12 +78,12 @@ CommandOutcome RunDepreciation(const CommandOptions& options, const CalendarDate
     }
   }
   const double price = options.price->value;
-  if (!(price > 0)) {
-    return Refused(OptionError("--price", options.price->text, "the price must be more than 0"));
+  if (!PurchasePriceAllowed(price)) {
+    return Refused(OptionError("--price", options.price->text, kPurchasePriceRule));
   }
   // The life field takes the whole number of periods nearest its text.
   const std::optional<int16_t> life = RoundToInt16(options.life->value);
-  if (!life || *life < 1 || *life > kLongestItemLife) {
+  if (!ItemLifeAllowed(life)) {
     return Refused(OptionError("--life", options.life->text, ItemLifeRule()));
   }
   const double scrap = options.scrap ? options.scrap->value : 0.0;

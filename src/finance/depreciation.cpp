@@ -29,6 +29,14 @@ int64_t ShareOf(int64_t cents, int64_t part, int64_t whole) {
 
 }  // namespace
 
+bool PurchasePriceAllowed(double purchasePrice) {
+  return purchasePrice > 0;
+}
+
+bool ItemLifeAllowed(std::optional<int16_t> itemLife) {
+  return itemLife && *itemLife >= 1 && *itemLife <= kLongestItemLife;
+}
+
 std::string ItemLifeRule() {
   return "the life must be from 1 to " + std::to_string(kLongestItemLife) + " periods";
 }

@@ -1,5 +1,6 @@
 #include "cli/help_text.h"
 
+#include "finance/comparison.h"
 #include "finance/depreciation.h"
 #include "finance/loan_terms.h"
 #include "report/report_description.h"
@@ -39,26 +40,9 @@ constexpr std::string_view kProgramHelp =
     "Exit status: 0 done; 1 the output or input failed; 2 a usage error or bad\n"
     "figures; 3 a batch refused some rows; 130 and 143 ended by SIGINT or SIGTERM.\n";
 
-// The ranges the help gives, from the engine's limits.
-std::string PointsRange() {
-  return "0 to " + LimitText(kLargestPoints);
-}
-
-std::string RateRange() {
-  return "0 to " + LimitText(kLargestAnnualRate);
-}
-
-std::string ComparisonRateRange() {
-  return "more than 0 and " + LimitText(kLargestAnnualRate) + " or less";
-}
-
+// The terms' ranges as the help writes them, from the engine's.
 std::string TermRange() {
-  return LimitText(kShortestTermYears) + " to " + LimitText(kLongestTermYears) +
-         " years and 1 to " + std::to_string(kLongestPaymentCount) + " payments";
-}
-
-std::string LifeRange() {
-  return "1 to " + std::to_string(kLongestItemLife);
+  return TermYearsRange() + " years and " + PaymentCountRange() + " payments";
 }
 
 std::string ClientTextRange() {
@@ -84,7 +68,7 @@ std::string LoanHelp() {
          ": --points 1.5\n"
          "  --fees F           additional fees financed: --fees 150\n"
          "  --rate R           the annual rate in percent, " +
-         RateRange() +
+         AnnualRateRange() +
          ": --rate 7.25\n"
          "  --years Y          the term, " +
          TermRange() +
@@ -156,7 +140,7 @@ std::string DepreciationHelp() {
          "                     bi-weekly or semi-monthly: --frequency monthly\n"
          "  --price P          the purchase price, more than 0: --price 15000\n"
          "  --life N           the life in periods, " +
-         LifeRange() +
+         ItemLifeRange() +
          ": --life 5\n"
          "  --scrap S          the scrap value at the end (0 when left out): --scrap 1500\n"
          "  --equipment NAME   the equipment depreciated, " +

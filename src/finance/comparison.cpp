@@ -42,8 +42,12 @@ double ComparisonAmountFinanced(const ComparisonTerms& terms) {
   return terms.amount + LoanFeesOf(terms.points, terms.amount, static_cast<float>(terms.fees));
 }
 
+std::string ComparisonRateRange() {
+  return "more than 0 and " + LimitText(kLargestAnnualRate) + " or less";
+}
+
 std::string ComparisonRateRule() {
-  return "the rate must be more than 0 and " + LimitText(kLargestAnnualRate) + " or less";
+  return "the rate must be " + ComparisonRateRange();
 }
 
 bool ComparisonRateAllowed(float annualRate) {

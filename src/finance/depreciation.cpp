@@ -37,8 +37,12 @@ bool ItemLifeAllowed(std::optional<int16_t> itemLife) {
   return itemLife && *itemLife >= 1 && *itemLife <= kLongestItemLife;
 }
 
+std::string ItemLifeRange() {
+  return "1 to " + std::to_string(kLongestItemLife);
+}
+
 std::string ItemLifeRule() {
-  return "the life must be from 1 to " + std::to_string(kLongestItemLife) + " periods";
+  return "the life must be from " + ItemLifeRange() + " periods";
 }
 
 double DepreciableAmountOf(double purchasePrice, double scrapValue) {

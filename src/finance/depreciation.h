@@ -17,6 +17,7 @@ inline constexpr int16_t kLongestItemLife = 9999;
 bool PurchasePriceAllowed(double purchasePrice);
 bool ItemLifeAllowed(std::optional<int16_t> itemLife);
 inline constexpr std::string_view kPurchasePriceRule = "the price must be more than 0";
+std::string ItemLifeRange();
 std::string ItemLifeRule();
 
 // What an item is depreciated by: its price less its value at the end of its life, to the cent.

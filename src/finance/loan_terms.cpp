@@ -15,8 +15,24 @@ std::string AmountLimitRule() {
   return "the figure must be at most " + std::string(kLargestAmountText);
 }
 
+std::string PointsRange() {
+  return "0 to " + LimitText(kLargestPoints);
+}
+
+std::string AnnualRateRange() {
+  return "0 to " + LimitText(kLargestAnnualRate);
+}
+
+std::string TermYearsRange() {
+  return LimitText(kShortestTermYears) + " to " + LimitText(kLongestTermYears);
+}
+
+std::string PaymentCountRange() {
+  return "1 to " + std::to_string(kLongestPaymentCount);
+}
+
 std::string PointsRule() {
-  return "the points must be from 0 to " + LimitText(kLargestPoints);
+  return "the points must be from " + PointsRange();
 }
 
 std::string AnnualRateLimitRule() {
@@ -24,13 +40,12 @@ std::string AnnualRateLimitRule() {
 }
 
 std::string TermRule() {
-  return "the term must be from " + LimitText(kShortestTermYears) + " to " +
-         LimitText(kLongestTermYears) + " years and from 1 to " +
-         std::to_string(kLongestPaymentCount) + " payments";
+  return "the term must be from " + TermYearsRange() + " years and from " + PaymentCountRange() +
+         " payments";
 }
 
 std::string SolvedCountRule() {
-  return "the solved count must be from 1 to " + std::to_string(kLongestPaymentCount) + " payments";
+  return "the solved count must be from " + PaymentCountRange() + " payments";
 }
 
 std::optional<int16_t> RoundToInt16(double value) {

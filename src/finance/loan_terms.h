@@ -43,8 +43,12 @@ inline constexpr float kLargestSolvedRate = 200.0f;
 // A limit as the rules write it: the shortest text that reads back as the value (0.0192, 35).
 std::string LimitText(float limit);
 
-// The words of each figure's rule, built from its limits: the engine's refusals, the command
-// line and the help say them alike.
+// The ranges of the figures ("0 to 35"), and the words of each figure's rule built from them:
+// the engine's refusals, the command line and the help say them alike.
+std::string PointsRange();
+std::string AnnualRateRange();
+std::string TermYearsRange();
+std::string PaymentCountRange();
 std::string AmountLimitRule();  // a money figure's: at most kLargestAmount
 std::string PointsRule();
 std::string AnnualRateLimitRule();  // at most kLargestAnnualRate

@@ -13,8 +13,10 @@ namespace {
 constexpr size_t kBufferSize = 1 << 16;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// Two compares in the record reader's byte loop.
+static_assert(kCsvBlanks.size() == 2);
 bool IsBlank(char c) {
-  return kCsvBlanks.find(c) != std::string_view::npos;
+  return c == kCsvBlanks[0] || c == kCsvBlanks[1];
 }
 
 }  // namespace

@@ -134,7 +134,13 @@ std::string_view TrimBlanks(std::string_view text) {
 }
 
 std::string_view TrimBlanks(std::string_view text, std::string_view blanks) {
-  auto isBlank = [blanks](char c) { return blanks.find(c) != std::string_view::npos; };
+  // A loop of compares rather than a search: the blanks are a byte or two.
+  auto isBlank = [blanks](char c) {
+    for (const char blank : blanks) {
+      if (c == blank) return true;
+    }
+    return false;
+  };
   size_t begin = 0;
   size_t end = text.size();
   while (begin < end && isBlank(text[begin])) ++begin;

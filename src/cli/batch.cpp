@@ -459,8 +459,7 @@ BatchResult RunBatch(ByteSource& input, ByteSink& output, const BatchSettings& s
       }
       if (info.unclosed || !SplitRecord(header, names, scratch, error)) {
         result.end = BatchResult::End::BadInput;
-        result.message =
-            "the header row: " + (info.unclosed ? "a quoted field is not closed" : error);
+        result.message = "the header row: " + (info.unclosed ? std::string(kUnclosedQuote) : error);
         return result;
       }
       if (!std::all_of(names.begin(), names.end(),

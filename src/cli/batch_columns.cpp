@@ -8,6 +8,7 @@
 #include "cli/help_text.h"
 #include "cli/output_record.h"
 #include "cli/record_writer.h"
+#include "format/cp437.h"
 
 namespace qm {
 
@@ -16,8 +17,7 @@ namespace {
 // A header name as it is matched: without blanks around it, in lower case, '-' and blanks as
 // '_'.
 std::string NormalizedName(std::string_view name) {
-  while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
-  while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+  name = TrimBlanks(name, kCsvBlanks);
   std::string normalized;
   for (const char c : name) {
     if (c == '-' || c == ' ') {
@@ -79,14 +79,7 @@ Result<BatchLayout> LayoutOf(const std::vector<std::string_view>& names,
         return Failure{"the column " + PrintableText(written) +
                        " has the name of a column of the output: rename it"};
       }
-      std::string_view trimmed = written;
-      while (!trimmed.empty() && (trimmed.front() == ' ' || trimmed.front() == '\t')) {
-        trimmed.remove_prefix(1);
-      }
-      while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\t')) {
-        trimmed.remove_suffix(1);
-      }
-      column.name = std::string(trimmed);
+      column.name = std::string(TrimBlanks(written, kCsvBlanks));
       layout.passThrough.push_back(layout.columns.size());
     } else {
       anyLoanColumn = true;

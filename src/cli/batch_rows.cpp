@@ -33,7 +33,7 @@ void RowWriter::Write(std::string_view record, const RecordReader::RecordInfo& i
     return Refuse(piece, "the row is longer than " + std::to_string(kLongestBatchRow) + " bytes" +
                              (info.unclosed ? " and a quoted field in it is not closed" : ""));
   }
-  if (info.unclosed) return Refuse(piece, "a quoted field is not closed");
+  if (info.unclosed) return Refuse(piece, std::string(kUnclosedQuote));
   if (!SplitRecord(record, fields_, scratch_, error_)) return Refuse(piece, error_);
   if (std::all_of(fields_.begin(), fields_.end(),
                   [](std::string_view field) { return field.empty(); })) {
@@ -110,9 +110,8 @@ Result<CommandOptions> RowWriter::LoanOf() const {
       return *std::move(failure);
     }
   }
-  if (loan.firstPayment && loan.frequency != Frequency::Monthly) {
-    return Failure{OptionError("first_payment", loan.firstPayment->text,
-                               "only monthly payments have due dates")};
+  if (loan.firstPayment && !FrequencyInfo(loan.frequency).hasDueDates) {
+    return Failure{OptionError("first_payment", loan.firstPayment->text, kDueDatesRule)};
   }
   return loan;
 }

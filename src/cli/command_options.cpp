@@ -153,7 +153,7 @@ std::optional<Failure> SetOption(CommandOptions& options, const CommandOption& o
       break;
     case OptionValue::Figure:
       options.*option.figure = ReadFigure(value, option.unit);
-      if (!(options.*option.figure)) return Failure{OptionError(shown, value, "not a number")};
+      if (!(options.*option.figure)) return Failure{OptionError(shown, value, kNotANumber)};
       break;
     case OptionValue::Frequency: {
       const std::optional<Frequency> frequency = FrequencyNamed(value);
@@ -379,9 +379,8 @@ Result<CommandOptions> ParseGivenOptions(CommandKind kind,
   } else if (options.jobs != 0) {
     return Failure{OptionError("--jobs", std::to_string(options.jobs), "only with --batch")};
   }
-  if (options.firstPayment && options.frequency != Frequency::Monthly) {
-    return Failure{OptionError("--first-payment", options.firstPayment->text,
-                               "only monthly payments have due dates")};
+  if (options.firstPayment && !FrequencyInfo(options.frequency).hasDueDates) {
+    return Failure{OptionError("--first-payment", options.firstPayment->text, kDueDatesRule)};
   }
   if (options.format == OutputFormat::Html && options.payoff) {
     return Failure{OptionError("--payoff", options.payoff->text, "not with --format html")};
@@ -428,7 +427,8 @@ Result<CommandOptions> ParseCommandOptions(CommandKind kind,
           OptionError("--from", file, "it holds " + option + ", which is no loan's term")};
     }
     if (isGiven(name)) continue;
-    if (known->value == OptionValue::Date && frequency && *frequency != Frequency::Monthly) {
+    if (known->value == OptionValue::Date && frequency &&
+        !FrequencyInfo(*frequency).hasDueDates) {
       // Only monthly payments have due dates: the loan is reopened without the file's.
       notices += "quillmaster: " +
                  OptionError("--from", file,

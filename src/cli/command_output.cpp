@@ -79,6 +79,14 @@ void AppendCents(std::string& out, int64_t cents) {
   out.append(digits, end);
 }
 
+void AppendTrimmedLines(std::string& out, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    const size_t end = line.find_last_not_of(' ');
+    if (end != std::string::npos) out.append(line, 0, end + 1);
+    out += '\n';
+  }
+}
+
 void AppendMoney(std::string& out, double value) {
   // A zero of either sign, and what rounds to it, keep the picture's own form.
   int64_t cents = 0;

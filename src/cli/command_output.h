@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qm {
 
@@ -37,5 +38,8 @@ std::string JsonNumberOf(std::string_view figureText);
 // A text from the input as a message shows it: valid UTF-8 as it is, a control byte or a byte
 // that is not UTF-8 as its escape \xHH (a C1 control as the escapes of its two bytes).
 std::string PrintableText(std::string_view text);
+
+// The lines of a report as text: each without its trailing blanks, ended by a line feed.
+void AppendTrimmedLines(std::string& out, const std::vector<std::string>& lines);
 
 }  // namespace qm

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "format/cp437.h"
+
 namespace qm {
 
 namespace {
@@ -11,14 +13,10 @@ namespace {
 constexpr size_t kBufferSize = 1 << 16;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
+// Two compares in the record reader's byte loop.
+static_assert(kCsvBlanks.size() == 2);
 bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
+  return c == kCsvBlanks[0] || c == kCsvBlanks[1];
 }
 
 }  // namespace
@@ -202,7 +200,7 @@ bool SplitRecord(std::string_view record, std::vector<std::string_view>& fields,
     } else {
       const size_t comma = record.find(',', i);
       const size_t end = comma == std::string_view::npos ? record.size() : comma;
-      fields.push_back(Trimmed(record.substr(i, end - i)));
+      fields.push_back(TrimBlanks(record.substr(i, end - i), kCsvBlanks));
       i = end;
     }
     if (i >= record.size()) return true;

@@ -15,6 +15,11 @@
 
 namespace qm {
 
+// The blanks trimmed from around a field and a header's name.
+inline constexpr std::string_view kCsvBlanks = " \t";
+// The refusal of a record whose quoted field the input ends in.
+inline constexpr std::string_view kUnclosedQuote = "a quoted field is not closed";
+
 // Where a batch's input comes from.
 class ByteSource {
  public:

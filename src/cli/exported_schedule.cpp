@@ -1,12 +1,6 @@
 #include "cli/exported_schedule.h"
 
-#include <cmath>
-
 namespace qm {
-
-int64_t CentsOf(double amount) {
-  return std::llround(amount * 100.0);
-}
 
 ExportedRow ExportedRowOf(const SolvedLoan& loan, int number) {
   const AmortizationRow& row = loan.schedule.rows[static_cast<size_t>(number)];

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "finance/loan_solution.h"
+#include "format/cents.h"  // CentsOf, for the rows' amounts
 
 namespace qm {
 
@@ -23,8 +24,5 @@ struct ExportedRow {
 
 // Row `number`, from 1 to the loan's payment count.
 ExportedRow ExportedRowOf(const SolvedLoan& loan, int number);
-
-// The whole cents of an amount that the schedule holds to the cent.
-int64_t CentsOf(double amount);
 
 }  // namespace qm

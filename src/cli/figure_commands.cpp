@@ -31,14 +31,6 @@ std::string Figure(const std::optional<GivenFigure>& figure) {
   return figure ? figure->text : std::string();
 }
 
-void AppendTrimmedLines(std::string& out, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) {
-    const size_t end = line.find_last_not_of(' ');
-    if (end != std::string::npos) out.append(line, 0, end + 1);
-    out += '\n';
-  }
-}
-
 bool MoneyFits(const std::optional<GivenFigure>& figure) {
   return !figure || std::fabs(figure->value) <= kLargestAmount;
 }
@@ -84,19 +76,17 @@ CommandOutcome RunDepreciation(const CommandOptions& options, const CalendarDate
   for (const auto& [name, figure] :
        {std::pair{"--price", &options.price}, std::pair{"--scrap", &options.scrap}}) {
     if (!MoneyFits(*figure)) {
-      return Refused(
-          OptionError(name, Figure(*figure), "the figure must be at most 99999999999.99"));
+      return Refused(OptionError(name, Figure(*figure), AmountLimitRule()));
     }
   }
   const double price = options.price->value;
-  if (!(price > 0)) {
-    return Refused(OptionError("--price", options.price->text, "the price must be more than 0"));
+  if (!PurchasePriceAllowed(price)) {
+    return Refused(OptionError("--price", options.price->text, kPurchasePriceRule));
   }
   // The life field takes the whole number of periods nearest its text.
   const std::optional<int16_t> life = RoundToInt16(options.life->value);
-  if (!life || *life < 1 || *life > 9999) {
-    return Refused(
-        OptionError("--life", options.life->text, "the life must be from 1 to 9999 periods"));
+  if (!ItemLifeAllowed(life)) {
+    return Refused(OptionError("--life", options.life->text, ItemLifeRule()));
   }
   const double scrap = options.scrap ? options.scrap->value : 0.0;
   const Result<std::optional<std::string>> equipment =

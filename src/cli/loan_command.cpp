@@ -69,14 +69,6 @@ std::string Named(std::string_view prefix, std::string_view name) {
   return std::string(prefix) + std::string(name);
 }
 
-void AppendTrimmedLines(std::string& out, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) {
-    const size_t end = line.find_last_not_of(' ');
-    if (end != std::string::npos) out.append(line, 0, end + 1);
-    out += '\n';
-  }
-}
-
 // The payoff table of one period: the payment number asked, the schedule row whose balance it
 // starts from, and the amount of each day from day 1.
 struct Payoff {
@@ -117,7 +109,7 @@ std::string PayoffStartText(const Payoff& payoff) {
 
 void AppendPayoffText(std::string& out, const Payoff& payoff, int16_t periodsPerYear) {
   out += "\n     PAYOFF AMOUNTS ";
-  out += periodsPerYear == 52 ? "AFTER PAYMENT " : "OF PERIOD ";
+  out += FrequencyOfPeriods(periodsPerYear).payoffAfterPayment ? "AFTER PAYMENT " : "OF PERIOD ";
   out += std::to_string(payoff.start) + ", FROM " + PayoffStartText(payoff) + "\n";
   out += "     (day 1 is that balance; each day after it adds a day's interest)\n";
   out += "\n     Day       Payoff amount\n";
@@ -189,15 +181,6 @@ std::string MissingFigures(const LoanTerms& terms, std::string_view prefix) {
 }  // namespace
 
 Result<SolvedLoan> SolveGivenLoan(const CommandOptions& options, std::string_view prefix) {
-  for (const LoanFigureOption& f : kLoanFigureOptions) {
-    const std::optional<GivenFigure>& given = options.*f.member;
-    const bool money = f.field == LoanField::Amount || f.field == LoanField::Fees ||
-                       f.field == LoanField::Balloon || f.field == LoanField::Payment;
-    if (given && money && !(std::fabs(given->value) <= kLargestAmount)) {
-      return Failure{OptionError(Named(prefix, f.name), given->text,
-                                 "the figure must be at most " + std::string(kLargestAmountText))};
-    }
-  }
   LoanTerms terms;
   terms.frequency = options.frequency;
   terms.amount = ValueOf(options.amount);
@@ -216,9 +199,9 @@ Result<SolvedLoan> SolveGivenLoan(const CommandOptions& options, std::string_vie
     // The engine words a payment's bound through the screen's picture; a message shows the
     // plain figure.
     if (refusal.reason == LoanRefusal::Reason::BelowMinimum) {
-      rule = "the minimum payment is $" + MoneyText(refusal.minimum);
+      rule = MinimumPaymentRule("$" + MoneyText(refusal.minimum));
     } else if (refusal.reason == LoanRefusal::Reason::RateTooLarge) {
-      rule = "the maximum payment is $" + MoneyText(refusal.maximum);
+      rule = MaximumPaymentRule("$" + MoneyText(refusal.maximum));
     }
     if (refusal.reason == LoanRefusal::Reason::TooManyUnknowns) {
       return Failure{MissingFigures(terms, prefix)};
@@ -233,12 +216,13 @@ Result<std::optional<CalendarDate>> FirstPaymentOf(const SolvedLoan& loan,
                                                    const CommandOptions& options,
                                                    const CalendarDate& today,
                                                    std::string_view prefix) {
-  if (loan.periodsPerYear != 12) return std::optional<CalendarDate>();
+  if (!FrequencyOfPeriods(loan.periodsPerYear).hasDueDates) return std::optional<CalendarDate>();
   const CalendarDate first = options.firstPayment ? options.firstPayment->date : today;
   if (!DueDatesFit(first.month, first.year, loan.paymentCount)) {
     const std::string text = options.firstPayment ? options.firstPayment->text : DateText(first);
-    return Failure{OptionError(Named(prefix, "first-payment"), text,
-                               "the last payment would fall after the year 9999")};
+    return Failure{
+        OptionError(Named(prefix, "first-payment"), text,
+                    "the last payment would fall after the year " + std::to_string(kLastDueYear))};
   }
   return std::optional<CalendarDate>(first);
 }

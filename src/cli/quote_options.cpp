@@ -33,10 +33,9 @@ Result<ExtraPayments> ExtrasOf(const GivenExtras& given, const ExtraOptionNames&
   ExtraPayments extras;
   if (given.extra) {
     const std::optional<GivenFigure> figure = ReadFigure(*given.extra, FigureUnit::Money);
-    if (!figure) return Failure{OptionError(names.extra, *given.extra, "not a number")};
+    if (!figure) return Failure{OptionError(names.extra, *given.extra, kNotANumber)};
     if (figure->value < 0) {
-      return Failure{
-          OptionError(names.extra, *given.extra, "an extra payment must not be negative")};
+      return Failure{OptionError(names.extra, *given.extra, kNegativeExtraRule)};
     }
     extras.recurring = figure->value;
   }
@@ -63,7 +62,7 @@ Result<ExtraPayments> ExtrasOf(const GivenExtras& given, const ExtraOptionNames&
           OptionError(names.extraAt, at, "give a payment number and an amount, as 12=5000")};
     }
     if (figure->value < 0) {
-      return Failure{OptionError(names.extraAt, at, "an extra payment must not be negative")};
+      return Failure{OptionError(names.extraAt, at, kNegativeExtraRule)};
     }
     extras.oneOffs.push_back({*number, figure->value});
   }

@@ -43,7 +43,7 @@ Step RunPrice(Display& display, const LoanWorksheet& w, const EntryLayout& layou
     if (exit == FieldExit::Up) return Step::Price;
     if (exit == FieldExit::Escape) return Step::Restart;
     d.purchasePrice = NumberValue(d.priceText);
-    if (d.purchasePrice > 0) return Step::Life;
+    if (PurchasePriceAllowed(d.purchasePrice)) return Step::Life;
     display.console.Beep();
   }
 }
@@ -62,7 +62,7 @@ Step RunLife(Display& display, const LoanWorksheet& w, const EntryLayout& layout
     display.console.PrintAt(shown, kLifeRow, kValueColumn, display.Color(15));
     if (exit == FieldExit::Up) return Step::Price;
     if (exit == FieldExit::Escape) return Step::Restart;
-    if (d.itemLife >= 1) return Step::Scrap;
+    if (ItemLifeAllowed(life)) return Step::Scrap;
     display.console.Beep();
   }
 }

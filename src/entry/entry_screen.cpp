@@ -56,7 +56,8 @@ std::array<std::string, 8> EntryPrompts(const LoanWorksheet& w) {
 void DrawEntryScreen(Display& display, const LoanWorksheet& w, const std::string& frequencySuffix,
                      EntryLayout& layout) {
   ShowCentered(display, true, 4, w.frequencyName + frequencySuffix, display.Color(15));
-  const bool monthly = w.calculationKind == CalculationKind::SpecificLoan && w.periodsPerYear == 12;
+  const bool monthly = w.calculationKind == CalculationKind::SpecificLoan &&
+                       FrequencyOfPeriods(w.periodsPerYear).hasDueDates;
   static constexpr int16_t kMonthlyRows[] = {7, 9, 11, 13, 15, 17, 19, 21};
   static constexpr int16_t kOtherRows[] = {8, 10, 12, 14, 16, 18, 20};
   static constexpr int16_t kComparisonRows[] = {9, 11, 13, 15, 17, 19, 20};

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 
+#include "finance/frequency.h"
+
 namespace qm {
 
 namespace {
@@ -64,7 +66,7 @@ int CalendarYearOfPayment(const CalendarDate& today, int periodsPerYear, int pay
 
 PaymentDate DateOfPayment(const LoanCalendar& calendar, int payment) {
   PaymentDate date;
-  if (calendar.periodsPerYear == 12) {
+  if (FrequencyOfPeriods(calendar.periodsPerYear).hasDueDates) {
     date.due = DueDateOf(calendar.firstPayment, payment);
     date.calendarYear = date.due->year;
   } else {

@@ -13,8 +13,6 @@ namespace qm {
 
 namespace {
 
-constexpr std::string_view kFigureTooLarge = "the figure must be at most 99999999999.99";
-
 bool MoneyFits(double figure) {
   return std::fabs(figure) <= kLargestAmount;
 }
@@ -44,6 +42,14 @@ double ComparisonAmountFinanced(const ComparisonTerms& terms) {
   return terms.amount + LoanFeesOf(terms.points, terms.amount, static_cast<float>(terms.fees));
 }
 
+std::string ComparisonRateRange() {
+  return "more than 0 and " + LimitText(kLargestAnnualRate) + " or less";
+}
+
+std::string ComparisonRateRule() {
+  return "the rate must be " + ComparisonRateRange();
+}
+
 bool ComparisonRateAllowed(float annualRate) {
   return annualRate > 0.0f && AnnualRateAllowed(annualRate);
 }
@@ -52,37 +58,36 @@ std::optional<ComparisonRefusal> RefusalOfComparisonField(const ComparisonTerms&
                                                           LoanField field) {
   switch (field) {
     case LoanField::Amount:
-      if (!MoneyFits(terms.amount)) return Refuse(field, kFigureTooLarge);
+      if (!MoneyFits(terms.amount)) return Refuse(field, AmountLimitRule());
       if (!(terms.amount > 0)) return Refuse(field, "the amount must be more than 0");
       break;
     case LoanField::Points:
       if (!PointsFactorAllowed(PointsFactorOf(terms.points))) {
-        return Refuse(field, "the points must be from 0 to 35");
+        return Refuse(field, PointsRule());
       }
       break;
     case LoanField::Fees:
-      if (!MoneyFits(terms.fees)) return Refuse(field, kFigureTooLarge);
+      if (!MoneyFits(terms.fees)) return Refuse(field, AmountLimitRule());
       if (!AmountFinancedAllowed(ComparisonAmountFinanced(terms))) {
         return Refuse(field, kNothingFinanced);
       }
       break;
     case LoanField::Rate:
       if (!ComparisonRateAllowed(static_cast<float>(terms.rate))) {
-        return Refuse(field, "the rate must be more than 0 and 35 or less");
+        return Refuse(field, ComparisonRateRule());
       }
       break;
     case LoanField::Term: {
       const auto years = static_cast<float>(terms.years);
       if (!TermAllowed(years, PaymentCountOfTerm(terms.periodsPerYear, years))) {
-        return Refuse(field,
-                      "the term must be from 0.0192 to 50 years and from 1 to 2600 payments");
+        return Refuse(field, TermRule());
       }
       break;
     }
     case LoanField::Balloon:
-      if (!MoneyFits(terms.balloon)) return Refuse(field, kFigureTooLarge);
+      if (!MoneyFits(terms.balloon)) return Refuse(field, AmountLimitRule());
       if (!(terms.balloon <= ComparisonAmountFinanced(terms))) {
-        return Refuse(field, "the balloon must not be more than the amount financed");
+        return Refuse(field, kBalloonRule);
       }
       break;
     case LoanField::Payment:
@@ -96,7 +101,7 @@ Result<ComparisonGrid, ComparisonRefusal> CompareLoans(const ComparisonTerms& te
   for (const auto& [field, figure] :
        {std::pair{LoanField::Amount, terms.amount}, std::pair{LoanField::Fees, terms.fees},
         std::pair{LoanField::Balloon, terms.balloon}}) {
-    if (!MoneyFits(figure)) return Refuse(field, kFigureTooLarge);
+    if (!MoneyFits(figure)) return Refuse(field, AmountLimitRule());
   }
   for (const LoanField field : {LoanField::Amount, LoanField::Points, LoanField::Fees,
                                 LoanField::Rate, LoanField::Term, LoanField::Balloon}) {

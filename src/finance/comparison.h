@@ -48,6 +48,8 @@ struct ComparisonRefusal {
 double ComparisonAmountFinanced(const ComparisonTerms& terms);
 // A rate the comparison takes: more than 0, and AnnualRateAllowed.
 bool ComparisonRateAllowed(float annualRate);
+std::string ComparisonRateRange();
+std::string ComparisonRateRule();
 // Why one field's figure is refused, the fields before it as the terms hold them; nothing when
 // the field takes it. Each money figure must fit kLargestAmount, and the fees must leave
 // something financed (AmountFinancedAllowed).

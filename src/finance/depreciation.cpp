@@ -11,11 +11,10 @@ namespace qm {
 
 namespace {
 
-// The whole cents of an amount: RoundToCents's where it holds the amount, which is every amount
-// a field takes; a difference of two of the largest held to the nearest cent.
-int64_t CentsOf(double amount) {
-  const double rounded = std::fabs(amount) <= kLargestAmount ? RoundToCents(amount) : amount;
-  return std::llround(rounded * 100);
+// An amount to the cent: RoundToCents's where it holds the amount, which is every amount a field
+// takes; a difference of two of the largest as it is, CentsOf taking it to the nearest cent.
+double ToTheCent(double amount) {
+  return std::fabs(amount) <= kLargestAmount ? RoundToCents(amount) : amount;
 }
 
 // cents x part / whole, rounded half away from 0, for 0 <= part <= whole: exactly, in integers,
@@ -30,15 +29,31 @@ int64_t ShareOf(int64_t cents, int64_t part, int64_t whole) {
 
 }  // namespace
 
+bool PurchasePriceAllowed(double purchasePrice) {
+  return purchasePrice > 0;
+}
+
+bool ItemLifeAllowed(std::optional<int16_t> itemLife) {
+  return itemLife && *itemLife >= 1 && *itemLife <= kLongestItemLife;
+}
+
+std::string ItemLifeRange() {
+  return "1 to " + std::to_string(kLongestItemLife);
+}
+
+std::string ItemLifeRule() {
+  return "the life must be from " + ItemLifeRange() + " periods";
+}
+
 double DepreciableAmountOf(double purchasePrice, double scrapValue) {
-  return static_cast<double>(CentsOf(purchasePrice - scrapValue)) / 100;
+  return static_cast<double>(CentsOf(ToTheCent(purchasePrice - scrapValue))) / 100;
 }
 
 DepreciationSchedule BuildDepreciationSchedule(double purchasePrice, double depreciableAmount,
                                                int itemLife, const ScheduleProgress& progress) {
   const int life = std::max(0, itemLife);
   DepreciationSchedule s;
-  const int64_t cents = CentsOf(depreciableAmount);
+  const int64_t cents = CentsOf(ToTheCent(depreciableAmount));
   s.depreciableAmount = static_cast<double>(cents) / 100;
   const int64_t digits = static_cast<int64_t>(life) * (life + 1) / 2;
   s.straightLinePerPeriod = life > 0 ? static_cast<double>(ShareOf(cents, 1, life)) / 100 : 0.0;

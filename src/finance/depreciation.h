@@ -2,11 +2,23 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "finance/amortization.h"
 
 namespace qm {
+
+// The rules of an item's figures, shared by the depreciation screen and the command line: a
+// purchase price above 0, and a life of whole periods from 1 to kLongestItemLife.
+inline constexpr int16_t kLongestItemLife = 9999;
+bool PurchasePriceAllowed(double purchasePrice);
+bool ItemLifeAllowed(std::optional<int16_t> itemLife);
+inline constexpr std::string_view kPurchasePriceRule = "the price must be more than 0";
+std::string ItemLifeRange();
+std::string ItemLifeRule();
 
 // What an item is depreciated by: its price less its value at the end of its life, to the cent.
 double DepreciableAmountOf(double purchasePrice, double scrapValue);

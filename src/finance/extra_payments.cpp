@@ -5,6 +5,7 @@
 
 #include "finance/loan_terms.h"
 #include "format/cents.h"
+#include "format/cp437.h"
 #include "format/number_text.h"
 
 namespace qm {
@@ -21,9 +22,7 @@ double ExtraDue(const ExtraPayments& extras, int k) {
 }
 
 std::string Plain(double amount) {
-  std::string text = NumberText(amount);
-  text.erase(0, text.find_first_not_of(' '));
-  return text;
+  return std::string(TrimBlanks(NumberText(amount)));
 }
 
 }  // namespace
@@ -36,7 +35,7 @@ bool ExtraPayments::Empty() const {
 
 Status CheckExtras(const SolvedLoan& loan, const ExtraPayments& extras) {
   const int count = loan.paymentCount;
-  if (!(extras.recurring >= 0)) return Failure{"an extra payment must not be negative"};
+  if (!(extras.recurring >= 0)) return Failure{std::string(kNegativeExtraRule)};
   if (!(extras.recurring <= kLargestAmount)) {
     return Failure{"an extra payment must be at most " + std::string(kLargestAmountText)};
   }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "finance/calendar.h"
@@ -14,6 +15,8 @@ namespace qm {
 // Principal paid beyond a loan's own payments: an amount with every regular payment from number
 // `recurringFrom` on, and one-off amounts with given payment numbers. Voluntary: they take no
 // part in solving the loan or in its APR.
+// The words of an extra's rule, the engine's and the command line's.
+inline constexpr std::string_view kNegativeExtraRule = "an extra payment must not be negative";
 struct ExtraPayments {
   struct OneOff {
     int16_t payment = 1;

@@ -1,4 +1,5 @@
-// The payment frequencies, their names and the periods a year of each.
+// The payment frequencies: their names, the periods a year of each, and what else differs by
+// frequency (due dates, the payoff table).
 #pragma once
 
 #include <array>
@@ -10,24 +11,43 @@ namespace qm {
 // How often payments fall due, in the order the frequency list offers them.
 enum class Frequency : int16_t { Monthly, Weekly, BiWeekly, SemiMonthly, Yearly };
 
+// What differs by frequency: the names, the periods a year, whether payments fall due on dates
+// (a first payment's date and the schedule's due dates), and the payoff table: the days it covers
+// and whether they start from the balance after the period's own payment rather than the one
+// before.
 struct PaymentFrequency {
   Frequency frequency;
   std::string_view name;
   int16_t periodsPerYear;
   std::string_view singular;
   std::string_view plural;
+  bool hasDueDates;
+  int16_t payoffDays;  // 0: no payoff table
+  bool payoffAfterPayment;
 };
 
 inline constexpr std::array<PaymentFrequency, 5> kPaymentFrequencies = {{
-    {Frequency::Monthly, "MONTHLY", 12, "MONTH", "MONTHS"},
-    {Frequency::Weekly, "WEEKLY", 52, "WEEK", "WEEKS"},
-    {Frequency::BiWeekly, "BI-WEEKLY", 26, "BI-WEEK", "BI-WEEKS"},
-    {Frequency::SemiMonthly, "SEMI-MONTHLY", 24, "SEMI-MONTH", "SEMI-MONTHS"},
-    {Frequency::Yearly, "YEARLY", 1, "YEAR", "YEARS"},
+    {Frequency::Monthly, "MONTHLY", 12, "MONTH", "MONTHS", true, 31, false},
+    {Frequency::Weekly, "WEEKLY", 52, "WEEK", "WEEKS", false, 7, true},
+    {Frequency::BiWeekly, "BI-WEEKLY", 26, "BI-WEEK", "BI-WEEKS", false, 14, false},
+    {Frequency::SemiMonthly, "SEMI-MONTHLY", 24, "SEMI-MONTH", "SEMI-MONTHS", false, 16, false},
+    {Frequency::Yearly, "YEARLY", 1, "YEAR", "YEARS", false, 0, false},
 }};
 
 constexpr const PaymentFrequency& FrequencyInfo(Frequency frequency) {
   return kPaymentFrequencies[static_cast<size_t>(frequency)];
 }
+
+// The frequency with a count of periods a year, for the places that hold only the count; a count
+// no frequency has is taken as yearly's (no due dates, no payoff table).
+constexpr const PaymentFrequency& FrequencyOfPeriods(int periodsPerYear) {
+  for (const PaymentFrequency& f : kPaymentFrequencies) {
+    if (f.periodsPerYear == periodsPerYear) return f;
+  }
+  return FrequencyInfo(Frequency::Yearly);
+}
+
+// The words of the due-date rule: the frequencies whose payments have due dates.
+inline constexpr std::string_view kDueDatesRule = "only monthly payments have due dates";
 
 }  // namespace qm

@@ -10,6 +10,7 @@
 #include "finance/loan_terms.h"
 #include "finance/rate_search.h"
 #include "format/cents.h"
+#include "format/cp437.h"
 #include "format/number_text.h"
 #include "format/picture.h"
 
@@ -30,7 +31,7 @@ struct SolvedRate {
 struct LoanApr {
   double searchRatePercent = 0;
   float aprPercent = 0;
-  bool over = false;  // at the limit of 200, either way
+  bool over = false;  // at kLargestSolvedRate, either way
 };
 
 // How the payments of a built schedule close: a balloon still owing after the last payment, or
@@ -52,14 +53,12 @@ LoanRefusal Refuse(LoanField field, LoanRefusal::Reason reason, std::string mess
 
 std::string PaymentShown(double payment) {
   bool valid = true;
-  std::string shown = RenderPictureUncut(NumberText(payment), "$$#########,.##", valid);
-  shown.erase(0, shown.find_first_not_of(' '));
-  return shown;
+  return std::string(TrimBlanks(RenderPictureUncut(NumberText(payment), "$$#########,.##", valid)));
 }
 
 LoanRefusal BelowMinimum(LoanField field, double minimum) {
-  LoanRefusal refusal = Refuse(field, LoanRefusal::Reason::BelowMinimum,
-                               "the minimum payment is " + PaymentShown(minimum));
+  LoanRefusal refusal =
+      Refuse(field, LoanRefusal::Reason::BelowMinimum, MinimumPaymentRule(PaymentShown(minimum)));
   refusal.minimum = minimum;
   return refusal;
 }
@@ -67,7 +66,7 @@ LoanRefusal BelowMinimum(LoanField field, double minimum) {
 // A payment whose solved rate would be kLargestSolvedRate or more; the maximum is searched apart.
 LoanRefusal RateTooLarge(double maximum = 0) {
   LoanRefusal refusal = Refuse(LoanField::Payment, LoanRefusal::Reason::RateTooLarge,
-                               "the maximum payment is " + PaymentShown(maximum));
+                               MaximumPaymentRule(PaymentShown(maximum)));
   refusal.maximum = maximum;
   return refusal;
 }
@@ -88,7 +87,6 @@ double FromCents(int64_t cents) {
 // payment from a cent to the largest amount is accepted.
 template <class Accepted>
 std::optional<double> EdgeOfAcceptedPayments(double estimate, bool least, Accepted accepted) {
-  constexpr int64_t kLargestCents = 9999999999999;  // kLargestAmount
   const auto takes = [&](int64_t cents) {
     return cents >= 1 && cents <= kLargestCents && accepted(FromCents(cents));
   };
@@ -430,7 +428,7 @@ LoanApr AprOf(const SolvedLoan& loan, const ScheduledPayments& payments) {
   if (loan.schedule.financeCharges == 0 && loan.netAmount == loan.amountFinanced) {
     apr.aprPercent = 0;
   }
-  apr.over = std::fabs(apr.aprPercent) >= kAprLimit;
+  apr.over = std::fabs(apr.aprPercent) >= kLargestSolvedRate;
   return apr;
 }
 
@@ -452,6 +450,14 @@ LoanSummaryFigures SummaryOf(const SolvedLoan& loan, const ClosingPayment& closi
 
 }  // namespace
 
+std::string MinimumPaymentRule(std::string_view payment) {
+  return "the minimum payment is " + std::string(payment);
+}
+
+std::string MaximumPaymentRule(std::string_view payment) {
+  return "the maximum payment is " + std::string(payment);
+}
+
 ScheduledPayments PaymentsOf(const SolvedLoan& loan) {
   return PaymentsClosingWith(ClosingPaymentOf(loan), loan);
 }
@@ -469,10 +475,26 @@ LoanUnknowns UnknownsOf(const LoanTerms& terms) {
 
 namespace {
 
+// The first money figure up to and including `last`, in the entry's order, that is beyond the
+// largest amount a field holds (or is no number at all).
+std::optional<LoanRefusal> AmountBeyondLimit(const LoanTerms& terms, LoanField last) {
+  for (const auto& [field, figure] :
+       {std::pair{LoanField::Amount, &terms.amount}, std::pair{LoanField::Fees, &terms.fees},
+        std::pair{LoanField::Balloon, &terms.balloon},
+        std::pair{LoanField::Payment, &terms.payment}}) {
+    if (field > last) break;
+    if (*figure && !(std::fabs(**figure) <= kLargestAmount)) {
+      return Refuse(field, LoanRefusal::Reason::OutOfRange, AmountLimitRule());
+    }
+  }
+  return std::nullopt;
+}
+
 // The checks of the figures in the entry's order, up to and including `last`, each figure taken
-// into the loan as it passes.
+// into the loan as it passes; first, the money figures' limit.
 std::optional<LoanRefusal> CheckFigures(const LoanTerms& terms, LoanField last, SolvedLoan& loan) {
   using Reason = LoanRefusal::Reason;
+  if (auto refusal = AmountBeyondLimit(terms, last)) return refusal;
   const auto past = [last](LoanField field) { return field > last; };
   loan.frequency = terms.frequency;
   loan.periodsPerYear = FrequencyInfo(terms.frequency).periodsPerYear;
@@ -489,7 +511,7 @@ std::optional<LoanRefusal> CheckFigures(const LoanTerms& terms, LoanField last, 
     const double points = terms.points.value_or(0);
     loan.pointsFactor = PointsFactorOf(points);
     if (!PointsFactorAllowed(loan.pointsFactor)) {
-      return Refuse(LoanField::Points, Reason::OutOfRange, "the points must be from 0 to 35");
+      return Refuse(LoanField::Points, Reason::OutOfRange, PointsRule());
     }
     loan.additionalFees = static_cast<float>(terms.fees.value_or(0));
     loan.loanFees = LoanFeesOf(points, loan.netAmount, loan.additionalFees);
@@ -510,7 +532,7 @@ std::optional<LoanRefusal> CheckFigures(const LoanTerms& terms, LoanField last, 
     if (unknowns.amount) return TooManyUnknowns(LoanField::Rate);
   } else {
     if (loan.annualRatePercent > kLargestAnnualRate) {
-      return Refuse(LoanField::Rate, Reason::OutOfRange, "the rate must be 35 or less");
+      return Refuse(LoanField::Rate, Reason::OutOfRange, AnnualRateLimitRule());
     }
     if (!AnnualRateAllowed(loan.annualRatePercent)) {
       return Refuse(LoanField::Rate, Reason::OutOfRange, "the rate must not be negative");
@@ -528,13 +550,11 @@ std::optional<LoanRefusal> CheckFigures(const LoanTerms& terms, LoanField last, 
     const std::optional<int16_t> count = PaymentCountOfTerm(perYear, loan.termYears);
     if (count) loan.paymentCount = *count;
     if (!TermAllowed(loan.termYears, count)) {
-      return Refuse(LoanField::Term, Reason::OutOfRange,
-                    "the term must be from 0.0192 to 50 years and from 1 to 2600 payments");
+      return Refuse(LoanField::Term, Reason::OutOfRange, TermRule());
     }
     if (terms.solvedCount) {
       if (*terms.solvedCount < 1 || *terms.solvedCount > kLongestPaymentCount) {
-        return Refuse(LoanField::Term, Reason::OutOfRange,
-                      "the solved count must be from 1 to 2600 payments");
+        return Refuse(LoanField::Term, Reason::OutOfRange, SolvedCountRule());
       }
       loan.paymentCount = *terms.solvedCount;
     }
@@ -545,8 +565,7 @@ std::optional<LoanRefusal> CheckFigures(const LoanTerms& terms, LoanField last, 
   if (unknowns.Count() == 0 && !terms.solveFromPayment) {
     loan.balloonPayment = terms.balloon.value_or(0);
     if (loan.balloonPayment > loan.amountFinanced) {
-      return Refuse(LoanField::Balloon, Reason::OutOfRange,
-                    "the balloon must not be more than the amount financed");
+      return Refuse(LoanField::Balloon, Reason::OutOfRange, std::string(kBalloonRule));
     }
   } else if (terms.balloon.value_or(0) != 0) {
     return Refuse(LoanField::Balloon, Reason::OutOfRange,
@@ -647,6 +666,7 @@ LoanRefusal GreatestPaymentRefusal(const SolvedLoan& checked, const LoanUnknowns
 
 Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms) {
   SolvedLoan loan;
+  if (auto refusal = AmountBeyondLimit(terms, LoanField::Payment)) return *refusal;
   if (auto refusal = CheckFigures(terms, LoanField::Balloon, loan)) return *refusal;
   const LoanUnknowns unknowns = UnknownsOf(terms);
 

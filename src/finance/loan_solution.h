@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "finance/amortization.h"
@@ -36,6 +37,11 @@ struct LoanRefusal {
   std::string message;  // one line: the rule that was broken
 };
 
+// The words of a payment's bound, the payment written as the caller shows it: the refusals
+// write it through the screen's picture ("$1,234.56"), the command line plain ("$1234.56").
+std::string MinimumPaymentRule(std::string_view payment);
+std::string MaximumPaymentRule(std::string_view payment);
+
 // What the summary shows of a loan whose schedule is built: the totals, the APR on the net amount
 // (the searched rate, the nominal rate with a balloon, where it is within 1/8 of a percentage
 // point of the actuarial rate of the loan's payments; otherwise that rate), the count of equal
@@ -46,7 +52,8 @@ struct LoanSummaryFigures {
   double totalOfPayments = 0;
   double searchRatePercent = 0;  // the rate search on the net amount
   float aprPercent = 0;
-  bool aprOver = false;  // at the limit of 200 (or -200, for a rebate past the interest)
+  bool aprOver =
+      false;  // at kLargestSolvedRate (or below its negative, for a rebate past the interest)
   bool balloon = false;
   int equalPayments = 0;
   double lastPayment = 0;

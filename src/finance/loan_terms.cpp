@@ -1,8 +1,52 @@
 #include "finance/loan_terms.h"
 
+#include <charconv>
 #include <cmath>
 
 namespace qm {
+
+std::string LimitText(float limit) {
+  char digits[32];
+  const auto written = std::to_chars(digits, digits + sizeof digits, limit);
+  return std::string(digits, written.ptr);
+}
+
+std::string AmountLimitRule() {
+  return "the figure must be at most " + std::string(kLargestAmountText);
+}
+
+std::string PointsRange() {
+  return "0 to " + LimitText(kLargestPoints);
+}
+
+std::string AnnualRateRange() {
+  return "0 to " + LimitText(kLargestAnnualRate);
+}
+
+std::string TermYearsRange() {
+  return LimitText(kShortestTermYears) + " to " + LimitText(kLongestTermYears);
+}
+
+std::string PaymentCountRange() {
+  return "1 to " + std::to_string(kLongestPaymentCount);
+}
+
+std::string PointsRule() {
+  return "the points must be from " + PointsRange();
+}
+
+std::string AnnualRateLimitRule() {
+  return "the rate must be " + LimitText(kLargestAnnualRate) + " or less";
+}
+
+std::string TermRule() {
+  return "the term must be from " + TermYearsRange() + " years and from " + PaymentCountRange() +
+         " payments";
+}
+
+std::string SolvedCountRule() {
+  return "the solved count must be from " + PaymentCountRange() + " payments";
+}
 
 std::optional<int16_t> RoundToInt16(double value) {
   const double rounded = std::nearbyint(value);

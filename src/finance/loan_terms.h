@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace qm {
@@ -14,17 +15,45 @@ enum class LoanField : int16_t { Amount, Points, Fees, Rate, Term, Balloon, Paym
 // are held in the precisions the entry keeps them in: points, fees, rate and term single,
 // amounts and payments double.
 
-inline constexpr float kLargestPointsFactor = 1.35f;  // 35 points
+inline constexpr float kLargestPoints = 35.0f;
+// 1 plus the largest points as a fraction, as PointsFactorOf gives it.
+inline constexpr float kLargestPointsFactor = static_cast<float>(kLargestPoints / 100.0 + 1.0);
 inline constexpr float kLargestAnnualRate = 35.0f;
 inline constexpr float kLongestTermYears = 50.0f;
 inline constexpr float kShortestTermYears = 0.0192f;
 inline constexpr int16_t kLongestPaymentCount = 2600;
-// The largest amount a figure field takes: eleven integer digits and the cents.
-inline constexpr double kLargestAmount = 99999999999.99;
+
+// The cents of a plain figure text of digits, a point and two decimals.
+constexpr int64_t CentsOfPlainText(std::string_view text) {
+  int64_t cents = 0;
+  for (const char c : text) {
+    if (c != '.') cents = cents * 10 + (c - '0');
+  }
+  return cents;
+}
+// The largest amount a figure field takes: eleven integer digits and the cents. The text is the
+// limit as the messages write it; its value and its cents are read from it.
 inline constexpr std::string_view kLargestAmountText = "99999999999.99";
+inline constexpr int64_t kLargestCents = CentsOfPlainText(kLargestAmountText);
+inline constexpr double kLargestAmount = static_cast<double>(kLargestCents) / 100;
 // The annual rates a solution may find are below this, in percent: where the rate search of
 // several payments ends, and where the APR is shown as "over".
 inline constexpr float kLargestSolvedRate = 200.0f;
+
+// A limit as the rules write it: the shortest text that reads back as the value (0.0192, 35).
+std::string LimitText(float limit);
+
+// The ranges of the figures ("0 to 35"), and the words of each figure's rule built from them:
+// the engine's refusals, the command line and the help say them alike.
+std::string PointsRange();
+std::string AnnualRateRange();
+std::string TermYearsRange();
+std::string PaymentCountRange();
+std::string AmountLimitRule();  // a money figure's: at most kLargestAmount
+std::string PointsRule();
+std::string AnnualRateLimitRule();  // at most kLargestAnnualRate
+std::string TermRule();             // the years and the payments it may come to
+std::string SolvedCountRule();
 
 // The nearest 16-bit integer (ties to even), or nothing when it does not fit.
 std::optional<int16_t> RoundToInt16(double value);
@@ -40,6 +69,9 @@ double LoanFeesOf(double points, double netAmount, float additionalFees);
 bool AmountFinancedAllowed(double amountFinanced);
 inline constexpr std::string_view kNothingFinanced =
     "the fees leave an amount financed of 0 or less";
+// A balloon is at most the amount financed.
+inline constexpr std::string_view kBalloonRule =
+    "the balloon must not be more than the amount financed";
 
 // The rate per period of an annual rate in percent, with the single-precision 0.01.
 double PeriodicRateOf(double annualRate, int16_t periodsPerYear);

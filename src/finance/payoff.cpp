@@ -3,25 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "finance/frequency.h"
+
 namespace qm {
 
 int16_t PayoffDays(int16_t periodsPerYear) {
-  switch (periodsPerYear) {
-    case 52:
-      return 7;
-    case 26:
-      return 14;
-    case 24:
-      return 16;
-    case 12:
-      return 31;
-    default:
-      return 0;
-  }
+  return FrequencyOfPeriods(periodsPerYear).payoffDays;
 }
 
 int PayoffBalanceRow(int16_t periodsPerYear, int start) {
-  return periodsPerYear == 52 ? start : start - 1;
+  return FrequencyOfPeriods(periodsPerYear).payoffAfterPayment ? start : start - 1;
 }
 
 double BalanceAfter(const std::vector<AmortizationRow>& rows, int payment) {

@@ -174,7 +174,7 @@ double ActuarialAnnualRate(double netAmount, const ScheduledPayments& payments,
                            int16_t periodsPerYear) {
   if (!HasActuarialRate(netAmount, payments, periodsPerYear)) return NAN;
   const double perYear = periodsPerYear * 100.0;
-  const double limit = static_cast<double>(kAprLimit) / perYear;
+  const double limit = static_cast<double>(kLargestSolvedRate) / perYear;
   Valued at = PresentValue<true>(0, 0, payments);
   if (at.value == netAmount) return 0;
   // Payments worth less than the net amount at 0 (a rebate of more than the interest) have a
@@ -182,8 +182,10 @@ double ActuarialAnnualRate(double netAmount, const ScheduledPayments& payments,
   const bool negative = at.value < netAmount;
   double low = negative ? std::fmax(-limit, kLowestRatePerPeriod) : 0;
   double high = negative ? 0 : limit;
-  if (negative && ValueAt(low, payments) <= netAmount) return -static_cast<double>(kAprLimit);
-  if (!negative && ValueAt(high, payments) >= netAmount) return static_cast<double>(kAprLimit);
+  if (negative && ValueAt(low, payments) <= netAmount)
+    return -static_cast<double>(kLargestSolvedRate);
+  if (!negative && ValueAt(high, payments) >= netAmount)
+    return static_cast<double>(kLargestSolvedRate);
   // Newton's method on the logarithm of the present value against log(1 + i): a log-sum-exp of
   // straight lines, convex, and itself a straight line for a single payment. Each step from a
   // rate below the actuarial one stays below it (from 0 above it, the first step lands below);
@@ -240,7 +242,7 @@ float SoundApr(float reportedApr, double netAmount, const ScheduledPayments& pay
   const double perYear = periodsPerYear * 100.0;
   const double lowest = (static_cast<double>(reportedApr) - kTolerance) / perYear;
   const double highest = (static_cast<double>(reportedApr) + kTolerance) / perYear;
-  if (lowest > kLowestRatePerPeriod && std::fabs(reportedApr) < kAprLimit &&
+  if (lowest > kLowestRatePerPeriod && std::fabs(reportedApr) < kLargestSolvedRate &&
       ValueAt(lowest, payments) >= netAmount && ValueAt(highest, payments) <= netAmount) {
     return reportedApr;
   }
@@ -258,8 +260,8 @@ float SoundApr(float reportedApr, double actuarialRate) {
       std::fabs(static_cast<double>(reportedApr) - actuarialRate) <= kTolerance) {
     return reportedApr;
   }
-  if (actuarialRate >= static_cast<double>(kAprLimit)) return kAprLimit;
-  if (actuarialRate <= -static_cast<double>(kAprLimit)) return -kAprLimit;
+  if (actuarialRate >= static_cast<double>(kLargestSolvedRate)) return kLargestSolvedRate;
+  if (actuarialRate <= -static_cast<double>(kLargestSolvedRate)) return -kLargestSolvedRate;
   return static_cast<float>(std::nearbyint(actuarialRate * 100.0) / 100.0);
 }
 

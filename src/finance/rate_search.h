@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "finance/loan_terms.h"
 #include "finance/scheduled_payments.h"
 
 namespace qm {
@@ -28,17 +29,16 @@ double SearchAnnualRate(const RateSearchTerms& terms);
 // balloon.
 float ReportedApr(double searchRate, double balloonPayment, float annualRate);
 
-// The annual percentage rates from here on are the reported limit: a search of several payments
-// ends below it, and "over" is shown at it.
-inline constexpr float kAprLimit = 200.0f;
+// The annual percentage rates from here on are limited by kLargestSolvedRate: a search of several
+// payments ends below it, and "over" is shown at it.
 
 // The actuarial annual rate in percent, in double precision (the method of US Regulation Z,
 // Appendix J): the rate per period at which the present value of the payments, each discounted
 // by its period, equals netAmount, times the periods in a year. Negative when the payments repay
-// less than the net amount (a rebate of more than the interest); kAprLimit when the rate is that
-// or more, -kAprLimit when it is that or less (or as low as a rate per period can go); NaN when
-// nothing is lent or paid, or a payment is not positive or falls before period 1, which has no
-// such rate.
+// less than the net amount (a rebate of more than the interest); kLargestSolvedRate when the rate
+// is that or more, -kLargestSolvedRate when it is that or less (or as low as a rate per period can
+// go); NaN when nothing is lent or paid, or a payment is not positive or falls before period 1,
+// which has no such rate.
 double ActuarialAnnualRate(double netAmount, const ScheduledPayments& payments,
                            int16_t periodsPerYear);
 // The same for paymentCount - 1 payments of payment and a last payment of lastPayment, due with
@@ -48,8 +48,8 @@ double ActuarialAnnualRate(double netAmount, double payment, int16_t paymentCoun
 
 // The APR shown: the reported rate where it is within 1/8 of a percentage point of the actuarial
 // rate (the tolerance of US Regulation Z, Appendix J); otherwise the actuarial rate to the
-// hundredth, sign included, at most kAprLimit either way. Without an actuarial rate the reported
-// one stands.
+// hundredth, sign included, at most kLargestSolvedRate either way. Without an actuarial rate the
+// reported one stands.
 float SoundApr(float reportedApr, double actuarialRate);
 // The same for the payments of ActuarialAnnualRate, which it solves for only where the reported
 // rate is not within the tolerance.

@@ -30,6 +30,11 @@ inline bool WholeCentsOf(double value, int64_t& cents) {
   return true;
 }
 
+// The whole cents of an amount held to the cent (the nearest, for one that is not).
+inline int64_t CentsOf(double amount) {
+  return std::llround(amount * 100);
+}
+
 // A money amount rounded to whole cents, exactly as RoundToCentsByText gives it: the binary value
 // is rounded directly where that cannot differ, which is nearly always.
 double RoundToCents(double value);

@@ -130,7 +130,17 @@ std::string ValidUtf8(std::string_view text) {
 }
 
 std::string_view TrimBlanks(std::string_view text) {
-  auto isBlank = [](char c) { return c == ' ' || c == '\0'; };
+  return TrimBlanks(text, std::string_view(" \0", 2));
+}
+
+std::string_view TrimBlanks(std::string_view text, std::string_view blanks) {
+  // A loop of compares rather than a search: the blanks are a byte or two.
+  auto isBlank = [blanks](char c) {
+    for (const char blank : blanks) {
+      if (c == blank) return true;
+    }
+    return false;
+  };
   size_t begin = 0;
   size_t end = text.size();
   while (begin < end && isBlank(text[begin])) ++begin;

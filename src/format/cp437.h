@@ -30,7 +30,9 @@ size_t Utf8SequenceLength(std::string_view text);
 // The text with every byte that starts no valid UTF-8 sequence replaced by U+FFFD.
 std::string ValidUtf8(std::string_view text);
 
-// The text without leading and trailing blanks (32) and NULs (0).
+// The text without leading and trailing blanks (32) and NULs (0), or without those of the bytes
+// `blanks` (a CSV field's: blanks and tabs).
 std::string_view TrimBlanks(std::string_view text);
+std::string_view TrimBlanks(std::string_view text, std::string_view blanks);
 
 }  // namespace qm

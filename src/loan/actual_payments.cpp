@@ -24,7 +24,8 @@ namespace qm {
 namespace {
 
 bool IsMonthlyLoan(const LoanWorksheet& w) {
-  return w.calculationKind == CalculationKind::SpecificLoan && w.periodsPerYear == 12;
+  return w.calculationKind == CalculationKind::SpecificLoan &&
+         FrequencyOfPeriods(w.periodsPerYear).hasDueDates;
 }
 
 // Back from the date field or the confirmation line into the entry fields.

@@ -48,7 +48,7 @@ void DrawLoanRows(Display& display, const LoanWorksheet& ws, const SolvedLoan& l
       BlankRow(display, row);
       continue;
     }
-    if (ws.periodsPerYear == 12) {
+    if (FrequencyOfPeriods(ws.periodsPerYear).hasDueDates) {
       // Blanks up to the principal's column: a shorter date (a year of fewer digits) leaves
       // nothing of a longer one drawn there before.
       std::string date = DueDateText(monthNames, firstPayment, r);
@@ -85,8 +85,9 @@ void DrawDepreciationRows(Display& display, const LoanWorksheet& ws, const Depre
   // The header's column keeps the titles over their columns whatever the period word's length.
   int column = 8;
   std::string titles = " #                 Straight line                Sum of digits";
-  if (ws.periodsPerYear == 24 || ws.periodsPerYear == 26) {
-    column = ws.periodsPerYear == 24 ? 4 : 6;
+  const Frequency frequency = FrequencyOfPeriods(ws.periodsPerYear).frequency;
+  if (frequency == Frequency::SemiMonthly || frequency == Frequency::BiWeekly) {
+    column = frequency == Frequency::SemiMonthly ? 4 : 6;
     titles = " #                Straight line                Sum of digits";
   }
   display.console.PrintAt(ws.periodSingular + titles, 6, column, display.Color(11));

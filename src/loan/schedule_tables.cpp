@@ -65,7 +65,10 @@ void BuildDepreciationTable(Display& display, DepreciationFigures& d) {
 std::string DueDateText(const std::array<std::string, 13>& monthNames,
                         const CalendarDate& firstPayment, int payment) {
   const CalendarDate due =
-      *DateOfPayment(LoanCalendar{12, firstPayment, CalendarDate{}}, payment).due;
+      *DateOfPayment(LoanCalendar{FrequencyInfo(Frequency::Monthly).periodsPerYear, firstPayment,
+                                  CalendarDate{}},
+                     payment)
+           .due;
   return monthNames[static_cast<size_t>(due.month)] + NumberText(due.day) + "," +
          NumberText(due.year);
 }

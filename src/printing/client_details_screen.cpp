@@ -55,7 +55,7 @@ bool IsDepreciation(const LoanWorksheet& w) {
 }
 
 bool AsksDate(const LoanWorksheet& w) {
-  return IsDepreciation(w) || w.periodsPerYear == 12;
+  return IsDepreciation(w) || FrequencyOfPeriods(w.periodsPerYear).hasDueDates;
 }
 
 // The screen row of a step's field in the layout of the current calculation; 0 when the
@@ -67,9 +67,9 @@ int RowOf(const LoanWorksheet& w, Step step) {
   static constexpr Rows kMonthlyLoan{10, 12, 14, 0, 0, 16};
   static constexpr Rows kOtherLoan{12, 14, 16, 0, 0, 0};
   static constexpr Rows kDepreciation{9, 11, 13, 15, 17, 19};
-  const Rows& rows = IsDepreciation(w)        ? kDepreciation
-                     : w.periodsPerYear == 12 ? kMonthlyLoan
-                                              : kOtherLoan;
+  const Rows& rows = IsDepreciation(w)                                  ? kDepreciation
+                     : FrequencyOfPeriods(w.periodsPerYear).hasDueDates ? kMonthlyLoan
+                                                                        : kOtherLoan;
   switch (step) {
     case Step::Name:
       return rows.name;

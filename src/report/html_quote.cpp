@@ -232,7 +232,7 @@ void Schedule(std::string& out, const QuoteDescription& quote) {
     }
   }
   const bool extras = quote.withExtras != nullptr;
-  const bool monthly = loan.periodsPerYear == 12;
+  const bool monthly = FrequencyOfPeriods(loan.periodsPerYear).hasDueDates;
   const int columns = 4 + (monthly ? 1 : 0) + (extras ? 2 : 0);
   out += "<h2>Amortization schedule</h2>\n<table class=\"schedule\">\n<thead><tr><th>Payment</th>";
   if (monthly) out += "<th>Due</th>";

@@ -184,7 +184,7 @@ class ReportBuilder {
   void ColumnHeading(bool depreciation) {
     if (depreciation) {
       Line("      Period                    Straight Line                  Sum of Digits");
-    } else if (loan_.periodsPerYear == 12) {
+    } else if (FrequencyOfPeriods(loan_.periodsPerYear).hasDueDates) {
       Line("  Payment#    Due Date           Principal         Interest          Balance");
     } else {
       Line("      Payment          Principal          Interest           Balance");

@@ -11,6 +11,10 @@
 #include "cli/command_output.h"
 #include "cli/exit_status.h"
 #include "cli/help_text.h"
+#include "finance/comparison.h"
+#include "finance/depreciation.h"
+#include "finance/loan_terms.h"
+#include "report/report_description.h"
 
 namespace qm {
 namespace {
@@ -678,6 +682,40 @@ TEST(CommandLine, EachOptionOfTheTableIsTakenHelpedAndABatchColumn) {
       RunCommand(CommandKind::Loan, {"--batch"}, header + "\n" + row + "\n", kToday);
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_NE(outcome.out.find("10000.00"), std::string::npos) << outcome.out;
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// The help's option lines state the ranges the engine checks, so that a limit changed in one
+// place cannot leave the help saying the old one.
+TEST(CommandLine, TheHelpStatesTheEnginesRanges) {
+  const std::string loan = CommandHelp(CommandKind::Loan);
+  const std::string compare = CommandHelp(CommandKind::Compare);
+  const std::string depreciation = CommandHelp(CommandKind::Depreciation);
+  const std::string term =
+      "the term, " + TermYearsRange() + " years and " + PaymentCountRange() + " payments";
+  const std::string client = "at most " + std::to_string(kClientTextWidth) + " characters";
+  const struct {
+    const std::string& help;
+    std::string range;
+  } cases[] = {
+      {loan, "points financed, " + PointsRange()},
+      {loan, "the annual rate in percent, " + AnnualRateRange()},
+      {loan, term},
+      {compare, "points financed, " + PointsRange()},
+      {compare, "the annual rate in percent, " + ComparisonRateRange()},
+      {compare, term},
+      {depreciation, "the life in periods, " + ItemLifeRange()},
+      {depreciation, "the equipment depreciated, " + client},
+      {depreciation, "its ID or serial number, " + client},
+  };
+  for (const auto& c : cases) {
+    EXPECT_NE(c.help.find(c.range), std::string::npos) << c.range;
+  }
 }
 
 }  // namespace

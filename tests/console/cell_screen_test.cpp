@@ -120,5 +120,12 @@ TEST(TrimBlanks, BlanksAndNulsAtBothEnds) {
   for (const auto& c : cases) EXPECT_EQ(TrimBlanks(c.in), c.out) << c.in;
 }
 
+// With bytes of its own, only those: a CSV field loses its blanks and tabs, not its NULs.
+TEST(TrimBlanks, TheBytesGiven) {
+  EXPECT_EQ(TrimBlanks(" \t x\ty \t", " \t"), "x\ty");
+  EXPECT_EQ(TrimBlanks(std::string("\0 x\0", 4), " \t"), std::string("\0 x\0", 4));
+  EXPECT_EQ(TrimBlanks("\t\t", " \t"), "");
+}
+
 }  // namespace
 }  // namespace qm

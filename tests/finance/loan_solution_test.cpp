@@ -233,7 +233,21 @@ TEST(SolveLoan, RefusalsNameTheFieldAndTheRule) {
   nothingLent.fees = -20000;
   LoanTerms nothingLentKnown = Terms(10000, 5, 5, kEmpty);
   nothingLentKnown.fees = -10000;
+  // The money figures' limit comes first, before any other figure's rule.
+  LoanTerms hugeFees = Terms(10000, 12, 5, kEmpty);
+  hugeFees.fees = -100000000000;
+  LoanTerms hugeBalloon = Terms(10000, 99, 5, kEmpty);
+  hugeBalloon.balloon = 99999999999.995;
+  LoanTerms nanPayment = Terms(10000, 99, kEmpty, NAN);
   const Case cases[] = {
+      {"amount beyond the largest", Terms(100000000000, 12, 5, kEmpty), LoanField::Amount,
+       Reason::OutOfRange, "the figure must be at most 99999999999.99"},
+      {"fees beyond the largest, negative", hugeFees, LoanField::Fees, Reason::OutOfRange,
+       "the figure must be at most 99999999999.99"},
+      {"balloon beyond the largest, before the rate", hugeBalloon, LoanField::Balloon,
+       Reason::OutOfRange, "the figure must be at most 99999999999.99"},
+      {"payment of no number, before the rate", nanPayment, LoanField::Payment, Reason::OutOfRange,
+       "the figure must be at most 99999999999.99"},
       // 10000 x 0.0099999998 rounds to 100.00 of interest: a payment must be a cent more.
       {"payment below one period's interest", Terms(10000, 12, kEmpty, 99.99), LoanField::Payment,
        Reason::BelowMinimum, "the minimum payment is $100.01"},
@@ -246,7 +260,7 @@ TEST(SolveLoan, RefusalsNameTheFieldAndTheRule) {
       {"points over 35", points, LoanField::Points, Reason::OutOfRange,
        "the points must be from 0 to 35"},
       {"term over 50 years", Terms(10000, 12, 51, kEmpty), LoanField::Term, Reason::OutOfRange,
-       nullptr},
+       "the term must be from 0.0192 to 50 years and from 1 to 2600 payments"},
       {"term of more than 2600 payments", Terms(10000, 12, 50.01, kEmpty, Frequency::Weekly),
        LoanField::Term, Reason::OutOfRange, nullptr},
       {"balloon over the amount", balloon, LoanField::Balloon, Reason::OutOfRange, nullptr},
@@ -279,6 +293,25 @@ TEST(SolveLoan, RefusalsNameTheFieldAndTheRule) {
       EXPECT_EQ(result.error().message, c.message);
     }
   }
+}
+
+// The largest amount is read from the text the messages write, to the same double and cents.
+TEST(LoanLimits, TheLargestAmountIsItsText) {
+  EXPECT_EQ(kLargestAmount, 99999999999.99);
+  EXPECT_EQ(kLargestCents, 9999999999999);
+  EXPECT_EQ(AmountLimitRule(), "the figure must be at most 99999999999.99");
+}
+
+// A field's check takes the money limit of the fields up to it only: a balloon beyond it is the
+// balloon field's refusal, not the rate's.
+TEST(RefusalOfFiguresUpTo, TheAmountLimitOfTheFieldsUpToTheOneLeft) {
+  LoanTerms terms = Terms(10000, 12, 5, kEmpty);
+  terms.balloon = 100000000000;
+  EXPECT_FALSE(RefusalOfFiguresUpTo(terms, LoanField::Term));
+  const std::optional<LoanRefusal> refusal = RefusalOfFiguresUpTo(terms, LoanField::Balloon);
+  ASSERT_TRUE(refusal);
+  EXPECT_EQ(refusal->field, LoanField::Balloon);
+  EXPECT_EQ(refusal->message, AmountLimitRule());
 }
 
 // The entry screen's payment field over three known figures: the payment sets the count of

@@ -142,7 +142,7 @@ TEST(ActuarialRate, AReportedRateStandsWithinAnEighthOfAPoint) {
     EXPECT_FLOAT_EQ(SoundApr(0.12f, 100.0 * count, even, 12), 0.12f);
   }
   // Payments worth more than the net amount at 200 percent are shown at the limit.
-  EXPECT_FLOAT_EQ(SoundApr(150, 1000, {{{1, 12, 1000}}}, 12), kAprLimit);
+  EXPECT_FLOAT_EQ(SoundApr(150, 1000, {{{1, 12, 1000}}}, 12), kLargestSolvedRate);
 }
 
 }  // namespace

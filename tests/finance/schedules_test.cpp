@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -97,6 +98,20 @@ TEST(Depreciation, SumOfDigitsAndStraightLine) {
     for (size_t r = 1; r < s.sumOfDigitsTable.size(); ++r) total += s.sumOfDigitsTable[r];
     EXPECT_NEAR(total, c.life > 0 ? c.depreciable : 0, 1e-3);
   }
+}
+
+// The item's rules that the screen and the command line share: a price above 0, and a life of 1
+// to 9999 whole periods (nothing for a life that fits no 16-bit integer).
+TEST(Depreciation, ThePriceAndTheLifeAllowed) {
+  for (const double price : {0.0, -0.01, static_cast<double>(NAN)}) {
+    EXPECT_FALSE(PurchasePriceAllowed(price)) << price;
+  }
+  EXPECT_TRUE(PurchasePriceAllowed(0.01));
+  const std::optional<int16_t> refused[] = {std::nullopt, 0, -1, 10000};
+  for (const std::optional<int16_t> life : refused) EXPECT_FALSE(ItemLifeAllowed(life));
+  EXPECT_TRUE(ItemLifeAllowed(1));
+  EXPECT_TRUE(ItemLifeAllowed(9999));
+  EXPECT_EQ(ItemLifeRule(), "the life must be from 1 to 9999 periods");
 }
 
 TEST(Calendar, MonthsOfPaymentsAndTheirDueDates) {

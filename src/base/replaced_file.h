@@ -1,7 +1,6 @@
-#pragma once
-
 // Replacing a file at once: the new contents go into a temporary of the program's own beside it,
 // which is renamed over it; and the sweep of the temporaries that killed saves left behind.
+#pragma once
 
 #include <chrono>
 #include <string>

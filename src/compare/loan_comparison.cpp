@@ -78,18 +78,8 @@ FieldExit EnterComparisonFigures(Display& display, LoanWorksheet& w, const Entry
 }  // namespace
 
 Next RunLoanComparison(App& app) {
-  app.worksheet.calculationKind = CalculationKind::Comparison;
-  ShowCentered(app, true, 2, app.mainMenuItems[1], app.Color(14));
-  ClearWorkArea(app);
-  switch (
-      ChooseFrequency(app, app.titleLine, app.frequencyNames, app.worksheet, app.frequencySuffix)) {
-    case FieldExit::Quit:
-      return Next::Exit;
-    case FieldExit::Accepted:
-      break;
-    default:
-      return Next::ReturningMainMenu;
-  }
+  if (const std::optional<Next> left = OpenCalculation(app, CalculationKind::Comparison))
+    return *left;
   ClearWorkArea(app);
   DrawEntryScreen(app, app.worksheet, app.frequencySuffix, app.entry);
   app.console.SetNumLock(-1);

@@ -97,18 +97,8 @@ void ClearPrompts(EntryLayout& layout) {
 }  // namespace
 
 Next RunDepreciation(App& app) {
-  app.worksheet.calculationKind = CalculationKind::Depreciation;
-  ShowCentered(app, true, 2, app.mainMenuItems[2], app.Color(14));
-  ClearWorkArea(app);
-  switch (
-      ChooseFrequency(app, app.titleLine, app.frequencyNames, app.worksheet, app.frequencySuffix)) {
-    case FieldExit::Quit:
-      return Next::Exit;
-    case FieldExit::Accepted:
-      break;
-    default:
-      return Next::ReturningMainMenu;
-  }
+  if (const std::optional<Next> left = OpenCalculation(app, CalculationKind::Depreciation))
+    return *left;
   ClearWorkArea(app);
   DrawDepreciationScreen(app, app.worksheet, app.frequencySuffix, app.entry);
 

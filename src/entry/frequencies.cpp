@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "app/app.h"
 #include "ui/display.h"
 #include "ui/screen_helpers.h"
 
@@ -53,6 +54,22 @@ FieldExit ChooseFrequency(Display& display, const std::string& titleLine,
                      frequencyNames, w.frequencyIndex);
   if (exit == FieldExit::Accepted) ApplyFrequency(w, w.frequencyIndex);
   return exit;
+}
+
+std::optional<Next> OpenCalculation(App& app, CalculationKind kind) {
+  app.worksheet.calculationKind = kind;
+  const auto menuLine = static_cast<size_t>(static_cast<int>(kind) - 1);
+  ShowCentered(app, true, 2, app.mainMenuItems[menuLine], app.Color(14));
+  ClearWorkArea(app);
+  switch (
+      ChooseFrequency(app, app.titleLine, app.frequencyNames, app.worksheet, app.frequencySuffix)) {
+    case FieldExit::Accepted:
+      return std::nullopt;
+    case FieldExit::Quit:
+      return Next::Exit;
+    default:
+      return Next::ReturningMainMenu;
+  }
 }
 
 }  // namespace qm

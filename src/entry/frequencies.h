@@ -5,12 +5,16 @@
 #include <span>
 #include <string>
 
+#include <optional>
+
+#include "app/next.h"
 #include "app/worksheet.h"
 #include "finance/frequency.h"
 #include "ui/selection_list.h"
 
 namespace qm {
 
+struct App;
 struct Display;
 
 // Sets w's frequency name, periods per year and period words from row index.
@@ -23,5 +27,9 @@ ListLayout FrequencyList(Display& display, CalculationKind kind, std::string& fr
 FieldExit ChooseFrequency(Display& display, const std::string& titleLine,
                           std::span<const std::string> frequencyNames, LoanWorksheet& w,
                           std::string& frequencySuffix);
+// Opens a calculation of the kind: its main-menu line as the heading of row 2, the work area
+// cleared and its frequency chosen. Nothing when a frequency was chosen; otherwise where to go:
+// the exit on a quit, the returning main menu on Esc.
+std::optional<Next> OpenCalculation(App& app, CalculationKind kind);
 
 }  // namespace qm

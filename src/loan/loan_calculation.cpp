@@ -9,18 +9,8 @@
 namespace qm {
 
 Next StartSpecificLoan(App& app) {
-  app.worksheet.calculationKind = CalculationKind::SpecificLoan;
-  ShowCentered(app, true, 2, app.mainMenuItems[0], app.Color(14));
-  ClearWorkArea(app);
-  switch (
-      ChooseFrequency(app, app.titleLine, app.frequencyNames, app.worksheet, app.frequencySuffix)) {
-    case FieldExit::Quit:
-      return Next::Exit;
-    case FieldExit::Accepted:
-      break;
-    default:
-      return Next::ReturningMainMenu;
-  }
+  if (const std::optional<Next> left = OpenCalculation(app, CalculationKind::SpecificLoan))
+    return *left;
   app.console.SetNumLock(-1);
   ClearWorkArea(app);
   DrawEntryScreen(app, app.worksheet, app.frequencySuffix, app.entry);

@@ -71,7 +71,9 @@ Result<CalendarDate> ReadDate(std::string_view text) {
     }
     date = {value(parts[2]), value(parts[0]), value(parts[1])};
   }
-  if (date.year < 1) return Failure{"not a real day: the years run from 1 to 9999"};
+  if (date.year < 1 || date.year > kLastYear) {
+    return Failure{"not a real day: the years run from 1 to " + std::to_string(kLastYear)};
+  }
   if (date.month < 1 || date.month > 12) {
     return Failure{"not a real day: there is no month " + std::to_string(date.month)};
   }

@@ -36,11 +36,14 @@ std::string DateText(const CalendarDate& date);
 // digits (0 for one that does not fit 16 bits); nothing for a text shorter than ten characters.
 std::optional<CalendarDate> ReadDisplayDate(std::string_view shown);
 
+// The last year a date can have: dates are entered, shown and printed with four-digit years.
+inline constexpr int kLastYear = 9999;
+
 // A date as people and spreadsheets write it: the month first, as MM-DD-YYYY, M/D/YYYY or
 // MM/DD/YYYY, or the year first, as YYYY-MM-DD or YYYY/MM/DD. It must be a real day of the
 // calendar the screen's date field keeps (February has 29 days in a year whose last two digits
-// divide by 4), in a year from 1 to 9999. The failure says whether the text is in none of these
-// forms ("not a date in a known form") or is one that names no day ("not a real day").
+// divide by 4), in a year from 1 to kLastYear. The failure says whether the text is in none of
+// these forms ("not a date in a known form") or is one that names no day ("not a real day").
 Result<CalendarDate> ReadDate(std::string_view text);
 
 }  // namespace qm

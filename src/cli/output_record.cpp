@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "calendar/dates.h"
 #include "cli/command_output.h"
 
 namespace qm {
@@ -10,7 +11,7 @@ namespace qm {
 namespace {
 
 void AppendIsoDate(std::string& out, const CalendarDate& date) {
-  if (date.year < 0 || date.year > 9999 || date.month < 0 || date.month > 99 || date.day < 0 ||
+  if (date.year < 0 || date.year > kLastYear || date.month < 0 || date.month > 99 || date.day < 0 ||
       date.day > 99) {
     char text[48];
     const int length =

@@ -16,9 +16,8 @@ struct CalendarMonth {
 };
 CalendarMonth MonthOfPayment(int startMonth, int startYear, int payment);
 
-// The last year a due date can fall in: dates are entered, shown and printed with four-digit
-// years.
-inline constexpr int kLastDueYear = 9999;
+// The last year a due date can fall in: the last a date can have.
+inline constexpr int kLastDueYear = kLastYear;
 // Whether the last of paymentCount monthly payments, the first due in startMonth of startYear,
 // falls within kLastDueYear.
 bool DueDatesFit(int startMonth, int startYear, int paymentCount);

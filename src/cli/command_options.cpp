@@ -157,7 +157,7 @@ std::optional<Failure> SetOption(CommandOptions& options, const CommandOption& o
       break;
     case OptionValue::Frequency: {
       const std::optional<Frequency> frequency = FrequencyNamed(value);
-      if (!frequency) return Failure{OptionError(shown, value, kFrequencyRule)};
+      if (!frequency) return Failure{OptionError(shown, value, FrequencyRule())};
       options.frequency = *frequency;
       break;
     }
@@ -225,6 +225,15 @@ std::optional<Frequency> FrequencyNamed(std::string_view name) {
 
 std::string_view FrequencyOptionName(Frequency frequency) {
   return kFrequencyOptionNames[static_cast<size_t>(frequency)].View();
+}
+
+std::string FrequencyRule() {
+  std::string rule = "the frequency is ";
+  for (size_t i = 0; i < kFrequencyOptionNames.size(); ++i) {
+    if (i > 0) rule += i + 1 == kFrequencyOptionNames.size() ? " or " : ", ";
+    rule += kFrequencyOptionNames[i].View();
+  }
+  return rule;
 }
 
 std::optional<GivenFigure> ReadFigure(std::string_view text, FigureUnit unit) {
@@ -427,8 +436,7 @@ Result<CommandOptions> ParseCommandOptions(CommandKind kind,
           OptionError("--from", file, "it holds " + option + ", which is no loan's term")};
     }
     if (isGiven(name)) continue;
-    if (known->value == OptionValue::Date && frequency &&
-        !FrequencyInfo(*frequency).hasDueDates) {
+    if (known->value == OptionValue::Date && frequency && !FrequencyInfo(*frequency).hasDueDates) {
       // Only monthly payments have due dates: the loan is reopened without the file's.
       notices += "quillmaster: " +
                  OptionError("--from", file,

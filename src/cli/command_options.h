@@ -458,7 +458,7 @@ inline constexpr std::string_view kNotANumber = "not a number";
 std::string OptionError(std::string_view option, std::string_view value, std::string_view rule);
 
 // The rule of a frequency that is not one.
-inline constexpr std::string_view kFrequencyRule =
-    "the frequency is monthly, weekly, bi-weekly, semi-monthly or yearly";
+// Written from the frequency table: "the frequency is monthly, weekly, ... or yearly".
+std::string FrequencyRule();
 
 }  // namespace qm

@@ -34,6 +34,16 @@ static_assert(std::ranges::all_of(kPaymentFrequencies, [](const PaymentFrequency
   return f.name.size() <= LoweredName{}.text.size();
 }));
 
+// Names in a sentence: "a, b or c".
+std::string ListedWithOr(const std::vector<std::string_view>& names) {
+  std::string listed;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) listed += i + 1 == names.size() ? " or " : ", ";
+    listed += names[i];
+  }
+  return listed;
+}
+
 constexpr std::array<LoweredName, kPaymentFrequencies.size()> kFrequencyOptionNames = [] {
   std::array<LoweredName, kPaymentFrequencies.size()> names{};
   for (size_t i = 0; i < names.size(); ++i) {
@@ -179,23 +189,24 @@ std::optional<Failure> SetOption(CommandOptions& options, const CommandOption& o
       options.*option.whole = whole;
       break;
     }
-    case OptionValue::Format:
-      if (value == "text") {
-        options.format = OutputFormat::Text;
-      } else if (value == "csv") {
-        options.format = OutputFormat::Csv;
-      } else if (value == "json") {
-        options.format = OutputFormat::Json;
-      } else if (value == "html" && options.kind == CommandKind::Loan) {
-        options.format = OutputFormat::Html;
-      } else {
-        return Failure{OptionError(shown, value,
-                                   options.kind == CommandKind::Loan
-                                       ? "the format is text, csv, json or html"
-                                       : "the format is text, csv or json")};
+    case OptionValue::Format: {
+      // The formats the command writes, and the rule that names them.
+      std::vector<std::string_view> names;
+      bool found = false;
+      for (const OutputFormatName& f : kOutputFormats) {
+        if (!CommandWrites(options.kind, f.format)) continue;
+        names.push_back(f.name);
+        if (value == f.name) {
+          options.format = f.format;
+          found = true;
+        }
+      }
+      if (!found) {
+        return Failure{OptionError(shown, value, "the format is " + ListedWithOr(names))};
       }
       options.formatGiven = true;
       break;
+    }
     case OptionValue::Text:
       options.*option.text = std::string(value);
       break;
@@ -228,12 +239,9 @@ std::string_view FrequencyOptionName(Frequency frequency) {
 }
 
 std::string FrequencyRule() {
-  std::string rule = "the frequency is ";
-  for (size_t i = 0; i < kFrequencyOptionNames.size(); ++i) {
-    if (i > 0) rule += i + 1 == kFrequencyOptionNames.size() ? " or " : ", ";
-    rule += kFrequencyOptionNames[i].View();
-  }
-  return rule;
+  std::vector<std::string_view> names;
+  for (const LoweredName& name : kFrequencyOptionNames) names.push_back(name.View());
+  return "the frequency is " + ListedWithOr(names);
 }
 
 std::optional<GivenFigure> ReadFigure(std::string_view text, FigureUnit unit) {

@@ -20,6 +20,22 @@ namespace qm {
 enum class CommandKind { Loan, Depreciation, Compare };
 enum class OutputFormat { Text, Csv, Json, Html };
 
+// The output formats by their option names, in the order the rule names them; only the loan
+// writes HTML (a client's quote).
+struct OutputFormatName {
+  OutputFormat format;
+  std::string_view name;
+};
+inline constexpr std::array<OutputFormatName, 4> kOutputFormats = {{
+    {OutputFormat::Text, "text"},
+    {OutputFormat::Csv, "csv"},
+    {OutputFormat::Json, "json"},
+    {OutputFormat::Html, "html"},
+}};
+constexpr bool CommandWrites(CommandKind kind, OutputFormat format) {
+  return format != OutputFormat::Html || kind == CommandKind::Loan;
+}
+
 // A figure as given: the text, the number it writes without a sign of money or percent and
 // without grouping commas ("-10000.50"), and the value the entry field reads from that number.
 struct GivenFigure {

@@ -45,23 +45,27 @@ int CalendarYearOfPayment(const CalendarDate& today, int periodsPerYear, int pay
     return static_cast<int>(chr::year_month_day(date).year());
   };
   const auto floorDivide = [](int a, int b) { return a / b - (a % b != 0 && a < 0 ? 1 : 0); };
-  switch (periodsPerYear) {
-    case 1:
+  const PaymentFrequency& f = FrequencyOfPeriods(periodsPerYear);
+  if (f.periodsPerYear != periodsPerYear) {
+    // A count no frequency has: its periods' average length.
+    if (periodsPerYear <= 0) return today.year;
+    return stepDays(std::lround(365.25 * payment / periodsPerYear));
+  }
+  switch (f.frequency) {
+    case Frequency::Yearly:
       return today.year + payment;
-    case 12:
+    case Frequency::Monthly:
       return today.year + floorDivide(today.month - 1 + payment, 12);
-    case 24: {
+    case Frequency::SemiMonthly: {
       const int half = (today.month - 1) * 2 + (today.day > 15 ? 1 : 0);
       return today.year + floorDivide(half + payment, 24);
     }
-    case 26:
+    case Frequency::BiWeekly:
       return stepDays(14L * payment);
-    case 52:
+    case Frequency::Weekly:
       return stepDays(7L * payment);
-    default:
-      if (periodsPerYear <= 0) return today.year;
-      return stepDays(std::lround(365.25 * payment / periodsPerYear));
   }
+  return today.year;
 }
 
 PaymentDate DateOfPayment(const LoanCalendar& calendar, int payment) {

@@ -154,8 +154,8 @@ void PrintErr(std::string_view text) {
 // A failure's message on standard error and its status; a usage error or bad input ends with the
 // hint to the help.
 int Fail(const Failure& failure, std::optional<CommandKind> kind) {
-  const bool hinted = failure.kind == FailureKind::Usage || failure.kind == FailureKind::BadFigures;
-  PrintErr("quillmaster: " + failure.reason + "\n" + (hinted ? HelpHint(kind) : std::string()));
+  PrintErr("quillmaster: " + failure.reason + "\n" +
+           (HintsAtTheHelp(failure.kind) ? HelpHint(kind) : std::string()));
   return ExitStatus(failure.kind);
 }
 
@@ -283,7 +283,7 @@ int RunCommandWords(CommandKind kind, const std::vector<std::string>& arguments)
   if (parsed->none) return Refuse(CommandWithoutOptions(kind), kind);
   if (parsed->batch) return RunBatchCommand(*parsed);
   const CommandOutcome outcome = RunCommand(kind, arguments, "", Today());
-  if (outcome.status == ExitStatus(FailureKind::BadFigures)) {
+  if (outcome.failure && HintsAtTheHelp(*outcome.failure)) {
     PrintErr(outcome.err + HelpHint(kind));
     return outcome.status;
   }
@@ -374,10 +374,12 @@ CommandOutcome RunLoanBatch(std::string_view input, const BatchSettings& setting
   switch (result.end) {
     case BatchResult::End::BadInput:
       outcome.status = ExitStatus(FailureKind::BadFigures);
+      outcome.failure = FailureKind::BadFigures;
       outcome.err = "quillmaster: --batch: " + result.message + "\n";
       return outcome;
     case BatchResult::End::OutOfMemory:
       outcome.status = ExitStatus(FailureKind::OutputFailed);
+      outcome.failure = FailureKind::OutputFailed;
       outcome.err = "quillmaster: --batch: out of memory\n";
       return outcome;
     default:
@@ -385,7 +387,8 @@ CommandOutcome RunLoanBatch(std::string_view input, const BatchSettings& setting
   }
   outcome.out = std::move(sink.text);
   outcome.err = WrittenText(result);
-  outcome.status = result.refused > 0 ? ExitStatus(FailureKind::RefusedRows) : kDoneStatus;
+  if (result.refused > 0) outcome.failure = FailureKind::RefusedRows;
+  outcome.status = outcome.failure ? ExitStatus(*outcome.failure) : kDoneStatus;
   return outcome;
 }
 
@@ -393,8 +396,10 @@ CommandOutcome RunCommand(CommandKind kind, const std::vector<std::string>& opti
                           std::string_view input, const CalendarDate& today) {
   Result<CommandOptions> parsed = ParseCommandOptions(kind, options);
   if (!parsed) {
-    return CommandOutcome{
-        ExitStatus(parsed.error().kind), {}, "quillmaster: " + parsed.error().reason + "\n"};
+    return CommandOutcome{ExitStatus(parsed.error().kind),
+                          {},
+                          "quillmaster: " + parsed.error().reason + "\n",
+                          parsed.error().kind};
   }
   switch (kind) {
     case CommandKind::Loan:
@@ -412,7 +417,8 @@ CommandOutcome RunCommand(CommandKind kind, const std::vector<std::string>& opti
     case CommandKind::Compare:
       return RunCompare(*parsed);
   }
-  return CommandOutcome{ExitStatus(FailureKind::Usage), {}, "quillmaster: unknown command\n"};
+  return CommandOutcome{
+      ExitStatus(FailureKind::Usage), {}, "quillmaster: unknown command\n", FailureKind::Usage};
 }
 
 std::optional<int> RunCommandLine(const std::vector<std::string>& arguments,

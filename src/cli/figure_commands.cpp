@@ -24,7 +24,10 @@ namespace qm {
 namespace {
 
 CommandOutcome Refused(const std::string& message) {
-  return CommandOutcome{ExitStatus(FailureKind::BadFigures), {}, "quillmaster: " + message + "\n"};
+  return CommandOutcome{ExitStatus(FailureKind::BadFigures),
+                        {},
+                        "quillmaster: " + message + "\n",
+                        FailureKind::BadFigures};
 }
 
 std::string Figure(const std::optional<GivenFigure>& figure) {

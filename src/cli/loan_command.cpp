@@ -273,6 +273,7 @@ CommandOutcome RunLoan(const CommandOptions& options, const CalendarDate& today)
   outcome.err = options.notices;
   auto refuse = [&](const Failure& failure) {
     outcome.status = ExitStatus(failure.kind);
+    outcome.failure = failure.kind;
     outcome.out.clear();
     outcome.err += "quillmaster: " + failure.reason + "\n";
     return outcome;

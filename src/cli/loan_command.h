@@ -21,6 +21,7 @@ struct CommandOutcome {
   int status = 0;
   std::string out;
   std::string err;
+  std::optional<FailureKind> failure;  // what went wrong, when something did
 };
 
 // The loan the options give, solved as the entry screen solves it, a rate of 0 being an

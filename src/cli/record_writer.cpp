@@ -11,6 +11,40 @@ std::array<OutputField, 1> FirstPaymentFields(const std::optional<CalendarDate>&
   return {{{"first_payment", date ? FieldValue::Date(*date) : FieldValue()}}};
 }
 
+// The field lists of a CSV record's columns in their order, each written by write and
+// separated by commas: the header and a refused row's empty cells walk the same columns.
+template <class Write>
+void EachFieldList(const RecordLayout& layout, std::string& out, Write write) {
+  bool first = true;
+  auto list = [&](std::span<const OutputField> fields) {
+    if (!first) out += ',';
+    first = false;
+    write(fields);
+  };
+  switch (layout.rows) {
+    case RecordRows::Summary:
+      list(SummaryFields(SolvedLoan{}));
+      list(FirstPaymentFields(std::nullopt));
+      if (layout.extras) list(ExtrasSummaryFields(LoanWithExtras{}));
+      break;
+    case RecordRows::Schedule:
+      list(ScheduleRowFields(ExportedRow{}, std::nullopt));
+      break;
+    case RecordRows::ExtrasSchedule:
+      list(ExtraScheduleRowFields(0, ExtraPaymentRow{}, std::nullopt));
+      break;
+    case RecordRows::Payoff:
+      list(PayoffRowFields(0, 0.0f));
+      break;
+    case RecordRows::Depreciation:
+      list(DepreciationRowFields(0, 0.0, 0.0));
+      break;
+    case RecordRows::GridCells:
+      list(GridCellFields(0.0f, 0.0, 0.0));
+      break;
+  }
+}
+
 // One table: a header, then a row per record, each led by the lead columns and closed by the
 // error column when the layout has them.
 class CsvRecordWriter : public RecordWriter {
@@ -19,32 +53,8 @@ class CsvRecordWriter : public RecordWriter {
 
   void Begin(std::string& out) override {
     Lead(out, layout_.lead, true);
-    switch (layout_.rows) {
-      case RecordRows::Summary:
-        AppendCsvHeader(out, SummaryFields(SolvedLoan{}));
-        out += ',';
-        AppendCsvHeader(out, FirstPaymentFields(std::nullopt));
-        if (layout_.extras) {
-          out += ',';
-          AppendCsvHeader(out, ExtrasSummaryFields(LoanWithExtras{}));
-        }
-        break;
-      case RecordRows::Schedule:
-        AppendCsvHeader(out, ScheduleRowFields(ExportedRow{}, std::nullopt));
-        break;
-      case RecordRows::ExtrasSchedule:
-        AppendCsvHeader(out, ExtraScheduleRowFields(0, ExtraPaymentRow{}, std::nullopt));
-        break;
-      case RecordRows::Payoff:
-        AppendCsvHeader(out, PayoffRowFields(0, 0.0f));
-        break;
-      case RecordRows::Depreciation:
-        AppendCsvHeader(out, DepreciationRowFields(0, 0.0, 0.0));
-        break;
-      case RecordRows::GridCells:
-        AppendCsvHeader(out, GridCellFields(0.0f, 0.0, 0.0));
-        break;
-    }
+    EachFieldList(layout_, out,
+                  [&](std::span<const OutputField> fields) { AppendCsvHeader(out, fields); });
     if (layout_.errorColumn) out.append(",").append(kErrorField);
     out += kCsvLineEnd;
   }
@@ -83,32 +93,8 @@ class CsvRecordWriter : public RecordWriter {
   void Refusal(std::string& out, std::span<const OutputField> lead,
                std::string_view reason) override {
     Lead(out, lead, false);
-    switch (layout_.rows) {
-      case RecordRows::Summary:
-        AppendCsvEmptyRow(out, SummaryFields(SolvedLoan{}));
-        out += ',';
-        AppendCsvEmptyRow(out, FirstPaymentFields(std::nullopt));
-        if (layout_.extras) {
-          out += ',';
-          AppendCsvEmptyRow(out, ExtrasSummaryFields(LoanWithExtras{}));
-        }
-        break;
-      case RecordRows::Schedule:
-        AppendCsvEmptyRow(out, ScheduleRowFields(ExportedRow{}, std::nullopt));
-        break;
-      case RecordRows::ExtrasSchedule:
-        AppendCsvEmptyRow(out, ExtraScheduleRowFields(0, ExtraPaymentRow{}, std::nullopt));
-        break;
-      case RecordRows::Payoff:
-        AppendCsvEmptyRow(out, PayoffRowFields(0, 0.0f));
-        break;
-      case RecordRows::Depreciation:
-        AppendCsvEmptyRow(out, DepreciationRowFields(0, 0.0, 0.0));
-        break;
-      case RecordRows::GridCells:
-        AppendCsvEmptyRow(out, GridCellFields(0.0f, 0.0, 0.0));
-        break;
-    }
+    EachFieldList(layout_, out,
+                  [&](std::span<const OutputField> fields) { AppendCsvEmptyRow(out, fields); });
     const OutputField error[] = {{kErrorField, FieldValue::Text(reason)}};
     out += ',';
     AppendCsvRow(out, error);

@@ -281,10 +281,10 @@ void CheckLoan(const SolvedLoan& loan, Long rate, int typedCount, Worst& worst) 
   }
 
   // The APR is the model's to the hundredth, but where the model lies within a hair of a half
-  // hundredth, which either side may round to.
+  // hundredth, which either side may round to; at 200 or more either way, the limit and "over".
   const Long apr = ModelApr(loan);
-  if (apr >= 199.995L) {
-    EXPECT_EQ(loan.summary.aprPercent, 200.0f);
+  if (std::fabs(apr) >= 199.995L) {
+    EXPECT_EQ(loan.summary.aprPercent, apr > 0 ? 200.0f : -200.0f);
     EXPECT_TRUE(loan.summary.aprOver);
   } else {
     const Long hundredths = apr * 100;
@@ -524,6 +524,7 @@ TEST(SoundFigures, EverySolvedLoanRepaysAtItsRateWithASoundApr) {
   RuleTally tally;
   int solved = 0;
   int noteRates = 0;
+  int negativeAprs = 0;
   // Solves the terms; a payment refused is typed again as the minimum offered.
   auto solve = [&](LoanTerms& terms) {
     auto result = SolveLoan(terms);
@@ -553,7 +554,11 @@ TEST(SoundFigures, EverySolvedLoanRepaysAtItsRateWithASoundApr) {
     LoanTerms terms = Terms(frequency, amount, rate, years, kEmpty);
     if (chance(0.3)) terms.points = cents(uniform(0, 5));
     if (chance(0.3)) terms.fees = std::nearbyint(uniform(0, 1000));
-    if (chance(0.2)) terms.balloon = cents(amount * uniform(0, 0.6));
+    // A rebate: fees below 0, past the interest of some, whose APR is then negative.
+    if (chance(0.08)) terms.fees = -std::nearbyint(amount * uniform(0, 0.5));
+    // Within what a rebate leaves financed.
+    const double financed = amount + std::min(0.0, terms.fees.value_or(0));
+    if (chance(0.2)) terms.balloon = cents(financed * uniform(0, 0.6));
 
     // A term the entry rounds to another count is left out.
     if (PaymentCountOfTerm(static_cast<int16_t>(perYear), static_cast<float>(years)) != count) {
@@ -570,6 +575,7 @@ TEST(SoundFigures, EverySolvedLoanRepaysAtItsRateWithASoundApr) {
     {
       SCOPED_TRACE("payment computed");
       CheckLoan(*computed, nominal, count, worst);
+      if (computed->summary.aprPercent < 0) ++negativeAprs;
       // Nothing financed besides the net amount: the APR is the note rate, wherever the rows'
       // interest rounded to the cent (worth at most half a cent a payment at that rate) cannot
       // move the payments' rate by half a hundredth.
@@ -637,10 +643,12 @@ TEST(SoundFigures, EverySolvedLoanRepaysAtItsRateWithASoundApr) {
   }
   EXPECT_GT(solved, kLoans * 2);
   EXPECT_GT(noteRates, kLoans / 4);
+  EXPECT_GT(negativeAprs, 0);
   std::cout << solved << " loans solved, " << noteRates
-            << " of them without fees showing their note rate; worst APR difference "
-            << worst.aprDifference << "; final payments from " << worst.lowestFinal << " to "
-            << worst.highestFinal << " payments\n";
+            << " of them without fees showing their note rate, " << negativeAprs
+            << " with a negative APR; worst APR difference " << worst.aprDifference
+            << "; final payments from " << worst.lowestFinal << " to " << worst.highestFinal
+            << " payments\n";
   std::cout << "rules broken over " << tally.loans << " loans (" << tally.rateSolves
             << " rate solves, " << tally.earlyEnds << " of them ending early, " << tally.bounds
             << " bounds offered, " << tally.grids << " comparison grids): principal not above 0 "

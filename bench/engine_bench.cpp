@@ -59,8 +59,8 @@ void BM_SolveLoanRate60(benchmark::State& state) {
 }
 BENCHMARK(BM_SolveLoanRate60)->Unit(benchmark::kMicrosecond);
 
-// The summary alone, on a schedule built once: the closing payment, the list of payments, the
-// rate search and the actuarial rate of the payments.
+// The summary alone, on a schedule built once: the closing payment, the list of payments and
+// the actuarial rate of the payments.
 void AprOfOne(benchmark::State& state, const qm::LoanTerms& terms) {
   const qm::SolvedLoan loan = *qm::SolveLoan(terms);
   for (auto _ : state) {
@@ -69,14 +69,14 @@ void AprOfOne(benchmark::State& state, const qm::LoanTerms& terms) {
   }
 }
 
-// The searched rate is within the tolerance: the actuarial rate is only bracketed.
+// Without fees the APR rounds to the rate the schedule runs at: the actuarial rate is only
+// bracketed.
 void BM_AprOfLoan360(benchmark::State& state) {
   AprOfOne(state, Terms(200000, 6.5, 30, std::nullopt));
 }
 BENCHMARK(BM_AprOfLoan360);
 
-// A balloon with points and fees reports its nominal rate, a point below the actuarial rate:
-// the actuarial rate is solved.
+// A balloon with points and fees, its APR a point above its rate: the actuarial rate is solved.
 void BM_AprOfLoanBalloonWithFees60(benchmark::State& state) {
   qm::LoanTerms terms = Terms(50000, 8, 5, std::nullopt);
   terms.points = 2;

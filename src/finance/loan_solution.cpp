@@ -27,11 +27,10 @@ struct SolvedRate {
   double periodicRateFraction = 0;
 };
 
-// The APR of a loan whose schedule is built: the searched rate, and the APR shown.
+// The APR of a loan whose schedule is built, and whether it is at kLargestSolvedRate either way.
 struct LoanApr {
-  double searchRatePercent = 0;
   float aprPercent = 0;
-  bool over = false;  // at kLargestSolvedRate, either way
+  bool over = false;
 };
 
 // How the payments of a built schedule close: a balloon still owing after the last payment, or
@@ -413,18 +412,14 @@ ScheduledPayments PaymentsClosingWith(const ClosingPayment& closing, const Solve
   return payments;
 }
 
-// The searched rate on the net amount, and the APR shown: the searched rate (the nominal rate
-// with a balloon) where it is within 1/8 of a percentage point of the actuarial rate of the
-// payments; otherwise that rate.
+// The APR shown: the actuarial rate of the scheduled payments on the net amount, to the
+// hundredth. The rate the schedule runs at is tried first: with nothing financed besides the net
+// amount, the APR nearly always rounds to it.
 LoanApr AprOf(const SolvedLoan& loan, const ScheduledPayments& payments) {
   LoanApr apr;
-  apr.searchRatePercent = SearchAnnualRate(
-      {static_cast<float>(loan.netAmount), loan.paymentCount, loan.periodsPerYear, loan.payment});
-  apr.aprPercent =
-      SoundApr(ReportedApr(apr.searchRatePercent, loan.balloonPayment, loan.annualRatePercent),
-               loan.netAmount, payments, loan.periodsPerYear);
-  // Nothing charged on nothing but the net amount (a loan at 0 % without fees): an APR of 0,
-  // not the search's reading of its rounded even shares.
+  apr.aprPercent = AprToHundredth(loan.netAmount, payments, loan.periodsPerYear,
+                                  loan.periodicRateFraction * loan.periodsPerYear * 100);
+  // Nothing charged on nothing but the net amount (a loan at 0 % without fees): an APR of 0.
   if (loan.schedule.financeCharges == 0 && loan.netAmount == loan.amountFinanced) {
     apr.aprPercent = 0;
   }
@@ -436,7 +431,6 @@ LoanSummaryFigures SummaryOf(const SolvedLoan& loan, const ClosingPayment& closi
                              const ScheduledPayments& payments) {
   LoanSummaryFigures s;
   const LoanApr apr = AprOf(loan, payments);
-  s.searchRatePercent = apr.searchRatePercent;
   s.aprPercent = apr.aprPercent;
   s.aprOver = apr.over;
   s.financeCharges = loan.schedule.financeCharges;

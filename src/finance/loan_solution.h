@@ -42,15 +42,13 @@ struct LoanRefusal {
 std::string MinimumPaymentRule(std::string_view payment);
 std::string MaximumPaymentRule(std::string_view payment);
 
-// What the summary shows of a loan whose schedule is built: the totals, the APR on the net amount
-// (the searched rate, the nominal rate with a balloon, where it is within 1/8 of a percentage
-// point of the actuarial rate of the loan's payments; otherwise that rate), the count of equal
+// What the summary shows of a loan whose schedule is built: the totals, the APR (the actuarial
+// rate of the loan's scheduled payments on the net amount, to the hundredth), the count of equal
 // payments and the last payment (the final payment, absorbing what the rounded schedule leaves
 // owing or repaying what is left; or the balloon due, when the payments leave one).
 struct LoanSummaryFigures {
   double financeCharges = 0;
   double totalOfPayments = 0;
-  double searchRatePercent = 0;  // the rate search on the net amount
   float aprPercent = 0;
   bool aprOver =
       false;  // at kLargestSolvedRate (or below its negative, for a rebate past the interest)
@@ -116,7 +114,7 @@ struct SolvedLoan {
   // A payment was typed with all three figures known and the computed one differs from it.
   bool actualPaymentDiffers = false;
   AmortizationSchedule schedule;
-  ScheduledPayments payments;  // those of the schedule, whose actuarial rate the APR is held to
+  ScheduledPayments payments;  // those of the schedule, whose actuarial rate is the APR
   LoanSummaryFigures summary;
   bool operator==(const SolvedLoan&) const = default;
 };

@@ -229,44 +229,32 @@ double ActuarialAnnualRate(double netAmount, double payment, int16_t paymentCoun
                              periodsPerYear);
 }
 
-// A hair inside the tolerance, so that the figure kept meets it however the rate is found.
-constexpr double kTolerance = 0.125 - 1e-6;
+namespace {
 
-float SoundApr(float reportedApr, double netAmount, const ScheduledPayments& payments,
-               int16_t periodsPerYear) {
-  if (!HasActuarialRate(netAmount, payments, periodsPerYear)) {
-    return reportedApr;  // no actuarial rate to hold it to
-  }
-  // The present value falls as the rate rises: the actuarial rate is within the tolerance when
-  // the payments are worth at least the net amount at its lower end and at most at its upper.
+float ClampedHundredth(double ratePercent) {
+  if (ratePercent >= static_cast<double>(kLargestSolvedRate)) return kLargestSolvedRate;
+  if (ratePercent <= -static_cast<double>(kLargestSolvedRate)) return -kLargestSolvedRate;
+  return static_cast<float>(std::nearbyint(ratePercent * 100.0) / 100.0);
+}
+
+}  // namespace
+
+float AprToHundredth(double netAmount, const ScheduledPayments& payments, int16_t periodsPerYear,
+                     double guessPercent) {
+  if (!HasActuarialRate(netAmount, payments, periodsPerYear)) return 0;
+  // The present value falls as the rate rises: the actuarial rate rounds to the guess's hundredth
+  // when the payments are worth at least the net amount half a hundredth below it and at most
+  // half a hundredth above.
   const double perYear = periodsPerYear * 100.0;
-  const double lowest = (static_cast<double>(reportedApr) - kTolerance) / perYear;
-  const double highest = (static_cast<double>(reportedApr) + kTolerance) / perYear;
-  if (lowest > kLowestRatePerPeriod && std::fabs(reportedApr) < kLargestSolvedRate &&
-      ValueAt(lowest, payments) >= netAmount && ValueAt(highest, payments) <= netAmount) {
-    return reportedApr;
+  const double hundredth = std::nearbyint(guessPercent * 100.0) / 100.0;
+  const double lowest = (hundredth - 0.005) / perYear;
+  const double highest = (hundredth + 0.005) / perYear;
+  if (std::isfinite(hundredth) && std::fabs(hundredth) < static_cast<double>(kLargestSolvedRate) &&
+      lowest > kLowestRatePerPeriod && ValueAt(lowest, payments) >= netAmount &&
+      ValueAt(highest, payments) <= netAmount) {
+    return static_cast<float>(hundredth);
   }
-  return SoundApr(reportedApr, ActuarialAnnualRate(netAmount, payments, periodsPerYear));
-}
-
-float SoundApr(float reportedApr, double netAmount, double payment, int16_t paymentCount,
-               double lastPayment, int16_t periodsPerYear) {
-  return SoundApr(reportedApr, netAmount, EqualThenLast(payment, paymentCount, lastPayment),
-                  periodsPerYear);
-}
-
-float SoundApr(float reportedApr, double actuarialRate) {
-  if (std::isnan(actuarialRate) ||
-      std::fabs(static_cast<double>(reportedApr) - actuarialRate) <= kTolerance) {
-    return reportedApr;
-  }
-  if (actuarialRate >= static_cast<double>(kLargestSolvedRate)) return kLargestSolvedRate;
-  if (actuarialRate <= -static_cast<double>(kLargestSolvedRate)) return -kLargestSolvedRate;
-  return static_cast<float>(std::nearbyint(actuarialRate * 100.0) / 100.0);
-}
-
-float ReportedApr(double searchRate, double balloonPayment, float annualRate) {
-  return balloonPayment > 0 ? annualRate : static_cast<float>(searchRate);
+  return ClampedHundredth(ActuarialAnnualRate(netAmount, payments, periodsPerYear));
 }
 
 }  // namespace qm

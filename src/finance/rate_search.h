@@ -1,5 +1,5 @@
-// Annual rates from payments: the rate search, the reported APR and the actuarial rate of a list
-// of payments.
+// Annual rates from payments: the rate search, and the actuarial rate of a list of payments and
+// the APR shown from it.
 #pragma once
 
 #include <cstdint>
@@ -25,10 +25,6 @@ struct RateSearchTerms {
 // when the rounding is not finite.
 double SearchAnnualRate(const RateSearchTerms& terms);
 
-// The APR a loan reports from its searched rate: the nominal annual rate for a loan with a
-// balloon.
-float ReportedApr(double searchRate, double balloonPayment, float annualRate);
-
 // The annual percentage rates from here on are limited by kLargestSolvedRate: a search of several
 // payments ends below it, and "over" is shown at it.
 
@@ -46,16 +42,12 @@ double ActuarialAnnualRate(double netAmount, const ScheduledPayments& payments,
 double ActuarialAnnualRate(double netAmount, double payment, int16_t paymentCount,
                            double lastPayment, int16_t periodsPerYear);
 
-// The APR shown: the reported rate where it is within 1/8 of a percentage point of the actuarial
-// rate (the tolerance of US Regulation Z, Appendix J); otherwise the actuarial rate to the
-// hundredth, sign included, at most kLargestSolvedRate either way. Without an actuarial rate the
-// reported one stands.
-float SoundApr(float reportedApr, double actuarialRate);
-// The same for the payments of ActuarialAnnualRate, which it solves for only where the reported
-// rate is not within the tolerance.
-float SoundApr(float reportedApr, double netAmount, const ScheduledPayments& payments,
-               int16_t periodsPerYear);
-float SoundApr(float reportedApr, double netAmount, double payment, int16_t paymentCount,
-               double lastPayment, int16_t periodsPerYear);
+// The APR shown: the actuarial rate of the payments on the net amount, rounded to the nearest
+// hundredth, sign included, at most kLargestSolvedRate either way; 0 when the payments have no
+// actuarial rate. guessPercent (an annual rate the APR is likely to round to, such as the note
+// rate of a loan with nothing financed besides) is tried first: where the payments' present
+// values at the ends of its hundredth bracket the net amount, it decides without a solve.
+float AprToHundredth(double netAmount, const ScheduledPayments& payments, int16_t periodsPerYear,
+                     double guessPercent);
 
 }  // namespace qm

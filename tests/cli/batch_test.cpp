@@ -28,7 +28,7 @@ const std::string kHeader =
     "final_payment,balloon_payment,first_payment,error\r\n";
 // A loan's figures, then its first payment's date (today unless its row gives one).
 const std::string kLoanFigures =
-    "monthly,payment,10000.00,0.00,10000.00,12.00,0.009999999776482582,3346.76,13346.76,11.99,"
+    "monthly,payment,10000.00,0.00,10000.00,12.00,0.009999999776482582,3346.76,13346.76,12.00,"
     "false,60,222.44,false,59,222.80,,";
 const std::string kLoan = kLoanFigures + "1991-03-07,";
 const std::string kLoanOnFirstApril = kLoanFigures + "1991-04-01,";

@@ -248,7 +248,7 @@ TEST(CommandLine, TextIsTheReportsSummaryAndSchedule) {
             "     Interest rate                   %            12.00\n"
             "     Finance charges                 $         3,346.76\n"
             "     Total of payments               $        13,346.76\n"
-            "     Annual percentage rate (APR)    %            11.99\n"
+            "     Annual percentage rate (APR)    %            12.00\n"
             "     Number of payments                              60\n"
             "     59 payments of                  $           222.44  MONTHLY\n"
             "     Final payment of                $           222.80\n");
@@ -291,7 +291,7 @@ TEST(CommandLine, CsvAndJsonOfALoan) {
             "finance_charges,total_of_payments,apr,apr_over,payment_count,payment,"
             "actual_payment_differs,equal_payments,final_payment,balloon_payment,first_payment\r\n"
             "monthly,payment,10000.00,0.00,10000.00,12.00,0.009999999776482582,3346.76,13346.76,"
-            "11.99,false,60,222.44,false,59,222.80,,1991-03-07\r\n");
+            "12.00,false,60,222.44,false,59,222.80,,1991-03-07\r\n");
 
   // The JSON carries the figures as typed and the rate the schedule runs at in full; its keys
   // are the CSV's names.
@@ -306,7 +306,7 @@ TEST(CommandLine, CsvAndJsonOfALoan) {
       "\"rate\":12,\"years\":5,\"balloon\":null,\"payment\":250},\"solved\":\"payment\","
       "\"net_amount\":10000.00,\"loan_fees\":0.00,\"amount_financed\":10000.00,"
       "\"rate\":12.00,\"periodic_rate\":0.009999999776482582,\"finance_charges\":3346.76,"
-      "\"total_of_payments\":13346.76,\"apr\":11.99,\"apr_over\":false,\"payment_count\":60,"
+      "\"total_of_payments\":13346.76,\"apr\":12.00,\"apr_over\":false,\"payment_count\":60,"
       "\"payment\":222.44,\"actual_payment_differs\":true,\"equal_payments\":59,"
       "\"final_payment\":222.80,\"balloon_payment\":null,\"first_payment\":\"1991-03-07\"}\n");
   const CommandOutcome solvedRate =
@@ -345,7 +345,7 @@ TEST(CommandLine, AZeroRateIsAnInterestFreeLoan) {
        "payment,1000.00,0.00,1000.00,0.00,0,0.00,1000.00,0.00,false,12,83.33,false,11,83.37"},
       // Fees make the APR the actuarial rate of the payments on the net amount.
       {{"--amount", "1200", "--fees", "50", "--rate", "0", "--years", "1"},
-       "payment,1200.00,50.00,1250.00,0.00,0,0.00,1250.00,7.61,false,12,104.17"},
+       "payment,1200.00,50.00,1250.00,0.00,0,0.00,1250.00,7.60,false,12,104.17"},
       {{"--rate", "0", "--years", "1", "--payment", "100"},
        "amount,1200.00,0.00,1200.00,0.00,0,0.00,1200.00,0.00,false,12,100.00"},
       {{"--amount", "1000", "--rate", "0", "--payment", "250"},

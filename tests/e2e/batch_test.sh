@@ -7,7 +7,7 @@ source "$(dirname "$0")/lib.sh"
 
 cd "$WORK"
 # A loan's summary, first due today as no column gives its first payment.
-LOAN="monthly,payment,10000.00,0.00,10000.00,12.00,0.009999999776482582,3346.76,13346.76,11.99,false,60,222.44,false,59,222.80,,$(date +%Y-%m-%d),"
+LOAN="monthly,payment,10000.00,0.00,10000.00,12.00,0.009999999776482582,3346.76,13346.76,12.00,false,60,222.44,false,59,222.80,,$(date +%Y-%m-%d),"
 HEADER="frequency,solved,net_amount,loan_fees,amount_financed,rate,periodic_rate,finance_charges,total_of_payments,apr,apr_over,payment_count,payment,actual_payment_differs,equal_payments,final_payment,balloon_payment,first_payment,error"
 
 # A batch of the given input bytes (printf's format): status in $status, output in $WORK/out

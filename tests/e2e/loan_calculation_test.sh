@@ -27,7 +27,7 @@ check "the report menu" wait_for ' 1\. Display the report'
 
 t send-keys 1
 check "net to borrower" wait_for 'NET TO BORROWER               =         10,000\.00'
-check "the APR" wait_for 'ANNUAL PERCENTAGE RATE \(APR\)  =             11\.99'
+check "the APR" wait_for 'ANNUAL PERCENTAGE RATE \(APR\)  =             12\.00'
 check "the interest rate" wait_for 'INTEREST RATE                 =             12\.00'
 check "the payments" wait_for '59 PAYMENTS OF +=  +222\.44 MONTHLY'
 check "the final payment" wait_for 'FINAL PAYMENT OF +=  +222\.80'

@@ -43,24 +43,30 @@ TEST(SolveLoan, FiguresAsTheScreensGiveThem) {
   balloon.balloon = 4000;
   const Case cases[] = {
       {"the payment", Terms(10000, 12, 5, kEmpty), SolvedFigure::Payment, 10000, 12, 60, 222.44,
-       222.80, 11.99f},
-      {"200 of fees financed", fees, SolvedFigure::Payment, 10200, 12, 60, 226.89, 227.17, 12.87f},
+       222.80, 12.00f},
+      {"200 of fees financed", fees, SolvedFigure::Payment, 10200, 12, 60, 226.89, 227.17, 12.88f},
       {"the amount", Terms(kEmpty, 12, 5, 222.44), SolvedFigure::Amount, 9999.80, 12, 60, 222.44,
        NAN, NAN},
       {"the term", Terms(10000, 12, kEmpty, 222.44), SolvedFigure::Term, 10000, 12, 60, 222.44,
-       222.80, 11.99f},
+       222.80, 12.00f},
       // The least payment whose first principal is a cent: the cent-rounded schedule takes a
       // few more payments than the closed form's 926.
       {"the term at a cent above the interest", Terms(10000, 12, kEmpty, 100.01),
        SolvedFigure::Term, 10000, 12, 932, 100.01, 167.94, NAN},
+      // The rate is the search's; the APR that of the schedule's payments, 11.9991 to the
+      // hundredth.
       {"the rate", Terms(10000, kEmpty, 5, 222.44), SolvedFigure::Rate, 10000, 11.99f, 60, 222.44,
-       NAN, 11.99f},
+       NAN, 12.00f},
+      // 5000 repaid by 24 monthly payments of 230 (the last 230.02): the APR 9.686 to the
+      // hundredth, the rate the search's.
+      {"the rate of 24 payments of 230", Terms(5000, kEmpty, 2, 230), SolvedFigure::Rate, 5000,
+       9.68f, 24, 230, 230.02, 9.69f},
       {"the rate repays the amount financed", points, SolvedFigure::Rate, 10200, 11.13f, 60, 222.44,
        NAN, NAN},
       {"one payment", Terms(10000, kEmpty, 0.0833, 10120), SolvedFigure::Rate, 10000, 14.40f, 1,
        10120, NAN, 14.40f},
-      {"a fee-free balloon reports its rate", balloon, SolvedFigure::Payment, 10000, 9.5, 60, NAN,
-       NAN, 9.5f},
+      {"a fee-free balloon: the APR of its payments and balloon", balloon, SolvedFigure::Payment,
+       10000, 9.5, 60, NAN, NAN, 9.5f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -166,7 +172,7 @@ TEST(SolveLoan, AZeroRateIsUnknownUnlessItIsKnown) {
       {"even shares", Terms(1200, 0, 1, kEmpty), SolvedFigure::Payment, 12, 100, 100, 0},
       {"shares rounded to the cent", Terms(1000, 0, 1, kEmpty), SolvedFigure::Payment, 12, 83.33,
        83.37, 0},
-      {"fees cost the actuarial rate", fees, SolvedFigure::Payment, 12, 104.17, 104.13, 7.61f},
+      {"fees cost the actuarial rate", fees, SolvedFigure::Payment, 12, 104.17, 104.13, 7.60f},
       {"the amount", Terms(kEmpty, 0, 2, 50), SolvedFigure::Amount, 24, 50, 50, 0},
       {"the term", term, SolvedFigure::Term, 3, 300, 400, 0},
   };

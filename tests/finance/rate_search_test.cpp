@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace qm {
 namespace {
@@ -33,13 +34,7 @@ TEST(RateSearch, RatesAsReported) {
     SCOPED_TRACE(c.name);
     const double rate = SearchAnnualRate({c.principal, c.count, c.periodsPerYear, c.payment});
     EXPECT_NEAR(rate, c.searchRatePercent, 1e-5);  // hundredths times the single 0.01
-    EXPECT_FLOAT_EQ(ReportedApr(rate, 0, 12), static_cast<float>(c.searchRatePercent));
   }
-}
-
-TEST(RateSearch, ABalloonReportsTheNominalRate) {
-  const double rate = SearchAnnualRate({10000, 60, 12, 150});
-  EXPECT_FLOAT_EQ(ReportedApr(rate, 4000, 9.5f), 9.5f);
 }
 
 TEST(RateSearch, PaymentsThatRepayLessThanTheLoanGiveANegativeRate) {
@@ -112,37 +107,42 @@ TEST(ActuarialRate, ListsWithoutARateWithin) {
     const double apr = ActuarialAnnualRate(c.netAmount, c.payments, 12);
     if (std::isnan(c.apr)) {
       EXPECT_TRUE(std::isnan(apr)) << apr;
-      EXPECT_FLOAT_EQ(SoundApr(7.5f, c.netAmount, c.payments, 12), 7.5f);
+      EXPECT_FLOAT_EQ(AprToHundredth(c.netAmount, c.payments, 12, 7.5), 0);
     } else {
       EXPECT_EQ(apr, c.apr);
     }
   }
 }
 
-TEST(ActuarialRate, AReportedRateStandsWithinAnEighthOfAPoint) {
-  // Payments with a gap, at 10 percent exactly.
+TEST(ActuarialRate, TheAprIsTheActuarialRateToTheHundredthWhateverTheGuess) {
+  // Payments with a gap and a balloon, at rates either side of a half hundredth.
   const ScheduledPayments payments{{{1, 12, 500}, {25, 24, 500}, {48, 1, 2500}}};
-  const double net = ModelPresentValue(payments, 0.10L / 12);
   struct Case {
-    float reported, shown;
+    long double exact;
+    float shown;
   };
   const Case cases[] = {
-      {10.12f, 10.12f}, {9.88f, 9.88f}, {10.125f, 10}, {9.87f, 10}, {12, 10}, {0, 10},
+      {10, 10},      {10.0049L, 10}, {10.0051L, 10.01f},
+      {9.9951L, 10}, {-6.5L, -6.5f}, {199.99L, 199.99f},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.reported);
-    EXPECT_FLOAT_EQ(SoundApr(c.reported, net, payments, 12), c.shown);
+    const double net = ModelPresentValue(payments, c.exact / 100 / 12);
+    for (const double guess :
+         {static_cast<double>(c.shown), 10.01, 9.99, 12.0, 0.0, -300.0, static_cast<double>(NAN)}) {
+      SCOPED_TRACE(std::to_string(static_cast<double>(c.exact)) + " guessed " +
+                   std::to_string(guess));
+      EXPECT_FLOAT_EQ(AprToHundredth(net, payments, 12, guess), c.shown);
+    }
   }
-  // Payments that repay just the net amount have an APR of 0, which an eighth of a point is not
-  // within: the present value is exact near a rate of 0.
+  // Payments that repay just the net amount: 0, the present value exact near a rate of 0.
   for (const int16_t count : {int16_t{12}, int16_t{2600}}) {
     SCOPED_TRACE(count);
     const ScheduledPayments even{{{1, count, 100}}};
-    EXPECT_FLOAT_EQ(SoundApr(0.125f, 100.0 * count, even, 12), 0);
-    EXPECT_FLOAT_EQ(SoundApr(0.12f, 100.0 * count, even, 12), 0.12f);
+    EXPECT_FLOAT_EQ(AprToHundredth(100.0 * count, even, 12, 0.12), 0);
   }
-  // Payments worth more than the net amount at 200 percent are shown at the limit.
-  EXPECT_FLOAT_EQ(SoundApr(150, 1000, {{{1, 12, 1000}}}, 12), kLargestSolvedRate);
+  // Payments worth more than the net amount at 200 percent, or less at -200, are at the limit.
+  EXPECT_FLOAT_EQ(AprToHundredth(1000, {{{1, 12, 1000}}}, 12, 150), kLargestSolvedRate);
+  EXPECT_FLOAT_EQ(AprToHundredth(1e6, {{{1, 12, 1}}}, 12, 0), -kLargestSolvedRate);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // Loans whose figures the plain methods get wrong, and a property test of every solved loan
 // against a model of the finance in long double: the schedule repays the loan at its rate, a
-// solved rate repays it with the typed payment, the APR is the actuarial rate of the payments
-// within 1/8 of a percentage point, and the rules of sound figures hold, each counted over the
-// loans: every principal above 0, a final payment of at most twice the payment, the rate shown
-// within 0.01 of the schedule's, a solved rate's schedule ending early only where no rate keeps
-// the count, an offered minimum or maximum the edge of the payments taken and passed by the one
-// refused, totals the sums of the rows, and the comparison's cell the loan's payment.
-// Depreciations add up likewise.
+// solved rate repays it with the typed payment, the APR is the actuarial rate of the payments to
+// the hundredth (the note rate without fees, where cent rounding allows), and the rules of sound
+// figures hold, each counted over the loans: every principal above 0, a final payment of at most
+// twice the payment, the rate shown within 0.01 of the schedule's, a solved rate's schedule ending
+// early only where no rate keeps the count, an offered minimum or maximum the edge of the payments
+// taken and passed by the one refused, totals the sums of the rows, and the comparison's cell the
+// loan's payment. Depreciations add up likewise.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -53,10 +53,11 @@ Long PresentValue(Long i, Long payment, int count, Long last) {
   return payment * annuity + last * std::exp(-count * logGrowth);
 }
 
-// The rate per period at which the payments' present value is `amount`, by bisection; the
-// upper bound when even that rate leaves them worth more.
-Long RateOfPayments(Long amount, Long payment, int count, Long last, Long highest) {
-  Long low = 0;
+// The rate per period at which the payments' present value is `amount`, by bisection from
+// `lowest`; the upper bound when even that rate leaves them worth more.
+Long RateOfPayments(Long amount, Long payment, int count, Long last, Long highest,
+                    Long lowest = 0) {
+  Long low = lowest;
   Long high = highest;
   if (PresentValue(high, payment, count, last) >= amount) return high;
   for (int step = 0; step < 100; ++step) {
@@ -73,12 +74,25 @@ Long LastCashFlow(const SolvedLoan& loan) {
   return loan.summary.balloon ? last + loan.payment : last;
 }
 
-// The actuarial APR of the loan's payments on its net amount, in percent.
+// The actuarial APR of the loan's payments on its net amount, in percent: negative for payments
+// that repay less than the net amount.
 Long ModelApr(const SolvedLoan& loan) {
   const Long perYear = loan.periodsPerYear;
   return RateOfPayments(loan.netAmount, loan.payment, loan.paymentCount, LastCashFlow(loan),
-                        Long{4} / perYear) *
+                        Long{4} / perYear, Long{-0.99L}) *
          perYear * 100;
+}
+
+// Whether the cent rounding of a schedule at the rate per period i, at most half a cent a payment
+// in present value, moves the rate of its payments by less than half a hundredth of a percent.
+bool NoteRateHolds(const SolvedLoan& loan, Long i) {
+  const Long step = 1e-9L;
+  const Long last = LastCashFlow(loan);
+  const Long slope = (PresentValue(i - step, loan.payment, loan.paymentCount, last) -
+                      PresentValue(i + step, loan.payment, loan.paymentCount, last)) /
+                     (2 * step);
+  const Long moved = 0.005L * loan.paymentCount / slope * loan.periodsPerYear * 100;
+  return moved < 0.0049L;
 }
 
 struct Worst {
@@ -266,13 +280,22 @@ void CheckLoan(const SolvedLoan& loan, Long rate, int typedCount, Worst& worst) 
     worst.highestFinal = std::max(worst.highestFinal, static_cast<double>(last) / loan.payment);
   }
 
+  // The APR is the model's to the hundredth, but where the model lies within a hair of a half
+  // hundredth, which either side may round to; at 200 or more either way, the limit and "over".
   const Long apr = ModelApr(loan);
-  if (apr >= 200) {
-    EXPECT_EQ(loan.summary.aprPercent, 200.0f);
+  if (std::fabs(apr) >= 199.995L) {
+    EXPECT_EQ(loan.summary.aprPercent, apr > 0 ? 200.0f : -200.0f);
     EXPECT_TRUE(loan.summary.aprOver);
   } else {
+    const Long hundredths = apr * 100;
+    const bool tie = std::fabs(hundredths - std::floor(hundredths) - 0.5L) < 1e-6L;
     const double difference = static_cast<double>(std::fabs(loan.summary.aprPercent - apr));
-    EXPECT_LE(difference, 0.125) << "model APR " << static_cast<double>(apr);
+    if (!tie) {
+      EXPECT_FLOAT_EQ(loan.summary.aprPercent, static_cast<float>(std::nearbyint(hundredths) / 100))
+          << "model APR " << static_cast<double>(apr);
+    }
+    EXPECT_LE(difference, 0.005 + 1e-6) << "model APR " << static_cast<double>(apr);
+    EXPECT_FALSE(loan.summary.aprOver);
     worst.aprDifference = std::max(worst.aprDifference, difference);
   }
 }
@@ -500,6 +523,8 @@ TEST(SoundFigures, EverySolvedLoanRepaysAtItsRateWithASoundApr) {
   Worst worst;
   RuleTally tally;
   int solved = 0;
+  int noteRates = 0;
+  int negativeAprs = 0;
   // Solves the terms; a payment refused is typed again as the minimum offered.
   auto solve = [&](LoanTerms& terms) {
     auto result = SolveLoan(terms);
@@ -529,7 +554,11 @@ TEST(SoundFigures, EverySolvedLoanRepaysAtItsRateWithASoundApr) {
     LoanTerms terms = Terms(frequency, amount, rate, years, kEmpty);
     if (chance(0.3)) terms.points = cents(uniform(0, 5));
     if (chance(0.3)) terms.fees = std::nearbyint(uniform(0, 1000));
-    if (chance(0.2)) terms.balloon = cents(amount * uniform(0, 0.6));
+    // A rebate: fees below 0, past the interest of some, whose APR is then negative.
+    if (chance(0.08)) terms.fees = -std::nearbyint(amount * uniform(0, 0.5));
+    // Within what a rebate leaves financed.
+    const double financed = amount + std::min(0.0, terms.fees.value_or(0));
+    if (chance(0.2)) terms.balloon = cents(financed * uniform(0, 0.6));
 
     // A term the entry rounds to another count is left out.
     if (PaymentCountOfTerm(static_cast<int16_t>(perYear), static_cast<float>(years)) != count) {
@@ -546,6 +575,14 @@ TEST(SoundFigures, EverySolvedLoanRepaysAtItsRateWithASoundApr) {
     {
       SCOPED_TRACE("payment computed");
       CheckLoan(*computed, nominal, count, worst);
+      if (computed->summary.aprPercent < 0) ++negativeAprs;
+      // Nothing financed besides the net amount: the APR is the note rate, wherever the rows'
+      // interest rounded to the cent (worth at most half a cent a payment at that rate) cannot
+      // move the payments' rate by half a hundredth.
+      if (!terms.points && !terms.fees && NoteRateHolds(*computed, nominal)) {
+        ++noteRates;
+        EXPECT_FLOAT_EQ(computed->summary.aprPercent, static_cast<float>(rate)) << Describe(terms);
+      }
     }
     ++solved;
     terms.balloon.reset();
@@ -605,7 +642,11 @@ TEST(SoundFigures, EverySolvedLoanRepaysAtItsRateWithASoundApr) {
     (void)solve(rateTerms);
   }
   EXPECT_GT(solved, kLoans * 2);
-  std::cout << solved << " loans solved; worst APR difference " << worst.aprDifference
+  EXPECT_GT(noteRates, kLoans / 4);
+  EXPECT_GT(negativeAprs, 0);
+  std::cout << solved << " loans solved, " << noteRates
+            << " of them without fees showing their note rate, " << negativeAprs
+            << " with a negative APR; worst APR difference " << worst.aprDifference
             << "; final payments from " << worst.lowestFinal << " to " << worst.highestFinal
             << " payments\n";
   std::cout << "rules broken over " << tally.loans << " loans (" << tally.rateSolves

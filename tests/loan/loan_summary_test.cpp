@@ -97,8 +97,8 @@ TEST(LoanSummary, ShowsEveryFigureOfAPlainLoan) {
   EXPECT_EQ(l.Line(12), "INTEREST RATE                 =             12.00");
   EXPECT_EQ(l.Line(13), "FINANCE CHARGES               =          3,346.76");
   EXPECT_EQ(l.Line(14), "TOTAL OF PAYMENTS             =         13,346.76");
-  // The search ends just below 11.99 and is cut to hundredths: the APR is below the rate.
-  EXPECT_EQ(l.Line(15), "ANNUAL PERCENTAGE RATE (APR)  =             11.99");
+  // The payments' actuarial rate, 11.99999, to the hundredth: the note rate.
+  EXPECT_EQ(l.Line(15), "ANNUAL PERCENTAGE RATE (APR)  =             12.00");
   EXPECT_EQ(l.Line(16), "NUMBER OF PAYMENTS            =                60");
   EXPECT_EQ(l.Line(17, 71), "59 PAYMENTS OF                =            222.44 MONTHLY");
   // The last payment takes up the 0.36 the rounded schedule leaves owing.
@@ -107,7 +107,7 @@ TEST(LoanSummary, ShowsEveryFigureOfAPlainLoan) {
   EXPECT_EQ(l.Screen().At(25, 31).attribute, 15);
 
   EXPECT_DOUBLE_EQ(l.app.loan.summary.totalOfPayments, 13346.76);
-  EXPECT_FLOAT_EQ(l.app.loan.summary.aprPercent, 11.99f);
+  EXPECT_FLOAT_EQ(l.app.loan.summary.aprPercent, 12.00f);
   for (int row = 9; row <= 18; ++row) {
     SCOPED_TRACE(row);
     EXPECT_EQ(l.Screen().At(row, 15).attribute, 11);  // label
@@ -131,7 +131,7 @@ TEST(LoanSummary, FeesOneOffPaymentsBalloonsAndSaturatedRates) {
        "            200.00",
        "         10,200.00",
        "12.00",
-       " 12.87",
+       " 12.88",
        "  60",
        "59 PAYMENTS OF                =            226.89 MONTHLY",
        "FINAL PAYMENT OF              =            227.17"},
@@ -144,13 +144,14 @@ TEST(LoanSummary, FeesOneOffPaymentsBalloonsAndSaturatedRates) {
        "   1",
        "0 PAYMENTS OF                 =         10,120.00 MONTHLY",
        "FINAL PAYMENT OF              =         10,120.00"},
-      // The single 2.675 has the 7 digits 2.675 and shows 2.68; its double digits show 2.67.
-      {"a balloon: the nominal rate twice, every payment equal, the balloon due",
+      // The single 2.675 has the 7 digits 2.675 and shows 2.68; the APR is that of the payments
+      // and the balloon, 2.67493.
+      {"a balloon: the APR of its payments and balloon, every payment equal, the balloon due",
        {10000, 0, 2.675f, 60, 4000},
        "              0.00",
        "         10,000.00",
        " 2.68",
-       "  2.68",
+       "  2.67",
        "  60",
        "60 PAYMENTS OF                =            115.86 MONTHLY",
        "BALLOON PAYMENT DUE           =          4,000.26"},
@@ -249,10 +250,10 @@ TEST(LoanSummary, EnterGoesToTheScheduleEscBackToTheMenu) {
 TEST(LoanSummary, ReadsTheSolvedLoanAndLeavesItAsItIs) {
   SettledLoan l({10000, 200, 12, 60});
   const LoanSummaryFigures before = l.app.loan.summary;
-  EXPECT_FLOAT_EQ(before.aprPercent, 12.87f);
+  EXPECT_FLOAT_EQ(before.aprPercent, 12.88f);
   l.Type("Esc");
   EXPECT_EQ(l.Show(), Next::AfterTables);
-  EXPECT_EQ(Cells(l.Screen(), 15, 58, 63), " 12.87");
+  EXPECT_EQ(Cells(l.Screen(), 15, 58, 63), " 12.88");
   const LoanSummaryFigures& after = l.app.loan.summary;
   EXPECT_EQ(after.aprPercent, before.aprPercent);
   EXPECT_EQ(after.totalOfPayments, before.totalOfPayments);

@@ -34,7 +34,7 @@ TEST(HtmlQuote, ShowsTheSummaryTheChartAndTheScheduleWithItsYearLines) {
   quote.todayText = "03-07-1991";
   const std::string page = HtmlQuote(quote);
   // The summary screen's figures and words.
-  for (const char* shown : {"10,000.00", "3,346.76", "13,346.76", "11.99", "222.44", "222.80",
+  for (const char* shown : {"10,000.00", "3,346.76", "13,346.76", "12.00", "222.44", "222.80",
                             "59 PAYMENTS OF", "FINAL PAYMENT OF", "MONTHLY"}) {
     EXPECT_NE(page.find(shown), std::string::npos) << shown;
   }

@@ -755,8 +755,11 @@ int BrokenDepreciation(const DepreciationSchedule& s, int life, std::string& fir
          static_cast<Long>(amount) * (life - r + 1) / digits},
     };
     for (const auto& p : periods) {
-      const Long cents = static_cast<Long>(p.figure) * 100;
-      if (std::fabs(cents - std::nearbyint(cents)) > 1e-6L || std::fabs(cents - p.share) >= 1 ||
+      // Whole cents as a double holds them: the nearest double to the cents over 100 (a figure
+      // of 10^8 or more is off its cents by more than 10^-6 cents, far below a cent).
+      const double wholeCents = std::nearbyint(p.figure * 100);
+      const Long cents = static_cast<Long>(wholeCents);
+      if (wholeCents / 100 != p.figure || std::fabs(cents - p.share) >= 1 ||
           (amount >= 0 ? p.figure < 0 : p.figure > 0)) {
         if (broken++ == 0) first = "period " + std::to_string(r) + " " + std::to_string(p.figure);
       }

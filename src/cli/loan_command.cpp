@@ -240,7 +240,9 @@ Result<std::optional<LoanWithExtras>> ExtrasOfLoan(const CommandOptions& options
                                                    const SolvedLoan& loan,
                                                    const LoanCalendar& calendar,
                                                    const ExtraOptionNames& names) {
-  if (!options.extra && options.extraAt.empty()) return std::optional<LoanWithExtras>();
+  if (!options.extra && !options.extraFrom && options.extraAt.empty()) {
+    return std::optional<LoanWithExtras>();
+  }
   const Result<ExtraPayments> extras =
       ExtrasOf(GivenExtras{options.extra, options.extraFrom, options.extraAt}, names);
   if (!extras) return extras.error();

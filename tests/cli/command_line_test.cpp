@@ -595,6 +595,7 @@ TEST(CommandLine, ExtraColumnsAtTheTopOfTheirRange) {
                                           "10000,12,5,100000000000,,01-15-1992\n"
                                           "10000,12,5,100000000000,3,01-15-1992\n"
                                           "10000,12,5,5,99,01-15-1992\n"
+                                          "10000,12,5,,7,01-15-1992\n"
                                           "10000,12,1,0,12,01-15-1992\n",
                                           kToday);
   EXPECT_EQ(batch.status, 3);
@@ -604,11 +605,13 @@ TEST(CommandLine, ExtraColumnsAtTheTopOfTheirRange) {
       ",,,,,,,extra 100000000000: an extra payment must be at most 99999999999.99\r\n"
       ",,,,,,,extra 100000000000: an extra payment must be at most 99999999999.99\r\n"
       ",,,,,,,extra_from 99: the loan has no payment 99: its payments are numbered 1 to 60\r\n"
+      // As the command line refuses --extra-from without --extra.
+      ",,,,,,,extra_from 7: give the extra it starts\r\n"
       "1,1992-01-15,888.49,0.00,788.49,100.00,9211.51,\r\n"))
       << batch.out;
   EXPECT_TRUE(batch.out.ends_with("\r\n12,1992-12-15,888.47,0.00,879.67,8.80,0.00,\r\n"))
       << batch.out;
-  EXPECT_NE(batch.err.find("2 rows answered, 3 refused"), std::string::npos) << batch.err;
+  EXPECT_NE(batch.err.find("2 rows answered, 4 refused"), std::string::npos) << batch.err;
 }
 
 }  // namespace

@@ -276,13 +276,37 @@ int RunBatchCommand(const CommandOptions& options) {
   return status;
 }
 
+// All of standard input, or nothing when it cannot be read.
+std::optional<std::string> StandardInputText() {
+  std::string text;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (got == 0) return text;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    text.append(buffer, static_cast<size_t>(got));
+  }
+}
+
 int RunCommandWords(CommandKind kind, const std::vector<std::string>& arguments) {
   const Result<CommandOptions> parsed = ParseCommandOptions(kind, arguments);
   if (!parsed) return Fail(parsed.error(), kind);
   if (parsed->help) return PrintOut(CommandHelp(kind));
   if (parsed->none) return Refuse(CommandWithoutOptions(kind), kind);
   if (parsed->batch) return RunBatchCommand(*parsed);
-  const CommandOutcome outcome = RunCommand(kind, arguments, "", Today());
+  std::string input;
+  if (parsed->flows == "-") {
+    const std::optional<std::string> read = StandardInputText();
+    if (!read) {
+      return Fail(Failure{"--flows -: standard input cannot be read", FailureKind::InputFailed},
+                  kind);
+    }
+    input = *read;
+  }
+  const CommandOutcome outcome = RunCommand(kind, arguments, input, Today());
   if (outcome.failure && HintsAtTheHelp(*outcome.failure)) {
     PrintErr(outcome.err + HelpHint(kind));
     return outcome.status;
@@ -336,7 +360,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
           if (const auto nearest = NearestCommand(topic)) {
             message += " (did you mean " + std::string(*nearest) + "?)";
           }
-          return refuse(message + ": the commands are loan, depreciation and compare");
+          return refuse(message + ": the commands are loan, depreciation, compare and apr");
         }
         if (i + 2 < arguments.size()) {
           return refuse(PrintableText(arguments[i + 2]) + ": unexpected argument");
@@ -360,7 +384,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     if (const auto nearest = NearestCommand(argument)) {
       message += " (did you mean " + std::string(*nearest) + "?)";
     }
-    return refuse(message + ": the commands are loan, depreciation, compare and help");
+    return refuse(message + ": the commands are loan, depreciation, compare, apr and help");
   }
   return line;
 }
@@ -416,6 +440,8 @@ CommandOutcome RunCommand(CommandKind kind, const std::vector<std::string>& opti
       return RunDepreciation(*parsed, today);
     case CommandKind::Compare:
       return RunCompare(*parsed);
+    case CommandKind::Apr:
+      return RunApr(*parsed, input);
   }
   return CommandOutcome{
       ExitStatus(FailureKind::Usage), {}, "quillmaster: unknown command\n", FailureKind::Usage};

@@ -15,7 +15,7 @@ namespace {
 constexpr size_t kLongestFigure = 32;
 
 constexpr CommandKind kCommands[] = {CommandKind::Loan, CommandKind::Depreciation,
-                                     CommandKind::Compare};
+                                     CommandKind::Compare, CommandKind::Apr};
 
 std::string Lowered(std::string_view text) {
   std::string lowered(text);
@@ -101,6 +101,8 @@ std::string_view CommandName(CommandKind kind) {
       return "depreciation";
     case CommandKind::Compare:
       return "compare";
+    case CommandKind::Apr:
+      return "apr";
   }
   return "";
 }

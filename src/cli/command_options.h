@@ -1,5 +1,5 @@
 // The command line's options: their parsing into the values each command (loan, depreciation,
-// compare) takes, with the refusal that names the option.
+// compare, apr) takes, with the refusal that names the option.
 #pragma once
 
 #include <algorithm>
@@ -17,7 +17,7 @@
 
 namespace qm {
 
-enum class CommandKind { Loan, Depreciation, Compare };
+enum class CommandKind { Loan, Depreciation, Compare, Apr };
 enum class OutputFormat { Text, Csv, Json, Html };
 
 // The output formats by their option names, in the order the rule names them; only the loan
@@ -64,6 +64,10 @@ struct CommandOptions {
   std::optional<std::string> equipment, serial;
   std::optional<GivenDate> firstPayment;
   std::optional<GivenFigure> payoff;
+  // A transaction's dated flows: the CSV file they are read from ("-": standard input), and the
+  // APR disclosed for it.
+  std::optional<std::string> flows;
+  std::optional<GivenFigure> disclosed;
   bool schedule = false;
   bool batch = false;
   std::string batchFile;  // empty or "-": standard input
@@ -87,9 +91,9 @@ struct CommandOptions {
 constexpr unsigned CommandBit(CommandKind kind) {
   return 1u << static_cast<unsigned>(kind);
 }
-inline constexpr unsigned kEveryCommand = CommandBit(CommandKind::Loan) |
-                                          CommandBit(CommandKind::Depreciation) |
-                                          CommandBit(CommandKind::Compare);
+inline constexpr unsigned kEveryCommand =
+    CommandBit(CommandKind::Loan) | CommandBit(CommandKind::Depreciation) |
+    CommandBit(CommandKind::Compare) | CommandBit(CommandKind::Apr);
 
 // What an option's value is, which says how it is read and where it is kept.
 enum class OptionValue {
@@ -131,7 +135,7 @@ struct CommandOption {
   bool withBatch = false;                // taken beside --batch
   bool batchColumn = false;              // a batch's column, named as the option with '_' for '-'
   int least = 0, most = 0;               // a whole number's limits
-  std::array<OptionHelp, 3> help{};
+  std::array<OptionHelp, 4> help{};
   constexpr bool Accepted(CommandKind kind) const { return (commands & CommandBit(kind)) != 0; }
 };
 
@@ -139,6 +143,7 @@ namespace option_commands {
 inline constexpr unsigned kLoan = CommandBit(CommandKind::Loan);
 inline constexpr unsigned kDepreciation = CommandBit(CommandKind::Depreciation);
 inline constexpr unsigned kCompare = CommandBit(CommandKind::Compare);
+inline constexpr unsigned kApr = CommandBit(CommandKind::Apr);
 }  // namespace option_commands
 
 // Every option, in the order the help lists them.
@@ -151,7 +156,7 @@ inline constexpr auto kCommandOptions = [] {
   return std::to_array<CommandOption>({
       {.name = "--frequency",
        .placeholder = "F",
-       .commands = kEveryCommand,
+       .commands = kLoan | kDepreciation | kCompare,
        .value = V::Frequency,
        .loanTerm = true,
        .batchColumn = true,
@@ -310,6 +315,25 @@ inline constexpr auto kCommandOptions = [] {
        .help = {{{kDepreciation,
                   "its ID or serial number, at most 35 characters:\n"
                   "--serial FT-2231"}}}},
+      {.name = "--flows",
+       .placeholder = "FILE",
+       .commands = kApr,
+       .value = V::Text,
+       .text = &O::flows,
+       .help = {{{kApr,
+                  "the transaction's advances (negative) and payments\n"
+                  "(positive): a CSV with date and amount columns, or - for\n"
+                  "standard input: --flows loan.csv"}}}},
+      {.name = "--disclosed",
+       .placeholder = "R",
+       .commands = kApr,
+       .value = V::Figure,
+       .unit = U::Percent,
+       .figure = &O::disclosed,
+       .help = {{{kApr,
+                  "also say whether a disclosed APR is accurate: within 1/8\n"
+                  "of a point of the exact APR for a regular transaction,\n"
+                  "1/4 for an irregular one: --disclosed 9.75"}}}},
       {.name = "--format",
        .placeholder = "F",
        .commands = kEveryCommand,
@@ -319,7 +343,8 @@ inline constexpr auto kCommandOptions = [] {
                   "text (the default), csv, json or html (a quote a client\n"
                   "can read, with a chart, for A4 or Letter): --format csv"},
                  {kDepreciation, "text (the default), csv or json: --format json"},
-                 {kCompare, "text (the default), csv or json: --format csv"}}}},
+                 {kCompare, "text (the default), csv or json: --format csv"},
+                 {kApr, "text (the default), csv or json: --format json"}}}},
       {.name = "--extra",
        .placeholder = "A",
        .commands = kLoan,

@@ -22,6 +22,7 @@ constexpr ExitStatusRow kExitStatuses[] = {
     {FailureKind::Usage, 2, "a usage error"},
     {FailureKind::BadFigures, 2, "bad figures (or a file torn, foreign or too new)"},
     {FailureKind::RefusedRows, 3, "a batch refused some rows"},
+    {FailureKind::InaccurateApr, 4, "a disclosed APR is not accurate"},
     {FailureKind::Interrupted, 128, "ended by SIGINT or SIGTERM"},
 };
 

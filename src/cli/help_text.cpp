@@ -31,6 +31,8 @@ constexpr std::string_view kProgramHelp =
     "                 quillmaster depreciation --price 15000 --life 5 --scrap 1500\n"
     "  compare        the payments of 16 rates and 7 amounts around a loan\n"
     "                 quillmaster compare --amount 10000 --rate 12 --years 5\n"
+    "  apr            the APR of dated advances and payments, and whether one\n"
+    "                 disclosed is accurate: quillmaster apr --flows loan.csv\n"
     "  help COMMAND   a command's options, each with an example:\n"
     "                 quillmaster help loan\n"
     "\n"
@@ -133,6 +135,30 @@ constexpr std::string_view kCompareHelpEnd =
     "Example:\n"
     "  quillmaster compare --amount 10000 --rate 12 --years 5 --format csv\n";
 
+constexpr std::string_view kAprHelp =
+    "Usage: quillmaster apr --flows FILE [--disclosed R] [--format F]\n"
+    "\n"
+    "The annual percentage rate of any transaction, from its dated advances and\n"
+    "payments: the rate of the unit-period (the period that occurs most often\n"
+    "between them) that makes the payments worth the advances, each counted in\n"
+    "whole unit-periods and a fraction from the first advance, times the\n"
+    "unit-periods in a year, rounded to the hundredth. The CSV's header names a\n"
+    "date column (YYYY-MM-DD, MM-DD-YYYY or M/D/YYYY) and an amount column; any\n"
+    "other column is passed over.\n"
+    "\n";
+
+constexpr std::string_view kAprHelpEnd =
+    "\n"
+    "A transaction is irregular with more than one advance, or with payment\n"
+    "periods or amounts that differ other than in the first period or the first\n"
+    "or final payment. With --disclosed the exit status is 4 when the disclosed\n"
+    "APR is not accurate.\n"
+    "\n"
+    "Examples:\n"
+    "  quillmaster apr --flows loan.csv\n"
+    "  printf 'date,amount\\n2027-01-01,-1000\\n2027-07-01,1060\\n' |\n"
+    "    quillmaster apr --flows - --disclosed 12 --format json\n";
+
 }  // namespace
 
 std::string ProgramHelp() {
@@ -151,6 +177,9 @@ std::string CommandHelp(CommandKind kind) {
     case CommandKind::Compare:
       help = kCompareHelp;
       break;
+    case CommandKind::Apr:
+      help = kAprHelp;
+      break;
   }
   help += OptionsHelp(kind);
   switch (kind) {
@@ -167,6 +196,9 @@ std::string CommandHelp(CommandKind kind) {
       break;
     case CommandKind::Compare:
       help += kCompareHelpEnd;
+      break;
+    case CommandKind::Apr:
+      help += std::string(kAprHelpEnd) + ExitStatusHelp(kHelpWidth);
       break;
   }
   return help;
@@ -205,6 +237,8 @@ std::string CommandWithoutOptions(CommandKind kind) {
     case CommandKind::Compare:
       return "compare: the loan's figures are needed, as in: quillmaster compare --amount "
              "10000 --rate 12 --years 5";
+    case CommandKind::Apr:
+      return "apr: the transaction's flows are needed, as in: quillmaster apr --flows loan.csv";
   }
   return {};
 }

@@ -42,6 +42,8 @@ std::optional<CalendarDate> DueDateOf(const SolvedLoan& loan,
 CommandOutcome RunLoan(const CommandOptions& options, const CalendarDate& today);
 CommandOutcome RunDepreciation(const CommandOptions& options, const CalendarDate& today);
 CommandOutcome RunCompare(const CommandOptions& options);
+// The APR of the flows the options name; input is standard input's text, read for --flows -.
+CommandOutcome RunApr(const CommandOptions& options, std::string_view input);
 
 // The loan paid with the extras the options give (nothing when they give none), or the option
 // that cannot be paid, by the given names: each part is checked against the loan by the engine.

@@ -9,12 +9,13 @@ namespace qm {
 
 // What kind of failure it is: a command line's exit status is chosen from it.
 enum class FailureKind {
-  Usage,         // an option or argument the command does not take
-  BadFigures,    // figures, a file's contents or input rows that cannot be worked with
-  InputFailed,   // input that is missing or cannot be read
-  OutputFailed,  // output that cannot be written
-  RefusedRows,   // a batch answered some rows and refused others
-  Interrupted,   // stopped by a signal
+  Usage,          // an option or argument the command does not take
+  BadFigures,     // figures, a file's contents or input rows that cannot be worked with
+  InputFailed,    // input that is missing or cannot be read
+  OutputFailed,   // output that cannot be written
+  RefusedRows,    // a batch answered some rows and refused others
+  Interrupted,    // stopped by a signal
+  InaccurateApr,  // a disclosed APR outside its tolerance of the exact one
 };
 
 // Why something could not be done, as one line for the operator, and its kind.

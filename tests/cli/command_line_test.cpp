@@ -204,7 +204,8 @@ TEST(CommandLine, TheArgumentsChooseTheScreensTheHelpOrACommand) {
       {{"lona", "--amount", "5"},
        Action::Refuse,
        std::nullopt,
-       "lona: no such command (did you mean loan?): the commands are loan, depreciation, compare "
+       "lona: no such command (did you mean loan?): the commands are loan, depreciation, compare, "
+       "apr "
        "and help"},
       {{"comapre"},
        Action::Refuse,
@@ -622,8 +623,9 @@ namespace {
 
 TEST(CommandLine, EachKindOfFailureHasItsStatusAndTheHelpListsThem) {
   const std::pair<FailureKind, int> cases[] = {
-      {FailureKind::Usage, 2},        {FailureKind::BadFigures, 2},  {FailureKind::InputFailed, 1},
-      {FailureKind::OutputFailed, 1}, {FailureKind::RefusedRows, 3},
+      {FailureKind::Usage, 2},       {FailureKind::BadFigures, 2},
+      {FailureKind::InputFailed, 1}, {FailureKind::OutputFailed, 1},
+      {FailureKind::RefusedRows, 3}, {FailureKind::InaccurateApr, 4},
   };
   for (const auto& [kind, status] : cases) EXPECT_EQ(ExitStatus(kind), status);
   EXPECT_EQ(ExitStatus(FailureKind::Interrupted, SIGINT), 130);
@@ -632,7 +634,8 @@ TEST(CommandLine, EachKindOfFailureHasItsStatusAndTheHelpListsThem) {
   EXPECT_TRUE(help.ends_with(
       "Exit status: 0 done; 1 the output failed or the input failed (a file missing\n"
       "or unreadable); 2 a usage error or bad figures (or a file torn, foreign or too\n"
-      "new); 3 a batch refused some rows; 130 and 143 ended by SIGINT or SIGTERM.\n"))
+      "new); 3 a batch refused some rows; 4 a disclosed APR is not accurate; 130 and\n"
+      "143 ended by SIGINT or SIGTERM.\n"))
       << help;
 }
 
@@ -646,7 +649,7 @@ namespace {
 // what a batch's header may name.
 TEST(CommandLine, EachOptionOfTheTableIsTakenHelpedAndABatchColumn) {
   for (const CommandKind kind :
-       {CommandKind::Loan, CommandKind::Depreciation, CommandKind::Compare}) {
+       {CommandKind::Loan, CommandKind::Depreciation, CommandKind::Compare, CommandKind::Apr}) {
     const std::string help = CommandHelp(kind);
     for (size_t start = 0; start < help.size();) {
       const size_t end = help.find('\n', start);

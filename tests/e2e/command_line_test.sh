@@ -20,7 +20,7 @@ for arguments in "--help" "-h" "/M --help" "-x --help" "help"; do
   check "$arguments shows the usage" grep -q "^Usage: quillmaster" "$WORK/out"
   check "$arguments exits 0" test "$status" -eq 0
 done
-for command in loan depreciation compare; do
+for command in loan depreciation compare apr; do
   for arguments in "help $command" "$command --help" "$command -h" "-- $command --help"; do
     # shellcheck disable=SC2086
     run $arguments
@@ -203,5 +203,11 @@ for option in --from --company; do
     test "$(cat "$WORK/err")" = "quillmaster: $option $WORK/missing: $( [ "$option" = --from ] &&
       echo "cannot be read: ")No such file or directory"
 done
+
+# The apr command reads a transaction's flows from standard input.
+printf 'date,amount\n1978-01-03,-1000\n1978-09-15,1080\n' |
+  env -u TERM "$BIN" apr --flows - --disclosed 11.3 >"$WORK/out" 2>"$WORK/err" && status=0 || status=$?
+check "apr of flows on standard input" grep -qx "Annual percentage rate: 11.45 %" "$WORK/out"
+check "a disclosed APR past 1/8 of a point exits 4" test "$status" -eq 4 -a ! -s "$WORK/err"
 
 finish

@@ -35,7 +35,7 @@ done
 README="$ROOT/README.md"
 options="$(section OPTIONS)"
 helps="$("$BIN" --help </dev/null)"
-for command in loan depreciation compare; do
+for command in loan depreciation compare apr; do
   helps+=$'\n'"$("$BIN" "$command" --help </dev/null)"
 done
 listed="$(grep -oE '^  (-[a-zA-Z], )?(--[a-z][a-z-]*|/[A-Z])' <<<"$helps" | sed -E 's/^ *(-[a-zA-Z], )?//' |

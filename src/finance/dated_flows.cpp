@@ -162,13 +162,11 @@ int DaysBetween(const CalendarDate& from, const CalendarDate& to) {
 UnitPeriod FindUnitPeriod(const std::vector<DatedFlow>& flows) {
   const std::vector<DatedFlow> sorted = SortedByDate(flows);
   if (sorted.size() == 2 && sorted[0].amount < 0 && sorted[1].amount > 0) {
+    // Whole months of at most a year are the unit-period; any other term is counted in years
+    // and days.
     const UnitPeriod term = IntervalPeriod(sorted[0].date, sorted[1].date);
-    const bool wholeMonths = term.kind == UnitPeriod::Kind::Months ||
-                             (term.kind == UnitPeriod::Kind::Year && term.count == 1);
-    if (wholeMonths) return term;
-    if (DaysBetween(sorted[0].date, sorted[1].date) <= 365) {
-      return UnitPeriod{UnitPeriod::Kind::Year, 1, 1.0};
-    }
+    if (term.kind == UnitPeriod::Kind::Months && term.count < 12) return term;
+    return UnitPeriod{UnitPeriod::Kind::Year, 1, 1.0};
   }
   std::map<std::pair<int, int>, int> counts;
   std::vector<UnitPeriod> seen;

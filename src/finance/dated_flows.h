@@ -39,8 +39,9 @@ struct FlowTime {
 int DaysBetween(const CalendarDate& from, const CalendarDate& to);
 
 // The unit-period of a transaction: the period between its flows that occurs most often (the
-// shorter of equally common ones); a single advance repaid by a single payment within a year
-// has its term as its unit-period (whole months, or else a year counted in days).
+// shorter of equally common ones); a single advance repaid by a single payment has its term as
+// its unit-period when that is whole months within a year, and a year otherwise (the odd days
+// counted over 365).
 UnitPeriod FindUnitPeriod(const std::vector<DatedFlow>& flows);
 
 // The time of `date` from `start` in `unit`, counted in whole unit-periods backward from the

@@ -118,6 +118,34 @@ TEST(TransactionApr, PublishedExamplesToTheHundredth) {
   }
 }
 
+TEST(TransactionApr, ASinglePaymentIsMeasuredOverItsTerm) {
+  struct Case {
+    Flows flows;
+    UnitPeriod unit;
+    double apr;
+  };
+  const Case cases[] = {
+      // Six whole months: the term is the unit-period, 6 % of it twice a year.
+      {{{Day(2027, 1, 1), -1000.0}, {Day(2027, 7, 1), 1060.0}},
+       UnitPeriod{Kind::Months, 6, 2.0},
+       12.00},
+      // Two years: counted in years, 10 % compounded once a year.
+      {{{Day(2027, 1, 1), -1000.0}, {Day(2029, 1, 1), 1210.0}},
+       UnitPeriod{Kind::Year, 1, 1.0},
+       10.00},
+      // A year and 73 days, counted back from the payment: a whole year and a fifth of one.
+      {{{Day(2027, 1, 1), -1000.0}, {Day(2028, 3, 15), 1100.0 * 1.02}},
+       UnitPeriod{Kind::Year, 1, 1.0},
+       10.00},
+  };
+  for (const Case& c : cases) {
+    const auto apr = TransactionAnnualRate(c.flows);
+    ASSERT_TRUE(apr.ok());
+    EXPECT_EQ(apr->unit, c.unit) << UnitPeriodText(apr->unit);
+    EXPECT_NEAR(apr->exactPercent, c.apr, 1e-9);
+  }
+}
+
 TEST(TransactionApr, TheRateIsSolvedToFullPrecision) {
   // 10000 at 1 % a month over 60 months: 59 payments of 222.44 and a final 222.80.
   Flows flows{{Day(2027, 1, 1), -10000.0}};

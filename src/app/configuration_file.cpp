@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "base/file_descriptor.h"
-#include "base/replaced_file.h"
+#include "format/file_descriptor.h"
+#include "report/replaced_file.h"
 
 namespace qm {
 

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "base/replaced_file.h"
 #include "cli/command_output.h"
 #include "format/cp437.h"
+#include "report/replaced_file.h"
 
 namespace qm {
 

@@ -16,8 +16,8 @@
 #include <exception>
 #include <optional>
 
-#include "base/file_descriptor.h"
 #include "format/cp437.h"
+#include "format/file_descriptor.h"
 
 extern char** environ;
 

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "base/file_descriptor.h"
 #include "cli/command_line.h"
+#include "format/file_descriptor.h"
 #include "support/app_fixture.h"
 #include "support/unprivileged.h"
 

@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "base/file_descriptor.h"
 #include "console/key_decoder.h"
 #include "console/terminal.h"
 #include "console/terminal/attribute_style.h"
+#include "format/file_descriptor.h"
 #include "format/result.h"
 
 struct screen;  // ncurses' SCREEN

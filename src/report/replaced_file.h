@@ -1,12 +1,13 @@
-// Replacing a file at once: the new contents go into a temporary of the program's own beside it,
-// which is renamed over it; and the sweep of the temporaries that killed saves left behind.
+// The records' files (the configuration file, saved quotes) replaced at once: the new contents
+// go into a temporary of the program's own beside the file, which is renamed over it; and the
+// sweep of the temporaries that killed saves left behind.
 #pragma once
 
 #include <chrono>
 #include <string>
 #include <string_view>
 
-#include "base/file_descriptor.h"
+#include "format/file_descriptor.h"
 
 namespace qm {
 

@@ -1,4 +1,4 @@
-#include "base/replaced_file.h"
+#include "report/replaced_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "cli/command_output.h"
+#include "cli/help_text.h"
 #include "cli/saved_quote.h"
 #include "format/number_text.h"
 
@@ -33,16 +34,6 @@ struct LoweredName {
 static_assert(std::ranges::all_of(kPaymentFrequencies, [](const PaymentFrequency& f) {
   return f.name.size() <= LoweredName{}.text.size();
 }));
-
-// Names in a sentence: "a, b or c".
-std::string ListedWithOr(const std::vector<std::string_view>& names) {
-  std::string listed;
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) listed += i + 1 == names.size() ? " or " : ", ";
-    listed += names[i];
-  }
-  return listed;
-}
 
 constexpr std::array<LoweredName, kPaymentFrequencies.size()> kFrequencyOptionNames = [] {
   std::array<LoweredName, kPaymentFrequencies.size()> names{};
@@ -193,18 +184,18 @@ std::optional<Failure> SetOption(CommandOptions& options, const CommandOption& o
     }
     case OptionValue::Format: {
       // The formats the command writes, and the rule that names them.
-      std::vector<std::string_view> names;
+      std::vector<std::string> names;
       bool found = false;
       for (const OutputFormatName& f : kOutputFormats) {
         if (!CommandWrites(options.kind, f.format)) continue;
-        names.push_back(f.name);
+        names.emplace_back(f.name);
         if (value == f.name) {
           options.format = f.format;
           found = true;
         }
       }
       if (!found) {
-        return Failure{OptionError(shown, value, "the format is " + ListedWithOr(names))};
+        return Failure{OptionError(shown, value, "the format is " + JoinedNames(names, " or "))};
       }
       options.formatGiven = true;
       break;
@@ -241,9 +232,9 @@ std::string_view FrequencyOptionName(Frequency frequency) {
 }
 
 std::string FrequencyRule() {
-  std::vector<std::string_view> names;
-  for (const LoweredName& name : kFrequencyOptionNames) names.push_back(name.View());
-  return "the frequency is " + ListedWithOr(names);
+  std::vector<std::string> names;
+  for (const LoweredName& name : kFrequencyOptionNames) names.emplace_back(name.View());
+  return "the frequency is " + JoinedNames(names, " or ");
 }
 
 std::optional<GivenFigure> ReadFigure(std::string_view text, FigureUnit unit) {

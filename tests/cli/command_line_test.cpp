@@ -567,7 +567,7 @@ TEST(CommandLine, MoneyAtTheTopOfItsRange) {
   EXPECT_NE(yearText.out.find("Interest paid during calendar year 1992   =34,999,999,017.77\n"),
             std::string::npos);
   const CommandOutcome yearHtml = as(scheduled, "html");
-  EXPECT_NE(yearHtml.out.find("calendar year 1992</td><td class=\"figure\">34,999,999,017.77<"),
+  EXPECT_NE(yearHtml.out.find("calendar year 1992</td><td class=\"figure\">$34,999,999,017.77<"),
             std::string::npos);
   const CommandOutcome text = as(largest, "text");
   ASSERT_EQ(text.status, 0) << text.err;

@@ -76,7 +76,7 @@ std::vector<std::string> Wrapped(std::string_view text, size_t width) {
 
 std::string DollarText(double value) {
   const std::string text(TrimBlanks(FormatPicture(NumberText(value), "###############,.##")));
-  return text.front() == '-' ? "-$" + text.substr(1) : "$" + text;
+  return !text.empty() && text.front() == '-' ? "-$" + text.substr(1) : "$" + text;
 }
 
 std::array<std::string, 4> DisclosureFigures(const LoanDisclosure& disclosure) {

@@ -34,9 +34,11 @@ constexpr std::string_view kStyle =
     "table.schedule tr.year td{font-style:italic;border-bottom:1px solid #ccc}"
     "table.disclosure{width:100%;table-layout:fixed;margin:2mm 0}"
     "table.disclosure td{border:2px solid #111;padding:2mm;vertical-align:top}"
+    "table.disclosure tr.words td{border-bottom:none}"
+    "table.disclosure td.figure{border-top:none;font-size:13pt;font-weight:bold;"
+    "text-align:right}"
     "table.disclosure .title{font-weight:bold}"
-    "table.disclosure .words{font-size:9pt;min-height:10mm}"
-    "table.disclosure .figure{font-size:13pt;font-weight:bold;text-align:right;margin-top:2mm}"
+    "table.disclosure .words div{font-size:9pt}"
     "svg{width:100%;height:auto}"
     "thead{display:table-header-group}"
     "tr{break-inside:avoid}";
@@ -98,21 +100,26 @@ void Disclosure(std::string& out, const QuoteDescription& quote) {
   const std::array<std::string, 4> figures = DisclosureFigures(disclosure);
   constexpr std::array<std::string_view, 4> ids = {"apr", "finance-charge", "amount-financed",
                                                    "total-of-payments"};
-  out += "<table class=\"disclosure\">\n<tr>";
+  // Each box is a cell of words over a cell of its figure, so that the figures line up.
+  out += "<table class=\"disclosure\">\n<tr class=\"words\">";
+  for (const DisclosureHeading& heading : kDisclosureHeadings) {
+    out += "<td><span class=\"title\">";
+    AppendEscaped(out, heading.title);
+    out += "</span><div>";
+    AppendEscaped(out, heading.words);
+    out += "</div></td>";
+  }
+  out += "</tr>\n<tr>";
   for (size_t i = 0; i < 4; ++i) {
-    out += "<td><div class=\"title\">";
-    AppendEscaped(out, kDisclosureHeadings[i].title);
-    out += "</div><div class=\"words\">";
-    AppendEscaped(out, kDisclosureHeadings[i].words);
-    out += "</div><div class=\"figure\" id=\"";
+    out += "<td class=\"figure\" id=\"";
     out += ids[i];
     out += "\">";
     AppendEscaped(out, figures[i]);
-    out += "</div></td>";
+    out += "</td>";
   }
-  out += "</tr>\n</table>\n<p id=\"payment-schedule\">Your payment schedule: ";
+  out += "</tr>\n</table>\n<p>Your payment schedule:<br><span id=\"payment-schedule\">";
   AppendEscaped(out, PaymentScheduleText(disclosure, loan.frequency));
-  out += "</p>\n";
+  out += "</span></p>\n";
   if (quote.withExtras != nullptr) {
     out += "<p>";
     AppendEscaped(out, kExtrasNotScheduled);

@@ -52,7 +52,7 @@ check "the total of payments is the amount financed and the finance charge" \
   awk -v t="$total" -v f="$financed" -v c="$charge" \
   'BEGIN { exit !(sprintf("%.0f", t * 100) == sprintf("%.0f", f * 100 + c * 100)) }'
 # "59 monthly payments of $226.89 from 02-01-2027, then $227.17 on 01-01-2032"
-read -r count each last <<<"$(sed -E 's/^Your payment schedule: ([0-9]+) monthly payments of \$([0-9.,]+) from [0-9-]+, then \$([0-9.,]+) on [0-9-]+$/\1 \2 \3/' \
+read -r count each last <<<"$(sed -E 's/^([0-9]+) monthly payments of \$([0-9.,]+) from [0-9-]+, then \$([0-9.,]+) on [0-9-]+$/\1 \2 \3/' \
   <<<"$schedule" | tr -d ',')"
 check "the payment schedule is read" test -n "$last"
 check "the payments listed come to the total of payments" \

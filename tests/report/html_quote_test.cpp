@@ -73,12 +73,12 @@ TEST(HtmlQuote, OpensWithTheDisclosureBox) {
   ASSERT_NE(box, std::string::npos);
   EXPECT_LT(box, page.find("<h2>Summary</h2>"));
   for (const char* shown :
-       {"<div class=\"title\">ANNUAL PERCENTAGE RATE</div><div class=\"words\">the cost of your "
-        "credit as a yearly rate</div><div class=\"figure\" id=\"apr\">12.88 %</div>",
-        "id=\"finance-charge\">$3,613.68<", "id=\"amount-financed\">$10,000.00<",
-        "id=\"total-of-payments\">$13,613.68<",
-        "<p id=\"payment-schedule\">Your payment schedule: 59 monthly payments of $226.89 from "
-        "02-01-2027, then $227.17 on 01-01-2032</p>",
+       {"<td><span class=\"title\">ANNUAL PERCENTAGE RATE</span><div>the cost of your credit as "
+        "a yearly rate</div></td>",
+        "<td class=\"figure\" id=\"apr\">12.88 %</td>", "id=\"finance-charge\">$3,613.68<",
+        "id=\"amount-financed\">$10,000.00<", "id=\"total-of-payments\">$13,613.68<",
+        "<span id=\"payment-schedule\">59 monthly payments of $226.89 from 02-01-2027, then "
+        "$227.17 on 01-01-2032</span>",
         "First payment due: <span id=\"first-payment\">02-01-2027</span>",
         "TOTAL AMOUNT FINANCED</td><td class=\"figure\">$10,200.00<",
         "FINANCE CHARGES</td><td class=\"figure\">$3,413.68<", "<th>No.</th><th>Due</th>",

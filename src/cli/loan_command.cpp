@@ -11,11 +11,13 @@
 #include "cli/quote_options.h"
 #include "cli/record_writer.h"
 #include "cli/saved_quote.h"
+#include "finance/disclosure.h"
 #include "finance/extra_payments.h"
 #include "finance/loan_terms.h"
 #include "finance/payoff.h"
 #include "format/number_text.h"
 #include "format/picture.h"
+#include "report/disclosure_text.h"
 #include "report/html_quote.h"
 #include "report/report_description.h"
 #include "report/report_text.h"
@@ -330,6 +332,9 @@ CommandOutcome RunLoan(const CommandOptions& options, const CalendarDate& today)
   std::string& out = outcome.out;
   switch (options.format) {
     case OutputFormat::Text: {
+      AppendTrimmedLines(out, DisclosureBoxLines(DiscloseLoan(loan, calendar), loan.frequency));
+      if (withExtras) out += std::string(kExtrasNotScheduled) + "\n";
+      out += '\n';
       const ReportDescription report = DescribeSolvedLoan(loan, dated, today, DateText(today));
       AppendTrimmedLines(out, ReportSummaryLines(report));
       if (withExtras) AppendExtrasText(out, *withExtras);

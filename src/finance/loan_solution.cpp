@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "finance/disclosure.h"
 #include "finance/formulas.h"
 #include "finance/loan_terms.h"
 #include "finance/rate_search.h"
@@ -412,12 +413,12 @@ ScheduledPayments PaymentsClosingWith(const ClosingPayment& closing, const Solve
   return payments;
 }
 
-// The APR shown: the actuarial rate of the scheduled payments on the net amount, to the
-// hundredth. The rate the schedule runs at is tried first: with nothing financed besides the net
-// amount, the APR nearly always rounds to it.
+// The APR shown: the actuarial rate of the scheduled payments on the amount financed that is
+// disclosed (RegZAmountFinanced), to the hundredth. The rate the schedule runs at is tried first:
+// with nothing financed besides the net amount, the APR nearly always rounds to it.
 LoanApr AprOf(const SolvedLoan& loan, const ScheduledPayments& payments) {
   LoanApr apr;
-  apr.aprPercent = AprToHundredth(loan.netAmount, payments, loan.periodsPerYear,
+  apr.aprPercent = AprToHundredth(RegZAmountFinanced(loan), payments, loan.periodsPerYear,
                                   loan.periodicRateFraction * loan.periodsPerYear * 100);
   // Nothing charged on nothing but the net amount (a loan at 0 % without fees): an APR of 0.
   if (loan.schedule.financeCharges == 0 && loan.netAmount == loan.amountFinanced) {

@@ -43,7 +43,7 @@ std::string MinimumPaymentRule(std::string_view payment);
 std::string MaximumPaymentRule(std::string_view payment);
 
 // What the summary shows of a loan whose schedule is built: the totals, the APR (the actuarial
-// rate of the loan's scheduled payments on the net amount, to the hundredth), the count of equal
+// rate of the scheduled payments on RegZAmountFinanced, to the hundredth), the count of equal
 // payments and the last payment (the final payment, absorbing what the rounded schedule leaves
 // owing or repaying what is left; or the balloon due, when the payments leave one).
 struct LoanSummaryFigures {

@@ -1,14 +1,17 @@
 #include "report/html_quote.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "finance/disclosure.h"
 #include "format/cp437.h"
 #include "format/number_text.h"
 #include "format/picture.h"
+#include "report/disclosure_text.h"
 
 namespace qm {
 
@@ -29,6 +32,13 @@ constexpr std::string_view kStyle =
     "table.schedule th{text-align:right;border-bottom:1px solid #444;padding:1mm 2mm}"
     "table.schedule td{padding:0.3mm 2mm}"
     "table.schedule tr.year td{font-style:italic;border-bottom:1px solid #ccc}"
+    "table.disclosure{width:100%;table-layout:fixed;margin:2mm 0}"
+    "table.disclosure td{border:2px solid #111;padding:2mm;vertical-align:top}"
+    "table.disclosure tr.words td{border-bottom:none}"
+    "table.disclosure td.figure{border-top:none;font-size:13pt;font-weight:bold;"
+    "text-align:right}"
+    "table.disclosure .title{font-weight:bold}"
+    "table.disclosure .words div{font-size:9pt}"
     "svg{width:100%;height:auto}"
     "thead{display:table-header-group}"
     "tr{break-inside:avoid}";
@@ -62,7 +72,7 @@ std::string Utf8OfCp437(std::string_view text) {
 }
 
 std::string Money(double value) {
-  return std::string(TrimBlanks(FormatPicture(NumberText(value), "###############,.##")));
+  return DollarText(value);
 }
 std::string Rate(float value) {
   return std::string(TrimBlanks(FormatPicture(NumberText(value), "#####.##")));
@@ -80,6 +90,51 @@ void SummaryRow(std::string& out, std::string_view label, const std::string& fig
   out += "</td><td>";
   AppendEscaped(out, after);
   out += "</td></tr>\n";
+}
+
+// The four figures a borrower is shown first, each in its box with its words, then the payment
+// schedule and the dates the loan is made and first paid.
+void Disclosure(std::string& out, const QuoteDescription& quote) {
+  const SolvedLoan& loan = *quote.loan;
+  const LoanDisclosure disclosure = DiscloseLoan(loan, quote.calendar);
+  const std::array<std::string, 4> figures = DisclosureFigures(disclosure);
+  constexpr std::array<std::string_view, 4> ids = {"apr", "finance-charge", "amount-financed",
+                                                   "total-of-payments"};
+  // Each box is a cell of words over a cell of its figure, so that the figures line up.
+  out += "<table class=\"disclosure\">\n<tr class=\"words\">";
+  for (const DisclosureHeading& heading : kDisclosureHeadings) {
+    out += "<td><span class=\"title\">";
+    AppendEscaped(out, heading.title);
+    out += "</span><div>";
+    AppendEscaped(out, heading.words);
+    out += "</div></td>";
+  }
+  out += "</tr>\n<tr>";
+  for (size_t i = 0; i < 4; ++i) {
+    out += "<td class=\"figure\" id=\"";
+    out += ids[i];
+    out += "\">";
+    AppendEscaped(out, figures[i]);
+    out += "</td>";
+  }
+  out += "</tr>\n</table>\n<p>Your payment schedule:<br><span id=\"payment-schedule\">";
+  AppendEscaped(out, PaymentScheduleText(disclosure, loan.frequency));
+  out += "</span></p>\n";
+  if (quote.withExtras != nullptr) {
+    out += "<p>";
+    AppendEscaped(out, kExtrasNotScheduled);
+    out += "</p>\n";
+  }
+  const std::optional<CalendarDate> firstDue = DateOfPayment(quote.calendar, 1).due;
+  if (quote.loanDate || firstDue) {
+    out += "<p class=\"dates\">";
+    if (quote.loanDate)
+      out += "Loan date: <span id=\"loan-date\">" + DateText(*quote.loanDate) + "</span>";
+    if (quote.loanDate && firstDue) out += " &middot; ";
+    if (firstDue)
+      out += "First payment due: <span id=\"first-payment\">" + DateText(*firstDue) + "</span>";
+    out += "</p>\n";
+  }
 }
 
 void Summary(std::string& out, const QuoteDescription& quote) {
@@ -182,7 +237,7 @@ void Chart(std::string& out, const QuoteDescription& quote) {
   // The scale: the top figure and 0, the first and the last payment.
   out += "<g font-size=\"11\" fill=\"#333\">";
   out += "<text x=\"64\" y=\"24\" text-anchor=\"end\">" + Money(top) + "</text>";
-  out += "<text x=\"64\" y=\"224\" text-anchor=\"end\">0.00</text>";
+  out += "<text x=\"64\" y=\"224\" text-anchor=\"end\">" + Money(0) + "</text>";
   out += "<text x=\"70\" y=\"238\">0</text>";
   out += "<text x=\"610\" y=\"238\" text-anchor=\"end\">" + Count(payments) + "</text>";
   out += "<text x=\"340\" y=\"238\" text-anchor=\"middle\">payment</text></g>\n";
@@ -234,7 +289,7 @@ void Schedule(std::string& out, const QuoteDescription& quote) {
   const bool extras = quote.withExtras != nullptr;
   const bool monthly = FrequencyOfPeriods(loan.periodsPerYear).hasDueDates;
   const int columns = 4 + (monthly ? 1 : 0) + (extras ? 2 : 0);
-  out += "<h2>Amortization schedule</h2>\n<table class=\"schedule\">\n<thead><tr><th>Payment</th>";
+  out += "<h2>Amortization schedule</h2>\n<table class=\"schedule\">\n<thead><tr><th>No.</th>";
   if (monthly) out += "<th>Due</th>";
   if (extras) out += "<th>Paid</th><th>Extra</th>";
   out += "<th>Principal</th><th>Interest</th><th>Balance</th></tr></thead>\n<tbody>\n";
@@ -296,6 +351,7 @@ std::string HtmlQuote(const QuoteDescription& quote) {
   out += "</h1>\n<p>Prepared ";
   AppendEscaped(out, quote.todayText);
   out += "</p>\n";
+  Disclosure(out, quote);
   Summary(out, quote);
   Chart(out, quote);
   Schedule(out, quote);

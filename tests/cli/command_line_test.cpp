@@ -242,7 +242,13 @@ TEST(CommandLine, TextIsTheReportsSummaryAndSchedule) {
   const CommandOutcome summary = Loan({"--amount", "10000", "--rate", "12", "--years", "5"});
   EXPECT_EQ(summary.status, 0);
   EXPECT_EQ(summary.err, "");
-  EXPECT_EQ(summary.out,
+  // The disclosure box, then the report's summary as printed.
+  EXPECT_TRUE(summary.out.starts_with("+------------------+")) << summary.out;
+  EXPECT_NE(summary.out.find("\n59 monthly payments of $222.44 from 03-07-1991, then $222.80 on "
+                             "02-07-1996\n\n     Net to Borrower"),
+            std::string::npos)
+      << summary.out;
+  EXPECT_EQ(summary.out.substr(summary.out.find("\n\n") + 2),
             "     Net to Borrower                 $        10,000.00\n"
             "     Sum of loan fees                $             0.00\n"
             "     Total amount financed           $        10,000.00\n"
@@ -536,7 +542,7 @@ TEST(CommandLine, MoneyAtTheTopOfItsRange) {
   for (const Case& c : {Case{"text", "Total of payments               $105,002,391,127.73\n"},
                         Case{"csv", ",99002391127.73,105002391127.73,35.00,"},
                         Case{"json", "\"total_of_payments\":105002391127.73,"},
-                        Case{"html", ">105,002,391,127.73</td>"}}) {
+                        Case{"html", ">$105,002,391,127.73</td>"}}) {
     SCOPED_TRACE(c.format);
     const CommandOutcome outcome =
         as({"--amount", "6000000000", "--rate", "35", "--years", "50"}, c.format);
@@ -561,7 +567,7 @@ TEST(CommandLine, MoneyAtTheTopOfItsRange) {
   EXPECT_NE(yearText.out.find("Interest paid during calendar year 1992   =34,999,999,017.77\n"),
             std::string::npos);
   const CommandOutcome yearHtml = as(scheduled, "html");
-  EXPECT_NE(yearHtml.out.find("calendar year 1992</td><td class=\"figure\">34,999,999,017.77<"),
+  EXPECT_NE(yearHtml.out.find("calendar year 1992</td><td class=\"figure\">$34,999,999,017.77<"),
             std::string::npos);
   const CommandOutcome text = as(largest, "text");
   ASSERT_EQ(text.status, 0) << text.err;

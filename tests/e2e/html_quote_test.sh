@@ -30,6 +30,44 @@ for path in balance interest balance-with-extras; do
   check "the chart has its $path path" grep -Eq "<path[^>]*id=\"$path\" d=\"M[0-9]" dom.html
 done
 
+# The Truth-in-Lending box of a loan with fees financed, read from the rendered page: the total
+# of payments is the amount financed and the finance charge, and the APR is the rate at which the
+# payments the schedule lists are worth the amount financed, solved here by bisection.
+env -u TERM "$BIN" loan --amount 10000 --rate 12 --years 5 --fees 200 --first-payment 02-01-2027 \
+  --format html </dev/null >box.html 2>>err
+timeout 120 "$browser" "${flags[@]}" --dump-dom "file://$WORK/box.html" >box-dom.html 2>>browser.log
+shown() { sed -n "s/.*id=\"$1\">\([^<]*\)<.*/\1/p" box-dom.html | head -1; }
+dollars() { tr -d '$,' <<<"$1"; }
+apr="$(shown apr)" charge="$(dollars "$(shown finance-charge)")"
+financed="$(dollars "$(shown amount-financed)")" total="$(dollars "$(shown total-of-payments)")"
+schedule="$(shown payment-schedule)"
+check "the box shows the four figures" test "$apr|$charge|$financed|$total" = \
+  "12.88 %|3613.68|10000.00|13613.68"
+line_of() { grep -n -- "$1" box-dom.html | head -1 | cut -d: -f1; }
+check "the box comes before the summary" test "$(line_of 'id="apr"')" -le "$(line_of '>Summary<')"
+check "the worksheet's figures stay in the summary" \
+  grep -q 'TOTAL AMOUNT FINANCED</td><td class="figure">$10,200.00<' box-dom.html
+check "the schedule's first column is No." grep -q '<th>No.</th>' box-dom.html
+check "the total of payments is the amount financed and the finance charge" \
+  awk -v t="$total" -v f="$financed" -v c="$charge" \
+  'BEGIN { exit !(sprintf("%.0f", t * 100) == sprintf("%.0f", f * 100 + c * 100)) }'
+# "59 monthly payments of $226.89 from 02-01-2027, then $227.17 on 01-01-2032"
+read -r count each last <<<"$(sed -E 's/^([0-9]+) monthly payments of \$([0-9.,]+) from [0-9-]+, then \$([0-9.,]+) on [0-9-]+$/\1 \2 \3/' \
+  <<<"$schedule" | tr -d ',')"
+check "the payment schedule is read" test -n "$last"
+check "the payments listed come to the total of payments" \
+  awk -v n="$count" -v p="$each" -v l="$last" -v t="$total" \
+  'BEGIN { exit !(sprintf("%.2f", n * p + l) == sprintf("%.2f", t)) }'
+solved="$(awk -v n="$count" -v p="$each" -v l="$last" -v a="$financed" 'BEGIN {
+  lo = 0; hi = 1
+  for (k = 0; k < 200; k++) {
+    i = (lo + hi) / 2; v = l / (1 + i) ^ (n + 1)
+    for (j = 1; j <= n; j++) v += p / (1 + i) ^ j
+    if (v > a) lo = i; else hi = i
+  }
+  printf "%.2f %%", lo * 1200 }')"
+check "the APR is that of the payments on the amount financed ($solved)" test "$apr" = "$solved"
+
 # The screenshot of the page against one of an empty page of the same size.
 printf '<!DOCTYPE html><html><body></body></html>' >blank.html
 timeout 120 "$browser" "${flags[@]}" --window-size=900,1200 --screenshot="$WORK/quote.png" \

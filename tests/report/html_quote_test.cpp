@@ -6,6 +6,7 @@
 
 #include "finance/extra_payments.h"
 #include "finance/loan_solution.h"
+#include "report/disclosure_text.h"
 
 namespace qm {
 namespace {
@@ -55,6 +56,44 @@ TEST(HtmlQuote, ShowsTheSummaryTheChartAndTheScheduleWithItsYearLines) {
   EXPECT_NE(page.find("<td class=\"figure\">12-15-1992</td>"), std::string::npos);
 }
 
+// The page opens with the borrower's four figures, which are not the worksheet's: those stay in
+// the summary under their own names.
+TEST(HtmlQuote, OpensWithTheDisclosureBox) {
+  LoanTerms terms;
+  terms.amount = 10000;
+  terms.rate = 12;
+  terms.years = 5;
+  terms.fees = 200;
+  const SolvedLoan loan = SolveLoan(terms).value();
+  QuoteDescription quote;
+  quote.loan = &loan;
+  quote.calendar = LoanCalendar{12, {2027, 2, 1}, {2027, 1, 1}};
+  const std::string page = HtmlQuote(quote);
+  const size_t box = page.find("<table class=\"disclosure\">");
+  ASSERT_NE(box, std::string::npos);
+  EXPECT_LT(box, page.find("<h2>Summary</h2>"));
+  for (const char* shown :
+       {"<td><span class=\"title\">ANNUAL PERCENTAGE RATE</span><div>the cost of your credit as "
+        "a yearly rate</div></td>",
+        "<td class=\"figure\" id=\"apr\">12.88 %</td>", "id=\"finance-charge\">$3,613.68<",
+        "id=\"amount-financed\">$10,000.00<", "id=\"total-of-payments\">$13,613.68<",
+        "<span id=\"payment-schedule\">59 monthly payments of $226.89 from 02-01-2027, then "
+        "$227.17 on 01-01-2032</span>",
+        "First payment due: <span id=\"first-payment\">02-01-2027</span>",
+        "TOTAL AMOUNT FINANCED</td><td class=\"figure\">$10,200.00<",
+        "FINANCE CHARGES</td><td class=\"figure\">$3,413.68<", "<th>No.</th><th>Due</th>",
+        "<td class=\"figure\">$124.89</td>"}) {
+    EXPECT_NE(page.find(shown), std::string::npos) << shown;
+  }
+  EXPECT_EQ(page.find("Loan date"), std::string::npos) << "the loan has no date of its own";
+  EXPECT_EQ(page.find(std::string(kExtrasNotScheduled)), std::string::npos);
+
+  quote.loanDate = CalendarDate{2026, 12, 15};
+  EXPECT_NE(HtmlQuote(quote).find("Loan date: <span id=\"loan-date\">12-15-2026</span> &middot; "
+                                  "First payment due:"),
+            std::string::npos);
+}
+
 TEST(HtmlQuote, WithExtrasShowsWhatTheyDo) {
   const SolvedLoan loan = Loan(200000, 6.5, 30);
   const LoanCalendar calendar{12, {2027, 1, 1}, {}};
@@ -68,6 +107,9 @@ TEST(HtmlQuote, WithExtrasShowsWhatTheyDo) {
   EXPECT_NE(page.find("PAYMENTS WITH THE EXTRAS"), std::string::npos);
   EXPECT_NE(page.find("10-01-2047"), std::string::npos);
   EXPECT_NE(page.find("id=\"balance-with-extras\""), std::string::npos);
+  // The box discloses the scheduled payments alone, and says so.
+  EXPECT_NE(page.find("id=\"total-of-payments\">$455,085.82<"), std::string::npos);
+  EXPECT_NE(page.find(std::string(kExtrasNotScheduled)), std::string::npos);
   EXPECT_EQ(Occurrences(page, "<tr><td class=\"figure\">"), 250);
 }
 

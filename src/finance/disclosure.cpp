@@ -1,0 +1,52 @@
+#include "finance/disclosure.h"
+
+#include <algorithm>
+
+#include "finance/scheduled_payments.h"
+#include "format/cents.h"
+
+namespace qm {
+
+double RegZAmountFinanced(const SolvedLoan& loan) {
+  // The whole finance charge is paid with the scheduled payments: nothing is prepaid.
+  return loan.netAmount;
+}
+
+LoanDisclosure DiscloseLoan(const SolvedLoan& loan, const LoanCalendar& calendar) {
+  LoanDisclosure disclosure;
+  disclosure.aprPercent = loan.summary.aprPercent;
+  disclosure.aprOver = loan.summary.aprOver;
+  disclosure.amountFinanced = RegZAmountFinanced(loan);
+  disclosure.totalOfPayments = loan.summary.totalOfPayments;
+  disclosure.financeCharge = RoundToCents(disclosure.totalOfPayments - disclosure.amountFinanced);
+
+  std::vector<PaymentRun> runs = loan.payments.runs;
+  std::stable_sort(runs.begin(), runs.end(), [](const PaymentRun& a, const PaymentRun& b) {
+    return a.firstPeriod < b.firstPeriod;
+  });
+  int lastNumber = 0;  // the last payment number the groups so far cover
+  for (const PaymentRun& run : runs) {
+    // A payment of nothing is no payment the borrower makes.
+    if (run.count <= 0 || run.amount == 0) continue;
+    const int first = run.firstPeriod;
+    const int last = first + run.count - 1;
+    std::vector<DisclosedPayments>& groups = disclosure.schedule;
+    if (!groups.empty() && !groups.back().balloon && first == lastNumber + 1 &&
+        groups.back().amount == run.amount) {
+      groups.back().count += run.count;
+    } else {
+      DisclosedPayments group;
+      group.firstNumber = first;
+      group.count = run.count;
+      group.amount = run.amount;
+      // A payment due with one already listed is the balloon that falls with it.
+      group.balloon = first <= lastNumber;
+      group.firstDue = DateOfPayment(calendar, first).due;
+      groups.push_back(group);
+    }
+    lastNumber = std::max(lastNumber, last);
+  }
+  return disclosure;
+}
+
+}  // namespace qm

@@ -125,7 +125,10 @@ Result<LoanWithExtras> PayWithExtras(const SolvedLoan& loan, const ExtraPayments
     if (balance <= 0) break;
   }
   paid.paymentCount = static_cast<int16_t>(paid.rows.size());
-  paid.interestSaved = RoundToCents(loan.schedule.financeCharges - paid.interestPaid);
+  // Paid in advance, a balloon's last period of interest is the loan's beside its rows'.
+  const double charges =
+      loan.inAdvance ? loan.summary.financeCharges : loan.schedule.financeCharges;
+  paid.interestSaved = RoundToCents(charges - paid.interestPaid);
   if (paid.paymentCount > 0) {
     paid.lastPaymentDate = DateOfPayment(calendar, paid.paymentCount).due;
   }

@@ -305,11 +305,6 @@ Result<SolvedRate, LoanRefusal> SolveRateFigure(double amountFinanced, int16_t p
                                                 int16_t periodsPerYear, double payment,
                                                 int16_t compoundingPerYear) {
   SolvedRate r = SearchRateFigure(amountFinanced, paymentCount, periodsPerYear, payment);
-  if (compoundingPerYear != periodsPerYear) {
-    r.searchRatePercent = CompoundedAnnualRate(r.searchRatePercent / 100 / periodsPerYear,
-                                               compoundingPerYear, periodsPerYear);
-    r.annualRatePercent = static_cast<float>(r.searchRatePercent);
-  }
   const auto tooLarge = [&](double rate) {
     return !(rate * periodsPerYear * 100 < static_cast<double>(kLargestSolvedRate));
   };
@@ -321,7 +316,9 @@ Result<SolvedRate, LoanRefusal> SolveRateFigure(double amountFinanced, int16_t p
   if (tooLarge(r.periodicRateFraction)) return RateTooLarge();
   const double runs =
       CompoundedAnnualRate(r.periodicRateFraction, compoundingPerYear, periodsPerYear);
-  if (!(r.annualRatePercent >= 0.0f) ||
+  // The search finds a rate compounded with the payments: compounded apart, it is not shown.
+  if (compoundingPerYear != periodsPerYear) r.searchRatePercent = runs;
+  if (compoundingPerYear != periodsPerYear || !(r.annualRatePercent >= 0.0f) ||
       !(std::fabs(static_cast<double>(r.annualRatePercent) - runs) <= 0.01)) {
     r.annualRatePercent = static_cast<float>(std::nearbyint(runs * 100) / 100);
   }

@@ -615,11 +615,7 @@ std::optional<LoanRefusal> SolveInAdvanceFromPayment(SolvedLoan& loan, const Loa
   if (unknowns.rate) {
     loan.solved = SolvedFigure::Rate;
     const double afterFirst = RoundToCents(loan.amountFinanced - RoundToCents(typed));
-    // One payment at the start earns no interest; a first payment that repays it all, no rate.
-    if (rest < 1) {
-      return Refuse(LoanField::Payment, LoanRefusal::Reason::OutOfRange,
-                    "a single payment in advance carries no interest: no rate to solve");
-    }
+    // A first payment that repays it all earns no interest: no rate.
     if (!(afterFirst > 0)) return RateTooLarge();
     auto rate =
         SolveRateFigure(afterFirst, rest, loan.periodsPerYear, typed, loan.compoundingPerYear);
@@ -733,9 +729,13 @@ LoanRefusal LeastPaymentRefusal(const SolvedLoan& checked, const LoanUnknowns& u
 // The greatest payment the payment field takes for a rate, searched from the payment at the
 // largest rate a solution may find.
 LoanRefusal GreatestPaymentRefusal(const SolvedLoan& checked, const LoanUnknowns& unknowns) {
-  const double largestRate = static_cast<double>(kLargestSolvedRate) / 100 / checked.periodsPerYear;
-  const double estimate =
-      SolvePayment(checked.amountFinanced, largestRate, checked.paymentCount, 0);
+  // The largest rate per period: compounded apart, the rate shown may reach the limit first.
+  const double largestRate =
+      std::fmin(static_cast<double>(kLargestSolvedRate) / 100 / checked.periodsPerYear,
+                CompoundedPeriodicRate(static_cast<double>(kLargestSolvedRate),
+                                       checked.compoundingPerYear, checked.periodsPerYear));
+  const double estimate = (checked.inAdvance ? InAdvancePayment : SolvePayment)(
+      checked.amountFinanced, largestRate, checked.paymentCount, 0);
   const std::optional<double> greatest =
       EdgeOfAcceptedPayments(estimate, false, [&](double payment) {
         SolvedLoan loan = checked;
@@ -751,6 +751,12 @@ Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms) {
   if (auto refusal = AmountBeyondLimit(terms, LoanField::Payment)) return *refusal;
   if (auto refusal = CheckFigures(terms, LoanField::Balloon, loan)) return *refusal;
   const LoanUnknowns unknowns = UnknownsOf(terms);
+  // A single payment in advance falls on the day of the loan and earns nothing: no rate repays
+  // the loan with it rather than another.
+  if (loan.inAdvance && unknowns.rate && loan.paymentCount == 1) {
+    return Refuse(LoanField::Term, LoanRefusal::Reason::OutOfRange,
+                  "a single payment in advance carries no interest: no rate to solve");
+  }
 
   if (unknowns.Count() == 0 && !terms.solveFromPayment) {
     // All three known: the payment that repays the loan.

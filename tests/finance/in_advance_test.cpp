@@ -100,7 +100,7 @@ TEST(InAdvance, EachFigureIsSolvedFromThePayment) {
   }
   const auto single = SolveLoan(InAdvance(1000, kEmpty, 1.0 / 12, 1000));
   ASSERT_FALSE(single.ok());
-  EXPECT_EQ(single.error().field, LoanField::Payment);
+  EXPECT_EQ(single.error().field, LoanField::Term);
   // Too little is refused with the least payment that the loan takes.
   const auto least = SolveLoan(InAdvance(10000, 12, kEmpty, 90));
   ASSERT_FALSE(least.ok());

@@ -61,7 +61,8 @@ void RowWriter::Write(std::string_view record, const RecordReader::RecordInfo& i
       FirstPaymentOf(*solved, *loan, settings_.today, "");
   if (!first) return Refuse(piece, first.error().reason);
   const SolvedLoan& s = *solved;
-  const LoanCalendar calendar{s.periodsPerYear, first->value_or(settings_.today), settings_.today};
+  const LoanCalendar calendar{s.periodsPerYear, first->value_or(settings_.today), settings_.today,
+                              s.inAdvance};
   std::optional<LoanWithExtras> withExtras;
   if (layout_.extras) {
     // Every row of a batch with extras is paid through them, none making the loan's own.

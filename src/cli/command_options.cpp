@@ -151,17 +151,32 @@ std::optional<Failure> SetOption(CommandOptions& options, const CommandOption& o
     case OptionValue::Help:
       options.help = true;
       break;
-    case OptionValue::Flag:
-      options.*option.flag = true;
+    case OptionValue::Flag: {
+      // Given alone, the flag is set; with a value (a batch's cell, a saved quote's), as it says.
+      const std::optional<bool> set = value.empty() ? true : YesOrNo(value);
+      if (!set) {
+        return Failure{OptionError(shown, value, "give yes or no, true or false, 1 or 0")};
+      }
+      options.*option.flag = *set;
       break;
+    }
     case OptionValue::Figure:
       options.*option.figure = ReadFigure(value, option.unit);
       if (!(options.*option.figure)) return Failure{OptionError(shown, value, kNotANumber)};
       break;
     case OptionValue::Frequency: {
       const std::optional<Frequency> frequency = FrequencyNamed(value);
-      if (!frequency) return Failure{OptionError(shown, value, FrequencyRule())};
+      // The frequencies beyond the screens' are a loan's only.
+      if (!frequency || (options.kind != CommandKind::Loan && !OnScreens(*frequency))) {
+        return Failure{OptionError(shown, value, FrequencyRule(options.kind))};
+      }
       options.frequency = *frequency;
+      break;
+    }
+    case OptionValue::Compounding: {
+      const std::optional<Frequency> frequency = FrequencyNamed(value);
+      if (!frequency) return Failure{OptionError(shown, value, CompoundingRule())};
+      options.compounding = *frequency;
       break;
     }
     case OptionValue::Date: {
@@ -231,10 +246,37 @@ std::string_view FrequencyOptionName(Frequency frequency) {
   return kFrequencyOptionNames[static_cast<size_t>(frequency)].View();
 }
 
-std::string FrequencyRule() {
+namespace {
+
+std::string FrequencyNames(CommandKind kind) {
   std::vector<std::string> names;
-  for (const LoweredName& name : kFrequencyOptionNames) names.emplace_back(name.View());
-  return "the frequency is " + JoinedNames(names, " or ");
+  for (const PaymentFrequency& f : kPaymentFrequencies) {
+    if (kind == CommandKind::Loan || OnScreens(f.frequency)) {
+      names.emplace_back(FrequencyOptionName(f.frequency));
+    }
+  }
+  return JoinedNames(names, " or ");
+}
+
+}  // namespace
+
+std::string FrequencyRule(CommandKind kind) {
+  return "the frequency is " + FrequencyNames(kind);
+}
+
+std::string CompoundingRule() {
+  return "the compounding is " + FrequencyNames(CommandKind::Loan);
+}
+
+std::optional<bool> YesOrNo(std::string_view text) {
+  const std::string lowered = Lowered(text);
+  for (const std::string_view yes : {"yes", "true", "1"}) {
+    if (lowered == yes) return true;
+  }
+  for (const std::string_view no : {"no", "false", "0"}) {
+    if (lowered == no) return false;
+  }
+  return std::nullopt;
 }
 
 std::optional<GivenFigure> ReadFigure(std::string_view text, FigureUnit unit) {
@@ -344,7 +386,10 @@ Result<CommandOptions> ParseGivenOptions(CommandKind kind,
         break;
       case OptionValue::Flag:
       case OptionValue::Help:
-        if (inlineValue) {
+        // A loan's term that a batch's column gives says yes or no beside its name too.
+        if (inlineValue && found->batchColumn) {
+          value = *inlineValue;
+        } else if (inlineValue) {
           return Failure{OptionError(name, "", "takes no value"), FailureKind::Usage};
         }
         break;
@@ -361,7 +406,10 @@ Result<CommandOptions> ParseGivenOptions(CommandKind kind,
     if (std::optional<Failure> failure = SetOption(options, *found, name, value)) {
       return *std::move(failure);
     }
-    if (found->loanTerm) options.terms.emplace_back(name.substr(2), value);
+    if (found->loanTerm) {
+      const bool flagAlone = found->value == OptionValue::Flag && value.empty();
+      options.terms.emplace_back(name.substr(2), flagAlone ? "yes" : value);
+    }
   }
 
   // What follows the options: only a batch's file.
@@ -391,6 +439,9 @@ Result<CommandOptions> ParseGivenOptions(CommandKind kind,
   }
   if (options.firstPayment && !FrequencyInfo(options.frequency).hasDueDates) {
     return Failure{OptionError("--first-payment", options.firstPayment->text, kDueDatesRule)};
+  }
+  if (options.inAdvance && options.payoff) {
+    return Failure{OptionError("--payoff", options.payoff->text, "not with --in-advance")};
   }
   if (options.format == OutputFormat::Html && options.payoff) {
     return Failure{OptionError("--payoff", options.payoff->text, "not with --format html")};

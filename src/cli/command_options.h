@@ -63,6 +63,9 @@ struct CommandOptions {
   // The depreciated equipment's name and its ID or serial number, as given.
   std::optional<std::string> equipment, serial;
   std::optional<GivenDate> firstPayment;
+  // Interest compounded apart from the payments, and payments at the start of their periods.
+  std::optional<Frequency> compounding;
+  bool inAdvance = false;
   std::optional<GivenFigure> payoff;
   // A transaction's dated flows: the CSV file they are read from ("-": standard input), and the
   // APR disclosed for it.
@@ -97,16 +100,17 @@ inline constexpr unsigned kEveryCommand =
 
 // What an option's value is, which says how it is read and where it is kept.
 enum class OptionValue {
-  Help,       // none: the command's help is asked
-  Flag,       // none: sets the flag
-  Figure,     // a figure, in the unit
-  Frequency,  // a frequency's name
-  Date,       // a first payment's date
-  Whole,      // a whole number from least to most
-  Format,     // an output format's name
-  Text,       // any text, as given
-  Texts,      // any text, as often as needed
-  MaybeFile,  // a file's name, or none for standard input
+  Help,         // none: the command's help is asked
+  Flag,         // none: sets the flag; a batch's column of one says yes or no
+  Figure,       // a figure, in the unit
+  Frequency,    // a frequency's name
+  Compounding,  // a frequency's name, how often the interest compounds
+  Date,         // a first payment's date
+  Whole,        // a whole number from least to most
+  Format,       // an output format's name
+  Text,         // any text, as given
+  Texts,        // any text, as often as needed
+  MaybeFile,    // a file's name, or none for standard input
 };
 
 // An option's help for some of its commands: the lines after its name, the last ending in an
@@ -161,8 +165,8 @@ inline constexpr auto kCommandOptions = [] {
        .loanTerm = true,
        .batchColumn = true,
        .help = {{{kLoan,
-                  "monthly (the default), weekly, bi-weekly, semi-monthly or\n"
-                  "yearly: --frequency weekly"},
+                  "monthly (the default), weekly, bi-weekly, semi-monthly,\n"
+                  "yearly, quarterly or semi-annual: --frequency weekly"},
                  {kDepreciation,
                   "the periods: yearly (the default), monthly, weekly,\n"
                   "bi-weekly or semi-monthly: --frequency monthly"},
@@ -262,6 +266,28 @@ inline constexpr auto kCommandOptions = [] {
                   "MM-DD-YYYY, M/D/YYYY or MM/DD/YYYY, the month first as\n"
                   "on the screens, or YYYY-MM-DD or YYYY/MM/DD:\n"
                   "--first-payment 2025-01-31"}}}},
+      {.name = "--in-advance",
+       .commands = kLoan,
+       .value = V::Flag,
+       .flag = &O::inAdvance,
+       .loanTerm = true,
+       .batchColumn = true,
+       .help = {{{kLoan,
+                  "each payment at the start of its period, the first on the\n"
+                  "day the loan is made (the first payment date), so that it\n"
+                  "carries no interest; a balloon falls at the end of the last\n"
+                  "period: --in-advance"}}}},
+      {.name = "--compounding",
+       .placeholder = "F",
+       .commands = kLoan,
+       .value = V::Compounding,
+       .loanTerm = true,
+       .batchColumn = true,
+       .help = {{{kLoan,
+                  "how often the rate compounds, as --frequency names it (the\n"
+                  "payments' frequency when left out); the rate per period is\n"
+                  "(1 + R / F)^(F / payments a year) - 1:\n"
+                  "--compounding semi-annual"}}}},
       {.name = "--schedule",
        .commands = kLoan,
        .value = V::Flag,
@@ -481,7 +507,8 @@ Result<CommandOptions> ParseCommandOptions(CommandKind kind,
                                            const std::vector<std::string>& arguments);
 
 // The frequency an option or a batch column names (monthly, weekly, bi-weekly, semi-monthly,
-// yearly, in any case; biweekly and semimonthly too), or nothing.
+// yearly, quarterly, semi-annual, in any case; biweekly, semimonthly and semiannual too), or
+// nothing.
 std::optional<Frequency> FrequencyNamed(std::string_view name);
 // The name the command line gives a frequency: "bi-weekly".
 std::string_view FrequencyOptionName(Frequency frequency);
@@ -498,8 +525,13 @@ inline constexpr std::string_view kNotANumber = "not a number";
 // escaped.
 std::string OptionError(std::string_view option, std::string_view value, std::string_view rule);
 
-// The rule of a frequency that is not one.
+// The rule of a frequency that is not one of a command's: the screens' five for depreciation and
+// compare, every one for a loan.
 // Written from the frequency table: "the frequency is monthly, weekly, ... or yearly".
-std::string FrequencyRule();
+std::string FrequencyRule(CommandKind kind = CommandKind::Loan);
+// The rule of a compounding frequency that is not one: "the compounding is monthly, ...".
+std::string CompoundingRule();
+// A batch's yes or no (yes, no, true, false, 1, 0 in any case), or nothing.
+std::optional<bool> YesOrNo(std::string_view text);
 
 }  // namespace qm

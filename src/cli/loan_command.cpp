@@ -43,6 +43,21 @@ void AppendExtrasText(std::string& out, const LoanWithExtras& paid) {
   }
 }
 
+// The lines of the terms the summary does not show: payments in advance, and a rate compounded
+// apart from them.
+void AppendTermsText(std::string& out, const SolvedLoan& loan) {
+  const auto line = [&out](std::string_view label, std::string_view value) {
+    std::string text = "     " + std::string(label);
+    text.resize(std::max<size_t>(text.size() + 2, 50 - value.size()), ' ');
+    out += text + std::string(value) + "\n";
+  };
+  if (loan.inAdvance) line("Payments", "IN ADVANCE");
+  if (loan.compoundingPerYear != loan.periodsPerYear) {
+    line("Interest compounded",
+         FrequencyInfo(FrequencyOfPeriods(loan.compoundingPerYear).frequency).name);
+  }
+}
+
 // The schedule with extras as text: the number or the due date, what is paid, its extra part,
 // the principal, the interest and the balance.
 void AppendExtrasScheduleText(std::string& out, const LoanWithExtras& paid,
@@ -89,8 +104,9 @@ Result<Payoff> PayoffOf(const CommandOptions& options, const SolvedLoan& loan) {
   }
   const int16_t days = PayoffDays(loan.periodsPerYear);
   if (days == 0) {
-    return Failure{
-        OptionError("--payoff", options.payoff->text, "yearly payments have no payoff table")};
+    return Failure{OptionError(
+        "--payoff", options.payoff->text,
+        std::string(FrequencyOptionName(loan.frequency)) + " payments have no payoff table")};
   }
   Payoff payoff;
   payoff.start = static_cast<int>(number);
@@ -192,6 +208,10 @@ Result<SolvedLoan> SolveGivenLoan(const CommandOptions& options, std::string_vie
   terms.years = ValueOf(options.years);
   terms.balloon = ValueOf(options.balloon);
   terms.payment = ValueOf(options.payment);
+  if (options.compounding) {
+    terms.compoundingPerYear = FrequencyInfo(*options.compounding).periodsPerYear;
+  }
+  terms.inAdvance = options.inAdvance;
   // An unknown is left out here, so a rate given as 0 is an interest-free loan.
   terms.zeroRateKnown = true;
   Result<SolvedLoan, LoanRefusal> solved = SolveLoan(terms);
@@ -295,7 +315,7 @@ CommandOutcome RunLoan(const CommandOptions& options, const CalendarDate& today)
     payoff = *found;
   }
   const CalendarDate dated = first->value_or(today);
-  const LoanCalendar calendar{loan.periodsPerYear, dated, today};
+  const LoanCalendar calendar{loan.periodsPerYear, dated, today, loan.inAdvance};
   const Result<std::optional<LoanWithExtras>> extras = ExtrasOfLoan(options, loan, calendar);
   if (!extras) return refuse(extras.error());
   const std::optional<LoanWithExtras>& withExtras = *extras;
@@ -337,6 +357,7 @@ CommandOutcome RunLoan(const CommandOptions& options, const CalendarDate& today)
       out += '\n';
       const ReportDescription report = DescribeSolvedLoan(loan, dated, today, DateText(today));
       AppendTrimmedLines(out, ReportSummaryLines(report));
+      AppendTermsText(out, loan);
       if (withExtras) AppendExtrasText(out, *withExtras);
       if (options.schedule) {
         if (withExtras) {

@@ -10,7 +10,7 @@
 namespace qm {
 
 void ApplyFrequency(LoanWorksheet& w, int16_t index) {
-  if (index < 0 || index >= static_cast<int16_t>(kPaymentFrequencies.size())) index = 0;
+  if (index < 0 || index >= static_cast<int16_t>(kScreenFrequencyCount)) index = 0;
   const PaymentFrequency& f = kPaymentFrequencies[static_cast<size_t>(index)];
   w.frequency = f.frequency;
   w.frequencyName = f.name;

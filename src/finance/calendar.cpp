@@ -54,6 +54,9 @@ int CalendarYearOfPayment(const CalendarDate& today, int periodsPerYear, int pay
   switch (f.frequency) {
     case Frequency::Yearly:
       return today.year + payment;
+    case Frequency::Quarterly:
+    case Frequency::SemiAnnual:
+      return today.year + floorDivide(today.month - 1 + f.monthsApart * payment, 12);
     case Frequency::Monthly:
       return today.year + floorDivide(today.month - 1 + payment, 12);
     case Frequency::SemiMonthly: {
@@ -74,7 +77,8 @@ PaymentDate DateOfPayment(const LoanCalendar& calendar, int payment) {
     date.due = DueDateOf(calendar.firstPayment, payment);
     date.calendarYear = date.due->year;
   } else {
-    date.calendarYear = CalendarYearOfPayment(calendar.made, calendar.periodsPerYear, payment);
+    date.calendarYear = CalendarYearOfPayment(calendar.made, calendar.periodsPerYear,
+                                              payment - (calendar.inAdvance ? 1 : 0));
   }
   return date;
 }

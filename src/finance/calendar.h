@@ -35,6 +35,7 @@ struct LoanCalendar {
   int periodsPerYear = 12;
   CalendarDate firstPayment;  // a monthly loan's
   CalendarDate made;          // the day any other loan is made
+  bool inAdvance = false;     // its first payment on that day, each a period sooner
 };
 // Payment number `payment`: its due date (a monthly loan's only) and the calendar year it falls
 // in, which the schedule's calendar-year lines total.

@@ -82,9 +82,26 @@ Result<LoanWithExtras> PayWithExtras(const SolvedLoan& loan, const ExtraPayments
         row.payment = RoundToCents(row.payment + same.balance);
         row.principal = RoundToCents(row.principal + same.balance);
         row.balance = 0;
+        // Paid in advance, the balloon falls a period later, with that period's interest.
+        if (loan.inAdvance && loan.summary.balloon) {
+          const double late = RoundToCents(loan.summary.lastPayment - same.balance);
+          row.payment = RoundToCents(row.payment + late);
+          row.interest = RoundToCents(row.interest + late);
+        }
       }
     } else {
-      row.interest = RoundToCents(balance * loan.periodicRateFraction);
+      // Paid in advance, the first payment falls before any interest.
+      row.interest =
+          loan.inAdvance && k == 1 ? 0 : RoundToCents(balance * loan.periodicRateFraction);
+      // And a balloon a period after the last payment, with that period's interest on what the
+      // payment leaves.
+      if (loan.inAdvance && loan.summary.balloon && k == count) {
+        const double left = RoundToCents(balance + row.interest - loan.payment);
+        if (left > 0) {
+          row.interest =
+              RoundToCents(row.interest + RoundToCents(left * loan.periodicRateFraction));
+        }
+      }
       const double owed = RoundToCents(balance + row.interest);
       // The regular part: the loan's payment, or all that is owed at its last period.
       const double regular = k == count ? owed : loan.payment;
@@ -108,7 +125,10 @@ Result<LoanWithExtras> PayWithExtras(const SolvedLoan& loan, const ExtraPayments
     if (balance <= 0) break;
   }
   paid.paymentCount = static_cast<int16_t>(paid.rows.size());
-  paid.interestSaved = RoundToCents(loan.schedule.financeCharges - paid.interestPaid);
+  // Paid in advance, a balloon's last period of interest is the loan's beside its rows'.
+  const double charges =
+      loan.inAdvance ? loan.summary.financeCharges : loan.schedule.financeCharges;
+  paid.interestSaved = RoundToCents(charges - paid.interestPaid);
   if (paid.paymentCount > 0) {
     paid.lastPaymentDate = DateOfPayment(calendar, paid.paymentCount).due;
   }

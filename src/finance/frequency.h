@@ -8,13 +8,22 @@
 
 namespace qm {
 
-// How often payments fall due, in the order the frequency list offers them.
-enum class Frequency : int16_t { Monthly, Weekly, BiWeekly, SemiMonthly, Yearly };
+// How often payments fall due, in the order the frequency list offers them; the screens offer the
+// first kScreenFrequencyCount, the command line every one.
+enum class Frequency : int16_t {
+  Monthly,
+  Weekly,
+  BiWeekly,
+  SemiMonthly,
+  Yearly,
+  Quarterly,
+  SemiAnnual
+};
 
 // What differs by frequency: the names, the periods a year, whether payments fall due on dates
 // (a first payment's date and the schedule's due dates), and the payoff table: the days it covers
 // and whether they start from the balance after the period's own payment rather than the one
-// before.
+// before; and the months between two payments, for those a whole number of months apart.
 struct PaymentFrequency {
   Frequency frequency;
   std::string_view name;
@@ -24,15 +33,24 @@ struct PaymentFrequency {
   bool hasDueDates;
   int16_t payoffDays;  // 0: no payoff table
   bool payoffAfterPayment;
+  int16_t monthsApart;  // 0: stepped by days
 };
 
-inline constexpr std::array<PaymentFrequency, 5> kPaymentFrequencies = {{
-    {Frequency::Monthly, "MONTHLY", 12, "MONTH", "MONTHS", true, 31, false},
-    {Frequency::Weekly, "WEEKLY", 52, "WEEK", "WEEKS", false, 7, true},
-    {Frequency::BiWeekly, "BI-WEEKLY", 26, "BI-WEEK", "BI-WEEKS", false, 14, false},
-    {Frequency::SemiMonthly, "SEMI-MONTHLY", 24, "SEMI-MONTH", "SEMI-MONTHS", false, 16, false},
-    {Frequency::Yearly, "YEARLY", 1, "YEAR", "YEARS", false, 0, false},
+inline constexpr std::array<PaymentFrequency, 7> kPaymentFrequencies = {{
+    {Frequency::Monthly, "MONTHLY", 12, "MONTH", "MONTHS", true, 31, false, 1},
+    {Frequency::Weekly, "WEEKLY", 52, "WEEK", "WEEKS", false, 7, true, 0},
+    {Frequency::BiWeekly, "BI-WEEKLY", 26, "BI-WEEK", "BI-WEEKS", false, 14, false, 0},
+    {Frequency::SemiMonthly, "SEMI-MONTHLY", 24, "SEMI-MONTH", "SEMI-MONTHS", false, 16, false, 0},
+    {Frequency::Yearly, "YEARLY", 1, "YEAR", "YEARS", false, 0, false, 12},
+    {Frequency::Quarterly, "QUARTERLY", 4, "QUARTER", "QUARTERS", false, 0, false, 3},
+    {Frequency::SemiAnnual, "SEMI-ANNUAL", 2, "HALF-YEAR", "HALF-YEARS", false, 0, false, 6},
 }};
+
+// The frequencies the screens offer: the table's first five.
+inline constexpr size_t kScreenFrequencyCount = 5;
+constexpr bool OnScreens(Frequency frequency) {
+  return static_cast<size_t>(frequency) < kScreenFrequencyCount;
+}
 
 constexpr const PaymentFrequency& FrequencyInfo(Frequency frequency) {
   return kPaymentFrequencies[static_cast<size_t>(frequency)];

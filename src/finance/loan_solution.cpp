@@ -6,8 +6,10 @@
 #include <optional>
 #include <utility>
 
+#include "finance/compounding.h"
 #include "finance/disclosure.h"
 #include "finance/formulas.h"
+#include "finance/in_advance.h"
 #include "finance/loan_terms.h"
 #include "finance/rate_search.h"
 #include "format/cents.h"
@@ -298,8 +300,11 @@ SolvedRate SearchRateFigure(double amountFinanced, int16_t paymentCount, int16_t
 // takes the loan as typed, else the nearest that does (where none keeps the count, the highest
 // whose schedule repays the loan early). The rate shown is the search's where it is within 0.01
 // of a percentage point of that rate, else that rate to the hundredth.
+// Compounded apart from the payments, the rates shown are the equivalent annual rates compounded
+// compoundingPerYear times.
 Result<SolvedRate, LoanRefusal> SolveRateFigure(double amountFinanced, int16_t paymentCount,
-                                                int16_t periodsPerYear, double payment) {
+                                                int16_t periodsPerYear, double payment,
+                                                int16_t compoundingPerYear) {
   SolvedRate r = SearchRateFigure(amountFinanced, paymentCount, periodsPerYear, payment);
   const auto tooLarge = [&](double rate) {
     return !(rate * periodsPerYear * 100 < static_cast<double>(kLargestSolvedRate));
@@ -310,8 +315,11 @@ Result<SolvedRate, LoanRefusal> SolveRateFigure(double amountFinanced, int16_t p
   if (!sound) return BelowMinimum(LoanField::Payment, 0);
   r.periodicRateFraction = *sound;
   if (tooLarge(r.periodicRateFraction)) return RateTooLarge();
-  const double runs = r.periodicRateFraction * periodsPerYear * 100;
-  if (!(r.annualRatePercent >= 0.0f) ||
+  const double runs =
+      CompoundedAnnualRate(r.periodicRateFraction, compoundingPerYear, periodsPerYear);
+  // The search finds a rate compounded with the payments: compounded apart, it is not shown.
+  if (compoundingPerYear != periodsPerYear) r.searchRatePercent = runs;
+  if (compoundingPerYear != periodsPerYear || !(r.annualRatePercent >= 0.0f) ||
       !(std::fabs(static_cast<double>(r.annualRatePercent) - runs) <= 0.01)) {
     r.annualRatePercent = static_cast<float>(std::nearbyint(runs * 100) / 100);
   }
@@ -398,6 +406,11 @@ ClosingPayment ClosingPaymentOf(const SolvedLoan& loan) {
   closing.balloon = loan.balloonPayment > 0 && balance > 0;
   closing.equalPayments = closing.balloon ? loan.paymentCount : loan.paymentCount - 1;
   closing.amount = closing.balloon ? balance : LastPayment(rows, loan.paymentCount);
+  // Paid in advance, the balloon falls a period after the last payment, with that period's
+  // interest.
+  if (closing.balloon && loan.inAdvance) {
+    closing.amount = InAdvanceBalloonDue(balance, loan.periodicRateFraction);
+  }
   return closing;
 }
 
@@ -406,10 +419,14 @@ ClosingPayment ClosingPaymentOf(const SolvedLoan& loan) {
 ScheduledPayments PaymentsClosingWith(const ClosingPayment& closing, const SolvedLoan& loan) {
   ScheduledPayments payments;
   payments.runs.reserve(2);
+  // Paid in advance, each payment a period sooner; the balloon still at the last period's end.
+  const int16_t sooner = loan.inAdvance ? 1 : 0;
   if (closing.equalPayments > 0) {
-    payments.runs.push_back({1, static_cast<int16_t>(closing.equalPayments), loan.payment});
+    payments.runs.push_back({static_cast<int16_t>(1 - sooner),
+                             static_cast<int16_t>(closing.equalPayments), loan.payment});
   }
-  payments.runs.push_back({loan.paymentCount, 1, closing.amount});
+  payments.runs.push_back({static_cast<int16_t>(loan.paymentCount - (closing.balloon ? 0 : sooner)),
+                           1, closing.amount});
   return payments;
 }
 
@@ -435,6 +452,11 @@ LoanSummaryFigures SummaryOf(const SolvedLoan& loan, const ClosingPayment& closi
   s.aprPercent = apr.aprPercent;
   s.aprOver = apr.over;
   s.financeCharges = loan.schedule.financeCharges;
+  // A balloon paid in advance carries its last period's interest beyond the rows'.
+  if (closing.balloon && loan.inAdvance) {
+    s.financeCharges = RoundToCents(s.financeCharges + closing.amount -
+                                    FinalBalance(loan.schedule.rows, loan.paymentCount));
+  }
   // The sum of the payments, whatever part of a cent the amount financed holds.
   s.totalOfPayments = RoundToCents(TotalOf(payments));
   s.balloon = closing.balloon;
@@ -495,6 +517,12 @@ std::optional<LoanRefusal> CheckFigures(const LoanTerms& terms, LoanField last, 
   loan.periodsPerYear = FrequencyInfo(terms.frequency).periodsPerYear;
   const int16_t perYear = loan.periodsPerYear;
   const LoanUnknowns unknowns = UnknownsOf(terms);
+  loan.inAdvance = terms.inAdvance;
+  loan.compoundingPerYear = terms.compoundingPerYear.value_or(perYear);
+  if (loan.compoundingPerYear < 1) {
+    return Refuse(LoanField::Rate, Reason::OutOfRange,
+                  "the rate must compound at least once a year");
+  }
 
   // The amount, then its points and fees.
   loan.netAmount = terms.amount.value_or(0);
@@ -532,8 +560,8 @@ std::optional<LoanRefusal> CheckFigures(const LoanTerms& terms, LoanField last, 
     if (!AnnualRateAllowed(loan.annualRatePercent)) {
       return Refuse(LoanField::Rate, Reason::OutOfRange, "the rate must not be negative");
     }
-    loan.periodicRateFraction =
-        PeriodicRateOf(static_cast<double>(loan.annualRatePercent), perYear);
+    loan.periodicRateFraction = CompoundedPeriodicRate(static_cast<double>(loan.annualRatePercent),
+                                                       loan.compoundingPerYear, perYear);
   }
   if (past(LoanField::Term)) return std::nullopt;
 
@@ -579,6 +607,60 @@ std::optional<LoanRefusal> RefusalOfFiguresUpTo(const LoanTerms& terms, LoanFiel
 
 namespace {
 
+// SolveFromPayment for payments in advance: the first payment, at the start, repays principal
+// alone, and the rest repay what it leaves as payments a period apart do; so each figure is
+// solved as that of the loan of the rest, its amount the first payment less.
+std::optional<LoanRefusal> SolveInAdvanceFromPayment(SolvedLoan& loan, const LoanUnknowns& unknowns,
+                                                     double typed) {
+  const int16_t rest = static_cast<int16_t>(loan.paymentCount - 1);
+  if (unknowns.rate) {
+    loan.solved = SolvedFigure::Rate;
+    const double afterFirst = RoundToCents(loan.amountFinanced - RoundToCents(typed));
+    // A first payment that repays it all earns no interest: no rate.
+    if (!(afterFirst > 0)) return RateTooLarge();
+    auto rate =
+        SolveRateFigure(afterFirst, rest, loan.periodsPerYear, typed, loan.compoundingPerYear);
+    if (!rate) return rate.error();
+    loan.searchedRatePercent = rate->searchRatePercent;
+    loan.annualRatePercent = rate->annualRatePercent;
+    loan.periodicRateFraction = rate->periodicRateFraction;
+    loan.payment = typed;
+    return std::nullopt;
+  }
+  loan.payment = static_cast<double>(static_cast<float>(typed));
+  const double first = RoundToCents(loan.payment);
+  if (unknowns.amount) {
+    loan.solved = SolvedFigure::Amount;
+    double amount = first;
+    if (rest >= 1) {
+      auto solved = SolveAmountFigure(loan.payment, loan.periodicRateFraction, rest);
+      if (!solved) return solved.error();
+      amount = RoundToCents(*solved + first);
+    }
+    if (!(amount <= kLargestAmount)) {
+      return Refuse(LoanField::Payment, LoanRefusal::Reason::AmountTooLarge,
+                    "the solved amount would be too large to hold to the cent");
+    }
+    loan.amountFinanced = amount;
+    loan.netAmount = amount;
+    return std::nullopt;
+  }
+  loan.solved = SolvedFigure::Term;
+  const double afterFirst = RoundToCents(loan.amountFinanced - first);
+  if (!(afterFirst > 0)) {
+    loan.paymentCount = 1;
+    return std::nullopt;
+  }
+  auto count = SolveTermFigure(loan.payment, loan.periodicRateFraction, afterFirst);
+  if (!count || *count >= kLongestPaymentCount) {
+    LoanRefusal refusal = count ? BelowMinimum(LoanField::Payment, 0) : count.error();
+    refusal.termUnsolved = refusal.reason == LoanRefusal::Reason::BelowMinimum;
+    return refusal;
+  }
+  loan.paymentCount = static_cast<int16_t>(*count + 1);
+  return std::nullopt;
+}
+
 // Solves the one unknown figure from the typed payment, or says why the payment is refused (a
 // payment below what the loan takes without its minimum, which is searched apart).
 std::optional<LoanRefusal> SolveFromPayment(SolvedLoan& loan, const LoanUnknowns& unknowns,
@@ -590,9 +672,11 @@ std::optional<LoanRefusal> SolveFromPayment(SolvedLoan& loan, const LoanUnknowns
   if (loan.paymentCount > 0 && loan.amountFinanced / loan.paymentCount > typed) {
     return BelowMinimum(LoanField::Payment, 0);
   }
+  if (loan.inAdvance) return SolveInAdvanceFromPayment(loan, unknowns, typed);
   if (unknowns.rate) {
     loan.solved = SolvedFigure::Rate;
-    auto rate = SolveRateFigure(loan.amountFinanced, loan.paymentCount, perYear, typed);
+    auto rate = SolveRateFigure(loan.amountFinanced, loan.paymentCount, perYear, typed,
+                                loan.compoundingPerYear);
     if (!rate) return rate.error();
     loan.searchedRatePercent = rate->searchRatePercent;
     loan.annualRatePercent = rate->annualRatePercent;
@@ -646,9 +730,13 @@ LoanRefusal LeastPaymentRefusal(const SolvedLoan& checked, const LoanUnknowns& u
 // The greatest payment the payment field takes for a rate, searched from the payment at the
 // largest rate a solution may find.
 LoanRefusal GreatestPaymentRefusal(const SolvedLoan& checked, const LoanUnknowns& unknowns) {
-  const double largestRate = static_cast<double>(kLargestSolvedRate) / 100 / checked.periodsPerYear;
-  const double estimate =
-      SolvePayment(checked.amountFinanced, largestRate, checked.paymentCount, 0);
+  // The largest rate per period: compounded apart, the rate shown may reach the limit first.
+  const double largestRate =
+      std::fmin(static_cast<double>(kLargestSolvedRate) / 100 / checked.periodsPerYear,
+                CompoundedPeriodicRate(static_cast<double>(kLargestSolvedRate),
+                                       checked.compoundingPerYear, checked.periodsPerYear));
+  const double estimate = (checked.inAdvance ? InAdvancePayment : SolvePayment)(
+      checked.amountFinanced, largestRate, checked.paymentCount, 0);
   const std::optional<double> greatest =
       EdgeOfAcceptedPayments(estimate, false, [&](double payment) {
         SolvedLoan loan = checked;
@@ -664,12 +752,18 @@ Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms) {
   if (auto refusal = AmountBeyondLimit(terms, LoanField::Payment)) return *refusal;
   if (auto refusal = CheckFigures(terms, LoanField::Balloon, loan)) return *refusal;
   const LoanUnknowns unknowns = UnknownsOf(terms);
+  // A single payment in advance falls on the day of the loan and earns nothing: no rate repays
+  // the loan with it rather than another.
+  if (loan.inAdvance && unknowns.rate && loan.paymentCount == 1) {
+    return Refuse(LoanField::Term, LoanRefusal::Reason::OutOfRange,
+                  "a single payment in advance carries no interest: no rate to solve");
+  }
 
   if (unknowns.Count() == 0 && !terms.solveFromPayment) {
     // All three known: the payment that repays the loan.
     loan.solved = SolvedFigure::Payment;
-    loan.payment = SolvePayment(loan.amountFinanced, loan.periodicRateFraction, loan.paymentCount,
-                                loan.balloonPayment);
+    loan.payment = (loan.inAdvance ? InAdvancePayment : SolvePayment)(
+        loan.amountFinanced, loan.periodicRateFraction, loan.paymentCount, loan.balloonPayment);
     loan.enteredPayment = terms.payment.value_or(0);
     loan.actualPaymentDiffers = loan.enteredPayment != 0 && loan.enteredPayment != loan.payment;
   } else {
@@ -697,9 +791,13 @@ Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms) {
     }
   }
 
-  LoanSchedule scheduled = BuildLoanSchedule(loan.amountFinanced, loan.periodicRateFraction,
-                                             loan.payment, loan.paymentCount, loan.balloonPayment,
-                                             loan.solved == SolvedFigure::Payment);
+  const bool computed = loan.solved == SolvedFigure::Payment;
+  LoanSchedule scheduled =
+      loan.inAdvance
+          ? BuildInAdvanceSchedule(loan.amountFinanced, loan.periodicRateFraction, loan.payment,
+                                   loan.paymentCount, loan.balloonPayment, computed)
+          : BuildLoanSchedule(loan.amountFinanced, loan.periodicRateFraction, loan.payment,
+                              loan.paymentCount, loan.balloonPayment, computed);
   loan.payment = scheduled.payment;
   loan.paymentCount = scheduled.paymentCount;
   loan.schedule = std::move(scheduled.schedule);

@@ -72,6 +72,10 @@ struct LoanTerms {
   std::optional<int16_t> solvedCount;
   bool zeroRateKnown = false;
   bool solveFromPayment = false;
+  // Interest compounded this many times a year (with the payments when not given), and payments
+  // in advance, each at the start of its period.
+  std::optional<int16_t> compoundingPerYear;
+  bool inAdvance = false;
 };
 
 // Which figure was worked out.
@@ -110,6 +114,8 @@ struct SolvedLoan {
   double searchedRatePercent =
       0;               // a solved rate as the rate search found it, before single precision
   double payment = 0;  // rounded to the cent, as every payment of the schedule
+  int16_t compoundingPerYear = 12;  // the periods a year the rate compounds in
+  bool inAdvance = false;           // each payment at the start of its period
   // paymentCount is the count of the schedule: a payment that repays the loan early ends it.
   // A payment was typed with all three figures known and the computed one differs from it.
   bool actualPaymentDiffers = false;
@@ -129,7 +135,8 @@ struct SolvedLoan {
 Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms);
 
 // The payments of a loan whose schedule is built, by period: the equal payments, then the final
-// payment at the last period, or with the last of them the balloon due.
+// payment at the last period, or with the last of them the balloon due. Paid in advance, payment
+// k falls at period k - 1 (the first at 0) and a balloon at the last period's end.
 ScheduledPayments PaymentsOf(const SolvedLoan& loan);
 // The summary of a loan whose figures and schedule are set, as SolveLoan writes it.
 LoanSummaryFigures SummarizeLoan(const SolvedLoan& loan);

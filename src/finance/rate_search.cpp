@@ -72,14 +72,14 @@ namespace {
 constexpr double kLowestRatePerPeriod = -0.99;
 
 // Whether the payments have an actuarial rate on the net amount: something lent, and something
-// paid, every payment positive and due from period 1 on.
+// paid, every payment positive and due from period 0 (a payment in advance) on.
 bool HasActuarialRate(double netAmount, const ScheduledPayments& payments, int16_t periodsPerYear) {
   if (!(netAmount > 0) || periodsPerYear < 1) return false;
   bool paid = false;
   for (const PaymentRun& run : payments.runs) {
     if (run.count < 0) return false;
     if (run.count == 0) continue;
-    if (run.firstPeriod < 1 || !(run.amount > 0) || !std::isfinite(run.amount)) return false;
+    if (run.firstPeriod < 0 || !(run.amount > 0) || !std::isfinite(run.amount)) return false;
     paid = true;
   }
   return paid;

@@ -33,8 +33,8 @@ double SearchAnnualRate(const RateSearchTerms& terms);
 // by its period, equals netAmount, times the periods in a year. Negative when the payments repay
 // less than the net amount (a rebate of more than the interest); kLargestSolvedRate when the rate
 // is that or more, -kLargestSolvedRate when it is that or less (or as low as a rate per period can
-// go); NaN when nothing is lent or paid, or a payment is not positive or falls before period 1,
-// which has no such rate.
+// go); NaN when nothing is lent or paid, or a payment is not positive or falls before period 0,
+// the start (where a payment in advance falls), which has no such rate.
 double ActuarialAnnualRate(double netAmount, const ScheduledPayments& payments,
                            int16_t periodsPerYear);
 // The same for paymentCount - 1 payments of payment and a last payment of lastPayment, due with

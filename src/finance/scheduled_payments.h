@@ -7,7 +7,7 @@
 namespace qm {
 
 // count payments of amount, due at periods firstPeriod, firstPeriod + 1, ... (the first payment
-// of a loan falls at period 1).
+// of a loan falls at period 1, or paid in advance at period 0, the start).
 struct PaymentRun {
   int16_t firstPeriod = 1;
   int16_t count = 0;

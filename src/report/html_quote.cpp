@@ -146,6 +146,12 @@ void Summary(std::string& out, const QuoteDescription& quote) {
   SummaryRow(out, "SUM OF LOAN FEES", Money(loan.loanFees));
   SummaryRow(out, "TOTAL AMOUNT FINANCED", Money(loan.amountFinanced));
   SummaryRow(out, "INTEREST RATE", Rate(loan.annualRatePercent), "%");
+  if (loan.compoundingPerYear != loan.periodsPerYear) {
+    SummaryRow(
+        out, "COMPOUNDED",
+        std::string(FrequencyInfo(FrequencyOfPeriods(loan.compoundingPerYear).frequency).name));
+  }
+  if (loan.inAdvance) SummaryRow(out, "PAYMENTS", "IN ADVANCE", "each at the start of its period");
   SummaryRow(out, "FINANCE CHARGES", Money(s.financeCharges));
   SummaryRow(out, "TOTAL OF PAYMENTS", Money(s.totalOfPayments));
   SummaryRow(out, "ANNUAL PERCENTAGE RATE (APR)", (s.aprOver ? "over " : "") + Rate(s.aprPercent),

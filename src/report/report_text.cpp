@@ -242,7 +242,8 @@ class ReportBuilder {
     constexpr std::string_view kFigure = "     #########.##";
     const std::vector<AmortizationRow>& table = loan_.schedule.rows;
     const int count = std::min<int>(loan_.paymentCount, static_cast<int>(table.size()) - 1);
-    const LoanCalendar calendar{loan_.periodsPerYear, report_.firstPayment, report_.today};
+    const LoanCalendar calendar{loan_.periodsPerYear, report_.firstPayment, report_.today,
+                                loan_.inAdvance};
     // The rows are whole cents: a year's interest is their sum, to the cent.
     int64_t yearInterestCents = 0;
     for (int i = 1; i <= count; ++i) {

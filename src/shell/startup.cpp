@@ -23,8 +23,8 @@ void FillTables(Session& app) {
   app.monthNames = MonthNames();
   app.mainMenuItems = {"Calculate a specific loan", "Compare different loan values",
                        "Determine depreciation values", "Exit " + app.productName + " (tm)"};
-  static_assert(std::tuple_size_v<decltype(app.frequencyNames)> == kPaymentFrequencies.size());
-  for (std::size_t i = 0; i < kPaymentFrequencies.size(); ++i) {
+  static_assert(std::tuple_size_v<decltype(app.frequencyNames)> == kScreenFrequencyCount);
+  for (std::size_t i = 0; i < kScreenFrequencyCount; ++i) {
     app.frequencyNames[i] = std::string(kPaymentFrequencies[i].name);
   }
   app.reportMenuItems = {"Display the report",  "Print the report",     "Re-enter the figures",

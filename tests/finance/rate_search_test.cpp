@@ -76,6 +76,10 @@ TEST(ActuarialRate, ListsOfPaymentsAtKnownRates) {
       // Payments worth less than the net amount (a rebate past the interest): a negative rate.
       {"repaying less than the net amount", {{{1, 11, 100}, {12, 1, 150}}}, 12, -6.5},
       {"a negative rate near the limit", {{{1, 12, 100}}}, 12, -199.5},
+      // Payments in advance: the first at the start, the balloon at the last period's end.
+      {"payments in advance", {{{0, 59, 220.24}, {59, 1, 220.48}}}, 12, 12},
+      {"in advance with a balloon", {{{0, 60, 183.87}, {60, 1, 3000.15}}}, 12, 12},
+      {"in advance at a high rate", {{{0, 4, 300}}}, 4, 150},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -100,7 +104,7 @@ TEST(ActuarialRate, ListsWithoutARateWithin) {
       {"a run of no payments only", 1000, {{{1, 0, 100}}}, NAN},
       {"a payment of 0", 1000, {{{1, 11, 100}, {12, 1, 0}}}, NAN},
       {"a negative payment", 1000, {{{1, 12, 100}, {12, 1, -50}}}, NAN},
-      {"a payment before the first period", 1000, {{{0, 12, 100}}}, NAN},
+      {"a payment before the start", 1000, {{{-1, 12, 100}}}, NAN},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

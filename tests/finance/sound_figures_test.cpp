@@ -22,8 +22,10 @@
 
 #include "finance/amortization.h"
 #include "finance/comparison.h"
+#include "finance/compounding.h"
 #include "finance/depreciation.h"
 #include "finance/frequency.h"
+#include "finance/in_advance.h"
 #include "finance/loan_solution.h"
 #include "finance/loan_terms.h"
 
@@ -129,6 +131,8 @@ std::string Describe(const LoanTerms& t) {
   figure("years", t.years);
   figure("balloon", t.balloon);
   figure("payment", t.payment);
+  if (t.compoundingPerYear) out << " compounded " << *t.compoundingPerYear;
+  if (t.inAdvance) out << " in advance";
   return out.str();
 }
 
@@ -155,7 +159,8 @@ void TallyLoan(const LoanTerms& terms, const SolvedLoan& loan, RuleTally& tally)
   }
   if (loan.solved == SolvedFigure::Rate) {
     ++tally.rateSolves;
-    const Long runs = static_cast<Long>(loan.periodicRateFraction) * loan.periodsPerYear * 100;
+    const Long runs = CompoundedAnnualRate(loan.periodicRateFraction, loan.compoundingPerYear,
+                                           loan.periodsPerYear);
     if (std::fabs(static_cast<Long>(loan.annualRatePercent) - runs) > 0.01L + 1e-6L) {
       tally.Broke(tally.shownRate, "shown " + std::to_string(loan.annualRatePercent) + " runs at " +
                                        std::to_string(static_cast<double>(runs)) + ": " + what);
@@ -166,8 +171,13 @@ void TallyLoan(const LoanTerms& terms, const SolvedLoan& loan, RuleTally& tally)
     const int typed = PaymentCountOfTerm(loan.periodsPerYear, loan.termYears).value_or(0);
     if (loan.paymentCount < typed) {
       ++tally.earlyEnds;
-      const AmortizationSchedule above = BuildAmortizationSchedule(
-          loan.amountFinanced, loan.periodicRateFraction * (1 + 1e-9), loan.payment, typed);
+      const double higher = loan.periodicRateFraction * (1 + 1e-9);
+      const AmortizationSchedule above =
+          loan.inAdvance
+              ? BuildInAdvanceSchedule(loan.amountFinanced, higher, loan.payment,
+                                       static_cast<int16_t>(typed), 0, false)
+                    .schedule
+              : BuildAmortizationSchedule(loan.amountFinanced, higher, loan.payment, typed);
       const bool repays = above.rows.size() > 1 && above.rows[1].principal > 0 &&
                           (above.rows.size() <= static_cast<size_t>(typed) ||
                            above.rows.back().balance <= loan.payment);
@@ -184,6 +194,10 @@ void TallyLoan(const LoanTerms& terms, const SolvedLoan& loan, RuleTally& tally)
     paid += k + 1 < rows.size() ? Cents(loan.payment) : Cents(loan.summary.lastPayment);
   }
   if (balloon) paid += Cents(loan.payment);
+  // Paid in advance, the balloon falls a period after the last row, with that period's interest.
+  if (balloon && loan.inAdvance) {
+    interest += Cents(loan.summary.lastPayment) - Cents(rows.back().balance);
+  }
   if (Cents(loan.summary.totalOfPayments) != paid ||
       Cents(loan.summary.financeCharges) != interest ||
       std::fabs(loan.summary.totalOfPayments * 100 - static_cast<double>(paid)) > 1e-3) {
@@ -666,6 +680,91 @@ TEST(SoundFigures, EverySolvedLoanRepaysAtItsRateWithASoundApr) {
   EXPECT_EQ(tally.bound, 0);
   EXPECT_EQ(tally.totals, 0);
   EXPECT_EQ(tally.comparison, 0);
+}
+
+// Loans paid in advance or compounded apart from their payments, at every frequency: each row
+// charges the period's interest on the balance before it (none for a first payment in advance),
+// and every rule of sound figures holds for the payment computed and for the rate, the term and
+// the amount solved from a payment near it.
+TEST(SoundFigures, LoansInAdvanceOrCompoundedApartKeepEveryRule) {
+  constexpr int kLoans = 1500;
+  const uint64_t seed = PropertySeed();
+  std::mt19937_64 random(seed);
+  auto uniform = [&](double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(random);
+  };
+  auto cents = [](double amount) { return std::nearbyint(amount * 100) / 100; };
+  constexpr int16_t kCompoundings[] = {1, 2, 4, 12, 52, 365};
+  RuleTally tally;
+  int inAdvance = 0;
+  int compounded = 0;
+  // Each row at the loan's rate, and the first in advance free of interest.
+  const auto rowsAtTheRate = [](const SolvedLoan& loan) {
+    const auto& rows = loan.schedule.rows;
+    for (size_t k = 1; k < rows.size(); ++k) {
+      const double expected =
+          loan.inAdvance && k == 1 ? 0 : rows[k - 1].balance * loan.periodicRateFraction;
+      if (std::fabs(rows[k].interest - expected) > 0.005 + 1e-7) return false;
+    }
+    return true;
+  };
+  auto solve = [&](const LoanTerms& terms) {
+    auto result = SolveLoan(terms);
+    if (!result.ok()) {
+      TallyBound(terms, result.error(), tally);
+      return;
+    }
+    TallyLoan(terms, *result, tally);
+    EXPECT_TRUE(rowsAtTheRate(*result)) << Describe(terms);
+  };
+  for (int n = 0; n < kLoans; ++n) {
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", loan " + std::to_string(n) +
+                 " (QM_PROPERTY_SEED reruns it)");
+    const PaymentFrequency& f = kPaymentFrequencies[random() % kPaymentFrequencies.size()];
+    const int count =
+        1 +
+        static_cast<int>(random() % static_cast<uint64_t>(std::min(2600, 50 * f.periodsPerYear)));
+    const double years = static_cast<double>(count) / f.periodsPerYear;
+    if (PaymentCountOfTerm(f.periodsPerYear, static_cast<float>(years)) != count) continue;
+    LoanTerms terms = Terms(f.frequency, cents(std::exp(uniform(std::log(100.0), std::log(1e7)))),
+                            cents(uniform(0.25, 35)), years, kEmpty);
+    terms.inAdvance = random() % 2 == 0;
+    if (random() % 3 != 0) terms.compoundingPerYear = kCompoundings[random() % 6];
+    if (random() % 4 == 0) terms.points = cents(uniform(0, 5));
+    if (random() % 5 == 0) terms.balloon = cents(*terms.amount * uniform(0, 0.6));
+    inAdvance += terms.inAdvance ? 1 : 0;
+    compounded += terms.compoundingPerYear ? 1 : 0;
+    const auto computed = SolveLoan(terms);
+    ASSERT_TRUE(computed.ok()) << computed.error().message << ": " << Describe(terms);
+    TallyLoan(terms, *computed, tally);
+    EXPECT_TRUE(rowsAtTheRate(*computed)) << Describe(terms);
+    terms.balloon.reset();
+    const double payment = SolveLoan(terms)->payment;
+    LoanTerms byRate = terms;
+    byRate.rate.reset();
+    byRate.payment = cents(payment * uniform(0.97, 1.05));
+    solve(byRate);
+    LoanTerms byTerm = terms;
+    byTerm.years.reset();
+    byTerm.payment = cents(payment * uniform(1.0, 1.5));
+    solve(byTerm);
+    LoanTerms byAmount = terms;
+    byAmount.amount.reset();
+    byAmount.points.reset();
+    byAmount.payment = cents(payment * uniform(0.5, 2));
+    solve(byAmount);
+  }
+  EXPECT_GT(inAdvance, kLoans / 3);
+  EXPECT_GT(compounded, kLoans / 2);
+  std::cout << tally.loans << " loans, " << tally.rateSolves << " rate solves, " << tally.bounds
+            << " bounds offered\n"
+            << tally.firstBroken;
+  EXPECT_EQ(tally.principal, 0);
+  EXPECT_EQ(tally.finalPayment, 0);
+  EXPECT_EQ(tally.shownRate, 0);
+  EXPECT_EQ(tally.earlyEnd, 0);
+  EXPECT_EQ(tally.bound, 0);
+  EXPECT_EQ(tally.totals, 0);
 }
 
 // Long weekly and bi-weekly rate solves, the payment anywhere from below an even share of the

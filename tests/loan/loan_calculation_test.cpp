@@ -48,6 +48,8 @@ TEST_F(SpecificLoan, FrequencyChoiceScreen) {
   EXPECT_EQ(Centered(8, "Do you want to calculate for:"), "Do you want to calculate for:");
   EXPECT_EQ(At(10, 28, 53), " 1. MONTHLY payments      ");
   EXPECT_EQ(At(18, 28, 50), " 5. YEARLY payments    ");
+  // The command line's other frequencies are not offered: the frame follows the fifth.
+  EXPECT_EQ(At(20, 28, 50), "───────────────────────");
   EXPECT_EQ(Frame().At(10, 40).attribute, 0x30);
   EXPECT_EQ(At(20, 20, 21), "┌─");
   EXPECT_EQ(Frame().At(20, 20).attribute, 12);

@@ -19,6 +19,9 @@ LoanDisclosure DiscloseLoan(const SolvedLoan& loan, const LoanCalendar& calendar
   disclosure.amountFinanced = RegZAmountFinanced(loan);
   disclosure.totalOfPayments = loan.summary.totalOfPayments;
   disclosure.financeCharge = RoundToCents(disclosure.totalOfPayments - disclosure.amountFinanced);
+  disclosure.inAdvance = loan.inAdvance;
+  // Paid in advance, payment number n falls at period n - 1; the balloon at the last period's end.
+  const int numberOfPeriod = loan.inAdvance ? 1 : 0;
 
   std::vector<PaymentRun> runs = loan.payments.runs;
   std::stable_sort(runs.begin(), runs.end(), [](const PaymentRun& a, const PaymentRun& b) {
@@ -28,10 +31,12 @@ LoanDisclosure DiscloseLoan(const SolvedLoan& loan, const LoanCalendar& calendar
   for (const PaymentRun& run : runs) {
     // A payment of nothing is no payment the borrower makes.
     if (run.count <= 0 || run.amount == 0) continue;
-    const int first = run.firstPeriod;
+    const int first = run.firstPeriod + numberOfPeriod;
+    const bool balloonInAdvance =
+        loan.inAdvance && loan.summary.balloon && run.firstPeriod == loan.paymentCount;
     const int last = first + run.count - 1;
     std::vector<DisclosedPayments>& groups = disclosure.schedule;
-    if (!groups.empty() && !groups.back().balloon && first == lastNumber + 1 &&
+    if (!groups.empty() && !groups.back().balloon && !balloonInAdvance && first == lastNumber + 1 &&
         groups.back().amount == run.amount) {
       groups.back().count += run.count;
     } else {
@@ -40,7 +45,7 @@ LoanDisclosure DiscloseLoan(const SolvedLoan& loan, const LoanCalendar& calendar
       group.count = run.count;
       group.amount = run.amount;
       // A payment due with one already listed is the balloon that falls with it.
-      group.balloon = first <= lastNumber;
+      group.balloon = first <= lastNumber || balloonInAdvance;
       group.firstDue = DateOfPayment(calendar, first).due;
       groups.push_back(group);
     }

@@ -17,7 +17,7 @@ double RegZAmountFinanced(const SolvedLoan& loan);
 
 // A run of equal scheduled payments: count of amount, the first at payment number firstNumber
 // (due on firstDue when the loan's payments have due dates). A balloon falls due with the last
-// regular payment.
+// regular payment, or paid in advance, a period after it.
 struct DisclosedPayments {
   int firstNumber = 1;
   int count = 0;
@@ -37,6 +37,7 @@ struct LoanDisclosure {
   double financeCharge = 0;
   double amountFinanced = 0;
   double totalOfPayments = 0;
+  bool inAdvance = false;  // the first payment on the day the loan is made, each a period sooner
   std::vector<DisclosedPayments> schedule;
   bool operator==(const LoanDisclosure&) const = default;
 };

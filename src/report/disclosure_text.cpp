@@ -97,13 +97,21 @@ std::string PaymentScheduleText(const LoanDisclosure& disclosure, Frequency freq
     const std::string amount = DollarText(group.amount);
     if (group.balloon) {
       out += ", and a balloon payment of " + amount;
-      out += group.firstDue ? " on " + DateText(*group.firstDue) : std::string(" with the last");
+      if (group.firstDue) {
+        out += " on " + DateText(*group.firstDue);
+      } else {
+        out += disclosure.inAdvance ? " " + std::string(period) + " after the last"
+                                    : std::string(" with the last");
+      }
     } else if (first || group.count > 1) {
       if (!first) out += ", then ";
       out += Payments(group.count, first ? std::string_view(kind) : std::string_view()) + " of " +
              amount;
       if (group.firstDue) {
         out += (group.count == 1 ? " on " : " from ") + DateText(*group.firstDue);
+      } else if (first && disclosure.inAdvance) {
+        out += group.count == 1 ? ", on the day the loan is made"
+                                : ", the first on the day the loan is made";
       } else if (first) {
         out += (group.count == 1 ? ", " : ", the first ") + std::string(period) +
                " after the loan is made";

@@ -155,7 +155,7 @@ TEST(PaymentTiming, TheHtmlQuoteShowsThem) {
                   "<tr><td class=\"figure\">1</td><td class=\"figure\">03-07-1991</td>"
                   "<td class=\"figure\">"))
       << quote.out.substr(0, 3000);
-  EXPECT_TRUE(Has(quote.out, "</td><td class=\"figure\">0.00</td><td class=\"figure\">"));
+  EXPECT_TRUE(Has(quote.out, "</td><td class=\"figure\">$0.00</td><td class=\"figure\">"));
 }
 
 }  // namespace

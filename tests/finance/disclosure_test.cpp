@@ -109,5 +109,30 @@ TEST(DiscloseLoan, ThePaymentScheduleInGroupsOfEqualPayments) {
   }
 }
 
+// Paid in advance, payment n falls at period n - 1: numbered from 1, the first on the loan date,
+// and a balloon a period after the last payment rather than with it.
+TEST(DiscloseLoan, PaymentsInAdvanceAreNumberedFromTheLoanDate) {
+  LoanTerms plain = Terms(10000, 12, 5);
+  plain.inAdvance = true;
+  LoanTerms balloon = plain;
+  balloon.balloon = 3000;
+  const CalendarDate feb1{2027, 2, 1};
+  struct Case {
+    LoanTerms terms;
+    std::vector<DisclosedPayments> schedule;
+  };
+  const Case cases[] = {
+      {plain, {{1, 59, 220.24, false, feb1}, {60, 1, 220.48, false, CalendarDate{2032, 1, 1}}}},
+      {balloon, {{1, 60, 183.87, false, feb1}, {61, 1, 3000.15, true, CalendarDate{2032, 2, 1}}}},
+  };
+  for (const Case& c : cases) {
+    const SolvedLoan loan = SolveLoan(c.terms).value();
+    const LoanDisclosure d =
+        DiscloseLoan(loan, LoanCalendar{loan.periodsPerYear, feb1, feb1, true});
+    EXPECT_TRUE(d.inAdvance);
+    EXPECT_EQ(d.schedule, c.schedule);
+  }
+}
+
 }  // namespace
 }  // namespace qm

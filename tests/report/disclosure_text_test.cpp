@@ -63,6 +63,13 @@ TEST(DisclosureText, ThePaymentScheduleInWords) {
     SCOPED_TRACE(c.words);
     EXPECT_EQ(PaymentScheduleText(Disclosure(c.schedule), c.frequency), c.words);
   }
+  // Paid in advance, the first payment falls on the day the loan is made and a balloon a period
+  // after the last.
+  LoanDisclosure inAdvance = Disclosure({{1, 260, 42.66, false, {}}, {261, 1, 2999.19, true, {}}});
+  inAdvance.inAdvance = true;
+  EXPECT_EQ(PaymentScheduleText(inAdvance, Frequency::Weekly),
+            "260 weekly payments of $42.66, the first on the day the loan is made, and a balloon "
+            "payment of $2,999.19 a week after the last");
 }
 
 TEST(DisclosureText, FiguresCarryTheirSigns) {

@@ -232,6 +232,20 @@ FlowTime TimeOfFlow(const CalendarDate& start, const CalendarDate& date, const U
   return time;
 }
 
+std::vector<FlowTime> TimesOfFlows(const std::vector<DatedFlow>& flows, const UnitPeriod& unit) {
+  std::vector<FlowTime> times;
+  if (flows.empty()) return times;
+  const auto earliest = std::min_element(
+      flows.begin(), flows.end(),
+      [](const DatedFlow& a, const DatedFlow& b) { return Before(a.date, b.date); });
+  const int seriesDay = MostCommonDay(flows);
+  times.reserve(flows.size());
+  for (const DatedFlow& flow : flows) {
+    times.push_back(TimeOfFlow(earliest->date, flow.date, unit, seriesDay));
+  }
+  return times;
+}
+
 Result<TransactionApr> TransactionAnnualRate(std::vector<DatedFlow> flows) {
   const std::vector<DatedFlow> sorted = SortedByDate(std::move(flows));
   const bool anyAdvance = std::any_of(sorted.begin(), sorted.end(),
@@ -247,16 +261,12 @@ Result<TransactionApr> TransactionAnnualRate(std::vector<DatedFlow> flows) {
   TransactionApr apr;
   apr.unit = FindUnitPeriod(sorted);
   apr.regularity = RegularityOf(sorted, apr.unit);
-  const int seriesDay = MostCommonDay(sorted);
-  std::vector<std::pair<FlowTime, double>> timed;
-  for (const DatedFlow& flow : sorted) {
-    timed.emplace_back(TimeOfFlow(sorted.front().date, flow.date, apr.unit, seriesDay),
-                       flow.amount);
-  }
+  const std::vector<FlowTime> times = TimesOfFlows(sorted, apr.unit);
   const auto worth = [&](double rate) {
     double sum = 0.0;
-    for (const auto& [time, amount] : timed) {
-      sum += amount / ((1.0 + time.fraction * rate) * std::pow(1.0 + rate, time.periods));
+    for (size_t k = 0; k < sorted.size(); ++k) {
+      sum += sorted[k].amount /
+             ((1.0 + times[k].fraction * rate) * std::pow(1.0 + rate, times[k].periods));
     }
     return sum;
   };

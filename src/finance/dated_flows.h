@@ -33,6 +33,7 @@ std::string UnitPeriodText(const UnitPeriod& unit);
 struct FlowTime {
   int periods = 0;
   double fraction = 0.0;
+  bool operator==(const FlowTime&) const = default;
 };
 
 // The days from `from` to `to` (negative when `to` comes first).
@@ -50,6 +51,11 @@ UnitPeriod FindUnitPeriod(const std::vector<DatedFlow>& flows);
 // day of the month a monthly series is due on (29 to 31 keep to the end of shorter months).
 FlowTime TimeOfFlow(const CalendarDate& start, const CalendarDate& date, const UnitPeriod& unit,
                     int seriesDay);
+
+// The time of each flow, in the order given, from the earliest in `unit`, as
+// TransactionAnnualRate measures it: a monthly series keeps to the day its payments fall on most
+// often.
+std::vector<FlowTime> TimesOfFlows(const std::vector<DatedFlow>& flows, const UnitPeriod& unit);
 
 // Whether a transaction is regular for the accuracy of a disclosed APR, and if not, why.
 struct Regularity {

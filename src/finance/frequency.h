@@ -14,7 +14,9 @@ enum class Frequency : int16_t { Monthly, Weekly, BiWeekly, SemiMonthly, Yearly 
 // What differs by frequency: the names, the periods a year, whether payments fall due on dates
 // (a first payment's date and the schedule's due dates), and the payoff table: the days it covers
 // and whether they start from the balance after the period's own payment rather than the one
-// before.
+// before; and how far apart its due dates fall when the loan has a date of its own: monthsApart
+// months on the first payment's day, or for 0, by days (semi-monthly on two days of each month,
+// the others 364 / periodsPerYear days apart).
 struct PaymentFrequency {
   Frequency frequency;
   std::string_view name;
@@ -24,14 +26,15 @@ struct PaymentFrequency {
   bool hasDueDates;
   int16_t payoffDays;  // 0: no payoff table
   bool payoffAfterPayment;
+  int16_t monthsApart;
 };
 
 inline constexpr std::array<PaymentFrequency, 5> kPaymentFrequencies = {{
-    {Frequency::Monthly, "MONTHLY", 12, "MONTH", "MONTHS", true, 31, false},
-    {Frequency::Weekly, "WEEKLY", 52, "WEEK", "WEEKS", false, 7, true},
-    {Frequency::BiWeekly, "BI-WEEKLY", 26, "BI-WEEK", "BI-WEEKS", false, 14, false},
-    {Frequency::SemiMonthly, "SEMI-MONTHLY", 24, "SEMI-MONTH", "SEMI-MONTHS", false, 16, false},
-    {Frequency::Yearly, "YEARLY", 1, "YEAR", "YEARS", false, 0, false},
+    {Frequency::Monthly, "MONTHLY", 12, "MONTH", "MONTHS", true, 31, false, 1},
+    {Frequency::Weekly, "WEEKLY", 52, "WEEK", "WEEKS", false, 7, true, 0},
+    {Frequency::BiWeekly, "BI-WEEKLY", 26, "BI-WEEK", "BI-WEEKS", false, 14, false, 0},
+    {Frequency::SemiMonthly, "SEMI-MONTHLY", 24, "SEMI-MONTH", "SEMI-MONTHS", false, 16, false, 0},
+    {Frequency::Yearly, "YEARLY", 1, "YEAR", "YEARS", false, 0, false, 12},
 }};
 
 constexpr const PaymentFrequency& FrequencyInfo(Frequency frequency) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "finance/dated_flows.h"
 #include "finance/formulas.h"
 #include "finance/loan_terms.h"
 #include "finance/rate_search.h"
@@ -409,7 +410,27 @@ ScheduledPayments PaymentsClosingWith(const ClosingPayment& closing, const Solve
     payments.runs.push_back({1, static_cast<int16_t>(closing.equalPayments), loan.payment});
   }
   payments.runs.push_back({loan.paymentCount, 1, closing.amount});
+  // An odd first period's first payment, apart from the equal ones that follow it.
+  if (loan.oddFirstPeriod && closing.equalPayments > 0 &&
+      loan.oddFirstPeriod->firstPayment != loan.payment) {
+    const int16_t equalCount = payments.runs.front().count;
+    payments.runs.front() = {2, static_cast<int16_t>(equalCount - 1), loan.payment};
+    if (equalCount == 1) payments.runs.erase(payments.runs.begin());
+    payments.runs.insert(payments.runs.begin(), {1, 1, loan.oddFirstPeriod->firstPayment});
+  }
   return payments;
+}
+
+// A dated loan's APR: the rate of the flows of the net amount less any prepaid finance charge,
+// advanced at the loan date, and the payments on their due dates, to the hundredth and at most
+// kLargestSolvedRate either way; 0 when no rate balances them.
+float DatedLoanApr(const SolvedLoan& loan, const ScheduledPayments& payments) {
+  const OddFirstPeriod& period = *loan.oddFirstPeriod;
+  const Result<TransactionApr> apr = TransactionAnnualRate(
+      DatedLoanFlows(period, loan.frequency, loan.netAmount - period.prepaidInterest, payments));
+  if (!apr) return 0;
+  const double largest = static_cast<double>(kLargestSolvedRate);
+  return static_cast<float>(std::clamp(apr->percent, -largest, largest));
 }
 
 // The APR shown: the actuarial rate of the scheduled payments on the net amount, to the
@@ -417,8 +438,12 @@ ScheduledPayments PaymentsClosingWith(const ClosingPayment& closing, const Solve
 // amount, the APR nearly always rounds to it.
 LoanApr AprOf(const SolvedLoan& loan, const ScheduledPayments& payments) {
   LoanApr apr;
-  apr.aprPercent = AprToHundredth(loan.netAmount, payments, loan.periodsPerYear,
-                                  loan.periodicRateFraction * loan.periodsPerYear * 100);
+  if (loan.oddFirstPeriod) {
+    apr.aprPercent = DatedLoanApr(loan, payments);
+  } else {
+    apr.aprPercent = AprToHundredth(loan.netAmount, payments, loan.periodsPerYear,
+                                    loan.periodicRateFraction * loan.periodsPerYear * 100);
+  }
   // Nothing charged on nothing but the net amount (a loan at 0 % without fees): an APR of 0.
   if (loan.schedule.financeCharges == 0 && loan.netAmount == loan.amountFinanced) {
     apr.aprPercent = 0;
@@ -439,6 +464,12 @@ LoanSummaryFigures SummaryOf(const SolvedLoan& loan, const ClosingPayment& closi
   s.balloon = closing.balloon;
   s.equalPayments = closing.equalPayments;
   s.lastPayment = closing.amount;
+  if (payments.runs.size() > 1 && payments.runs.front().firstPeriod == 1 &&
+      payments.runs.front().count == 1 && loan.oddFirstPeriod && closing.equalPayments > 0 &&
+      payments.runs.front().amount != loan.payment) {
+    s.firstPayment = payments.runs.front().amount;
+    --s.equalPayments;
+  }
   return s;
 }
 
@@ -656,12 +687,42 @@ LoanRefusal GreatestPaymentRefusal(const SolvedLoan& checked, const LoanUnknowns
   return RateTooLarge(greatest.value_or(estimate));
 }
 
+// A loan date needs the first payment's date, on or after it.
+std::optional<LoanRefusal> RefusalOfLoanDate(const LoanTerms& terms) {
+  if (!terms.loanDate) return std::nullopt;
+  if (!terms.firstPayment) {
+    return Refuse(LoanField::DueDate, LoanRefusal::Reason::OutOfRange,
+                  "a loan made on a loan date needs the first payment's date");
+  }
+  if (DaysBetween(*terms.loanDate, *terms.firstPayment) < 0) {
+    return Refuse(LoanField::DueDate, LoanRefusal::Reason::OutOfRange,
+                  "the first payment must not fall before the loan date");
+  }
+  return std::nullopt;
+}
+
+// The odd first period of a loan solved as if its first period were regular: with the odd days
+// in the first payment, the first row's interest becomes the odd period's.
+void DateTheLoan(SolvedLoan& loan, const CalendarDate& loanDate, const CalendarDate& firstDue,
+                 OddDays oddDays) {
+  if (loan.schedule.rows.size() < 2) return;
+  AmortizationRow& first = loan.schedule.rows[1];
+  const RegularLoan regular{loan.frequency,      loan.paymentCount,
+                            loan.amountFinanced, loan.periodicRateFraction,
+                            loan.payment,        first.interest};
+  const OddFirstPeriod period = OddFirstPeriodOf(regular, loanDate, firstDue, oddDays);
+  loan.schedule.financeCharges += period.firstInterest - first.interest;
+  first.interest = period.firstInterest;
+  loan.oddFirstPeriod = period;
+}
+
 }  // namespace
 
 Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms) {
   SolvedLoan loan;
   if (auto refusal = AmountBeyondLimit(terms, LoanField::Payment)) return *refusal;
   if (auto refusal = CheckFigures(terms, LoanField::Balloon, loan)) return *refusal;
+  if (auto refusal = RefusalOfLoanDate(terms)) return *refusal;
   const LoanUnknowns unknowns = UnknownsOf(terms);
 
   if (unknowns.Count() == 0 && !terms.solveFromPayment) {
@@ -702,6 +763,7 @@ Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms) {
   loan.payment = scheduled.payment;
   loan.paymentCount = scheduled.paymentCount;
   loan.schedule = std::move(scheduled.schedule);
+  if (terms.loanDate) DateTheLoan(loan, *terms.loanDate, *terms.firstPayment, terms.oddDays);
   const ClosingPayment closing = ClosingPaymentOf(loan);
   loan.payments = PaymentsClosingWith(closing, loan);
   loan.summary = SummaryOf(loan, closing, loan.payments);

@@ -11,6 +11,7 @@
 #include "finance/amortization.h"
 #include "finance/frequency.h"
 #include "finance/loan_terms.h"
+#include "finance/odd_first_period.h"
 #include "finance/scheduled_payments.h"
 #include "format/result.h"
 
@@ -55,6 +56,8 @@ struct LoanSummaryFigures {
   bool balloon = false;
   int equalPayments = 0;
   double lastPayment = 0;
+  // An odd first period's first payment, when it is apart from the equal payments and differs.
+  std::optional<double> firstPayment;
   bool operator==(const LoanSummaryFigures&) const = default;
 };
 // A loan as the entry screen takes it: each figure as its field reads (nothing for a field left
@@ -72,6 +75,11 @@ struct LoanTerms {
   std::optional<int16_t> solvedCount;
   bool zeroRateKnown = false;
   bool solveFromPayment = false;
+  // The day the loan is made, with its first payment's due date (needed then, and not before
+  // it), and how the odd first period's interest is dealt with. Without a loan date the loan is
+  // made one regular period before its first payment.
+  std::optional<CalendarDate> loanDate, firstPayment;
+  OddDays oddDays = OddDays::FirstPayment;
 };
 
 // Which figure was worked out.
@@ -116,6 +124,9 @@ struct SolvedLoan {
   AmortizationSchedule schedule;
   ScheduledPayments payments;  // those of the schedule, whose actuarial rate is the APR
   LoanSummaryFigures summary;
+  // A loan made on a loan date: its odd first period (the schedule's first row carries its
+  // interest), its payments falling on due dates whatever the frequency.
+  std::optional<OddFirstPeriod> oddFirstPeriod;
   bool operator==(const SolvedLoan&) const = default;
 };
 // Solves the one figure left unknown (or the payment), builds the schedule, lists the payments and

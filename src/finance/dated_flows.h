@@ -48,7 +48,9 @@ UnitPeriod FindUnitPeriod(const std::vector<DatedFlow>& flows);
 // The time of `date` from `start` in `unit`, counted in whole unit-periods backward from the
 // date; the rest is a fraction: leftover months over count plus odd days over 30 x count, odd
 // days over 7 x count weeks, over 15 for a semimonth, over 365 for a year. `seriesDay` is the
-// day of the month a monthly series is due on (29 to 31 keep to the end of shorter months).
+// day of the month a monthly series is due on (29 to 31 keep to the end of shorter months); for
+// a semimonth, the earlier of the series' two days (1 to 16; the later is 15 days after it,
+// lowered to the month's end), or 0 when there is none.
 FlowTime TimeOfFlow(const CalendarDate& start, const CalendarDate& date, const UnitPeriod& unit,
                     int seriesDay);
 

@@ -85,9 +85,14 @@ Result<LoanWithExtras> PayWithExtras(const SolvedLoan& loan, const ExtraPayments
       }
     } else {
       row.interest = RoundToCents(balance * loan.periodicRateFraction);
+      // An odd first period's interest, and the first payment that carries it.
+      const bool oddFirst = k == 1 && loan.oddFirstPeriod.has_value();
+      if (oddFirst) row.interest = own[1].interest;
       const double owed = RoundToCents(balance + row.interest);
       // The regular part: the loan's payment, or all that is owed at its last period.
-      const double regular = k == count ? owed : loan.payment;
+      const double regular = k == count ? owed
+                             : oddFirst ? loan.oddFirstPeriod->firstPayment
+                                        : loan.payment;
       row.extra = extra;
       row.payment = RoundToCents(regular + extra);
       if (row.payment >= owed) {

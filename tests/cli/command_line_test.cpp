@@ -681,8 +681,8 @@ TEST(CommandLine, EachOptionOfTheTableIsTakenHelpedAndABatchColumn) {
     row += name == "amount" ? "10000" : name == "rate" ? "12" : name == "years" ? "5" : "";
   }
   EXPECT_EQ(header,
-            "frequency,amount,points,fees,rate,years,balloon,payment,first_payment,extra,"
-            "extra_from");
+            "frequency,amount,points,fees,rate,years,balloon,payment,first_payment,loan_date,"
+            "odd_days,extra,extra_from");
   for (char& c : header) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   const CommandOutcome outcome =
       RunCommand(CommandKind::Loan, {"--batch"}, header + "\n" + row + "\n", kToday);

@@ -38,15 +38,30 @@ CalendarDate SemiMonthlyDue(const CalendarDate& firstPayment, int payment) {
       later ? std::min(earlier + 15, LastDayOfMonth(due.month, due.year)) : earlier};
 }
 
+// Days are counted in the calendar's own leap years (calendar/dates.h), as the loan's flows are
+// measured.
+int DayNumberOf(const CalendarDate& date) {
+  const int before = date.year - 1;
+  int days = 365 * before + FloorDivide(before, 4);
+  for (int month = 1; month < date.month; ++month) days += LastDayOfMonth(month, date.year);
+  return days + date.day;
+}
+
+CalendarDate DateOfDayNumber(int number) {
+  CalendarDate date{FloorDivide(4 * (number - 1), 1461) + 1, 1, 1};
+  while (DayNumberOf(date) > number) --date.year;
+  while (DayNumberOf(CalendarDate{date.year + 1, 1, 1}) <= number) ++date.year;
+  int left = number - DayNumberOf(date);
+  while (left >= LastDayOfMonth(date.month, date.year)) {
+    left -= LastDayOfMonth(date.month, date.year);
+    ++date.month;
+  }
+  date.day += left;
+  return date;
+}
+
 CalendarDate DaysSteppedDue(const CalendarDate& firstPayment, int days, int payment) {
-  namespace chr = std::chrono;
-  const chr::year_month_day due(
-      chr::sys_days(chr::year{firstPayment.year} /
-                    chr::month{static_cast<unsigned>(firstPayment.month)} /
-                    chr::day{static_cast<unsigned>(firstPayment.day)}) +
-      chr::days{static_cast<long>(days) * (payment - 1)});
-  return CalendarDate{static_cast<int>(due.year()), static_cast<int>(unsigned(due.month())),
-                      static_cast<int>(unsigned(due.day()))};
+  return DateOfDayNumber(DayNumberOf(firstPayment) + days * (payment - 1));
 }
 
 }  // namespace

@@ -89,18 +89,19 @@ TEST(DueDates, EveryFrequencyStepsFromTheFirstPayment) {
 }
 
 TEST(DatedFlows, ASemimonthlySeriesOnThe16thAndTheMonthsEndIsMeasuredInSemimonths) {
-  std::vector<DatedFlow> flows{{Day(2027, 1, 1), -1000.0}};
+  // Advanced six days before the first payment, then on the 16th and each month's end.
+  std::vector<DatedFlow> flows{{Day(2027, 1, 25), -1000.0}};
   for (int k = 1; k <= 8; ++k) {
     flows.push_back(
-        {DueDateOfPayment(FrequencyInfo(Frequency::SemiMonthly), Day(2027, 1, 16), k), 130.0});
+        {DueDateOfPayment(FrequencyInfo(Frequency::SemiMonthly), Day(2027, 1, 31), k), 130.0});
   }
   const UnitPeriod unit = FindUnitPeriod(flows);
   EXPECT_EQ(unit.kind, UnitPeriod::Kind::Semimonth);
   const std::vector<FlowTime> times = TimesOfFlows(flows, unit);
   for (size_t k = 1; k < flows.size(); ++k) {
     SCOPED_TRACE(DateText(flows[k].date));
-    EXPECT_EQ(times[k].periods, static_cast<int>(k));
-    EXPECT_NEAR(times[k].fraction, 0.0, 1e-12);
+    EXPECT_EQ(times[k].periods, static_cast<int>(k) - 1);
+    EXPECT_NEAR(times[k].fraction, 6.0 / 15, 1e-12);
   }
 }
 

@@ -72,6 +72,7 @@ Result<BatchLayout> LayoutOf(const std::vector<std::string_view>& names,
           column.option->text == &CommandOptions::extraFrom) {
         layout.extras = true;
       }
+      if (column.option->date == &CommandOptions::loanDate) layout.loanDates = true;
     }
     if (column.option == nullptr) {
       column.passThrough = true;

@@ -19,6 +19,7 @@ RowWriter::RowWriter(const BatchLayout& layout, const BatchSettings& settings)
                  : layout.extras    ? RecordRows::ExtrasSchedule
                                     : RecordRows::Schedule;
   records.extras = layout.extras;
+  records.loanDates = layout.loanDates;
   records.lead = passThrough_;
   records.errorColumn = true;
   records.many = true;
@@ -61,8 +62,8 @@ void RowWriter::Write(std::string_view record, const RecordReader::RecordInfo& i
       FirstPaymentOf(*solved, *loan, settings_.today, "");
   if (!first) return Refuse(piece, first.error().reason);
   const SolvedLoan& s = *solved;
-  const LoanCalendar calendar{s.periodsPerYear, first->value_or(settings_.today), settings_.today,
-                              s.inAdvance};
+  const LoanCalendar calendar =
+      CalendarOfLoan(s, first->value_or(settings_.today), settings_.today);
   std::optional<LoanWithExtras> withExtras;
   if (layout_.extras) {
     // Every row of a batch with extras is paid through them, none making the loan's own.
@@ -111,8 +112,11 @@ Result<CommandOptions> RowWriter::LoanOf() const {
       return *std::move(failure);
     }
   }
-  if (loan.firstPayment && !FrequencyInfo(loan.frequency).hasDueDates) {
+  if (loan.firstPayment && !loan.loanDate && !FrequencyInfo(loan.frequency).hasDueDates) {
     return Failure{OptionError("first_payment", loan.firstPayment->text, kDueDatesRule)};
+  }
+  if (loan.oddDays && !loan.loanDate) {
+    return Failure{OptionError("odd_days", OddDaysName(*loan.oddDays), "only with a loan_date")};
   }
   return loan;
 }

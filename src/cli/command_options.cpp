@@ -7,6 +7,7 @@
 #include "cli/command_output.h"
 #include "cli/help_text.h"
 #include "cli/saved_quote.h"
+#include "finance/in_advance.h"
 #include "format/number_text.h"
 
 namespace qm {
@@ -182,7 +183,13 @@ std::optional<Failure> SetOption(CommandOptions& options, const CommandOption& o
     case OptionValue::Date: {
       const Result<CalendarDate> date = ReadDate(value);
       if (!date) return Failure{OptionError(shown, value, date.error().reason)};
-      options.firstPayment = GivenDate{std::string(value), *date};
+      options.*option.date = GivenDate{std::string(value), *date};
+      break;
+    }
+    case OptionValue::OddDays: {
+      const std::optional<OddDays> oddDays = OddDaysNamed(value);
+      if (!oddDays) return Failure{OptionError(shown, value, kOddDaysRule)};
+      options.oddDays = *oddDays;
       break;
     }
     case OptionValue::Whole: {
@@ -240,6 +247,18 @@ std::optional<Frequency> FrequencyNamed(std::string_view name) {
     if (joined != named && lowered == joined) return f.frequency;
   }
   return std::nullopt;
+}
+
+std::optional<OddDays> OddDaysNamed(std::string_view name) {
+  const std::string lowered = Lowered(name);
+  for (const OddDays oddDays : {OddDays::FirstPayment, OddDays::Prepaid}) {
+    if (lowered == OddDaysName(oddDays)) return oddDays;
+  }
+  return std::nullopt;
+}
+
+std::string_view OddDaysName(OddDays oddDays) {
+  return oddDays == OddDays::Prepaid ? "prepaid" : "first-payment";
 }
 
 std::string_view FrequencyOptionName(Frequency frequency) {
@@ -437,11 +456,20 @@ Result<CommandOptions> ParseGivenOptions(CommandKind kind,
   } else if (options.jobs != 0) {
     return Failure{OptionError("--jobs", std::to_string(options.jobs), "only with --batch")};
   }
-  if (options.firstPayment && !FrequencyInfo(options.frequency).hasDueDates) {
+  if (options.firstPayment && !options.loanDate && !FrequencyInfo(options.frequency).hasDueDates) {
     return Failure{OptionError("--first-payment", options.firstPayment->text, kDueDatesRule)};
   }
   if (options.inAdvance && options.payoff) {
     return Failure{OptionError("--payoff", options.payoff->text, "not with --in-advance")};
+  }
+  if (options.inAdvance && options.loanDate && options.firstPayment) {
+    if (!CheckInAdvanceDates(options.loanDate->date, options.firstPayment->date)) {
+      return Failure{
+          OptionError("--first-payment", options.firstPayment->text, kInAdvanceDatesRule)};
+    }
+  }
+  if (options.oddDays && !options.loanDate) {
+    return Failure{OptionError("--odd-days", OddDaysName(*options.oddDays), kNoLoanDateRule)};
   }
   if (options.format == OutputFormat::Html && options.payoff) {
     return Failure{OptionError("--payoff", options.payoff->text, "not with --format html")};
@@ -478,6 +506,9 @@ Result<CommandOptions> ParseCommandOptions(CommandKind kind,
       if (name == "frequency") frequency = FrequencyNamed(value);
     }
   }
+  // A loan date, given here or saved, gives every frequency due dates.
+  bool loanDated = given->loanDate.has_value();
+  for (const auto& [name, value] : *saved) loanDated = loanDated || name == "loan-date";
   std::string notices;
   std::vector<std::string> merged;
   for (const auto& [name, value] : *saved) {
@@ -488,7 +519,8 @@ Result<CommandOptions> ParseCommandOptions(CommandKind kind,
           OptionError("--from", file, "it holds " + option + ", which is no loan's term")};
     }
     if (isGiven(name)) continue;
-    if (known->value == OptionValue::Date && frequency && !FrequencyInfo(*frequency).hasDueDates) {
+    if (known->date == &CommandOptions::firstPayment && !loanDated && frequency &&
+        !FrequencyInfo(*frequency).hasDueDates) {
       // Only monthly payments have due dates: the loan is reopened without the file's.
       notices += "quillmaster: " +
                  OptionError("--from", file,

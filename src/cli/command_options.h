@@ -13,6 +13,7 @@
 #include "finance/calendar.h"
 #include "finance/frequency.h"
 #include "finance/loan_terms.h"
+#include "finance/odd_first_period.h"
 #include "format/result.h"
 
 namespace qm {
@@ -48,7 +49,8 @@ struct GivenFigure {
 // on a rate or points.
 enum class FigureUnit { Plain, Money, Percent };
 
-// A first payment's date, as given (in a form ReadDate reads) and as the calendar's day.
+// A date (a first payment's, a loan's), as given (in a form ReadDate reads) and as the
+// calendar's day.
 struct GivenDate {
   std::string text;
   CalendarDate date;
@@ -66,6 +68,9 @@ struct CommandOptions {
   // Interest compounded apart from the payments, and payments at the start of their periods.
   std::optional<Frequency> compounding;
   bool inAdvance = false;
+  // The day the loan is made, and how its odd first period's interest is dealt with.
+  std::optional<GivenDate> loanDate;
+  std::optional<OddDays> oddDays;
   std::optional<GivenFigure> payoff;
   // A transaction's dated flows: the CSV file they are read from ("-": standard input), and the
   // APR disclosed for it.
@@ -105,7 +110,8 @@ enum class OptionValue {
   Figure,       // a figure, in the unit
   Frequency,    // a frequency's name
   Compounding,  // a frequency's name, how often the interest compounds
-  Date,         // a first payment's date
+  Date,         // a date
+  OddDays,      // how an odd first period's interest is dealt with
   Whole,        // a whole number from least to most
   Format,       // an output format's name
   Text,         // any text, as given
@@ -134,6 +140,7 @@ struct CommandOption {
   std::vector<std::string> CommandOptions::*texts = nullptr;
   bool CommandOptions::*flag = nullptr;
   int CommandOptions::*whole = nullptr;
+  std::optional<GivenDate> CommandOptions::*date = nullptr;
   std::optional<LoanField> loanField{};  // a loan figure's field on the entry screen
   bool loanTerm = false;                 // a loan's term, which a quote keeps
   bool withBatch = false;                // taken beside --batch
@@ -259,10 +266,12 @@ inline constexpr auto kCommandOptions = [] {
        .placeholder = "D",
        .commands = kLoan,
        .value = V::Date,
+       .date = &O::firstPayment,
        .loanTerm = true,
        .batchColumn = true,
        .help = {{{kLoan,
-                  "a monthly loan's first due date (today when left out):\n"
+                  "a monthly loan's first due date (today when left out;\n"
+                  "needed for every frequency with --loan-date):\n"
                   "MM-DD-YYYY, M/D/YYYY or MM/DD/YYYY, the month first as\n"
                   "on the screens, or YYYY-MM-DD or YYYY/MM/DD:\n"
                   "--first-payment 2025-01-31"}}}},
@@ -288,6 +297,29 @@ inline constexpr auto kCommandOptions = [] {
                   "payments' frequency when left out); the rate per period is\n"
                   "(1 + R / F)^(F / payments a year) - 1:\n"
                   "--compounding semi-annual"}}}},
+      {.name = "--loan-date",
+       .placeholder = "D",
+       .commands = kLoan,
+       .value = V::Date,
+       .date = &O::loanDate,
+       .loanTerm = true,
+       .batchColumn = true,
+       .help = {{{kLoan,
+                  "the day the loan is made and interest starts, on or\n"
+                  "before --first-payment; every frequency's payments then\n"
+                  "fall on due dates (one regular period before the first\n"
+                  "payment when left out): --loan-date 2027-01-01"}}}},
+      {.name = "--odd-days",
+       .placeholder = "M",
+       .commands = kLoan,
+       .value = V::OddDays,
+       .loanTerm = true,
+       .batchColumn = true,
+       .help = {{{kLoan,
+                  "the interest of a first period longer or shorter than\n"
+                  "the others: first-payment (the default: in the first\n"
+                  "payment) or prepaid (at the loan date, per diem on the\n"
+                  "amount financed): --odd-days prepaid"}}}},
       {.name = "--schedule",
        .commands = kLoan,
        .value = V::Flag,
@@ -524,6 +556,14 @@ inline constexpr std::string_view kNotANumber = "not a number";
 // "--name value: rule", the form of every refusal; the value is shown with its control bytes
 // escaped.
 std::string OptionError(std::string_view option, std::string_view value, std::string_view rule);
+
+// How an odd first period's interest is dealt with, by its option's name: "first-payment" or
+// "prepaid", in any case; nothing for another.
+std::optional<OddDays> OddDaysNamed(std::string_view name);
+std::string_view OddDaysName(OddDays oddDays);
+inline constexpr std::string_view kOddDaysRule = "the odd days are first-payment or prepaid";
+// The rules of a loan date that the options break.
+inline constexpr std::string_view kNoLoanDateRule = "only with --loan-date";
 
 // The rule of a frequency that is not one of a command's: the screens' five for depreciation and
 // compare, every one for a loan.

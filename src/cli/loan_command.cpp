@@ -77,6 +77,18 @@ void AppendExtrasScheduleText(std::string& out, const LoanWithExtras& paid,
   }
 }
 
+// A dated loan's text lines: the loan date, the first payment's and the interest prepaid at the
+// loan date.
+void AppendLoanDateText(std::string& out, const OddFirstPeriod& period) {
+  out += "     Loan date                             " + DateText(period.loanDate) + "\n";
+  out += "     First payment due                     " + DateText(period.firstDue) + "\n";
+  if (period.oddDays == OddDays::Prepaid) {
+    out += FormatReportPicture(period.prepaidInterest,
+                               "     Odd days' interest prepaid      $##,###,###,###.##") +
+           "\n";
+  }
+}
+
 std::optional<double> ValueOf(const std::optional<GivenFigure>& figure) {
   if (!figure) return std::nullopt;
   return figure->value;
@@ -144,6 +156,7 @@ void AppendPayoffText(std::string& out, const Payoff& payoff, int16_t periodsPer
 
 // The figure a refusal speaks of, as given.
 std::string GivenText(const CommandOptions& options, LoanField field) {
+  if (field == LoanField::DueDate) return options.firstPayment ? options.firstPayment->text : "";
   for (const LoanFigureOption& f : kLoanFigureOptions) {
     if (f.field == field) {
       const std::optional<GivenFigure>& given = options.*f.member;
@@ -214,6 +227,11 @@ Result<SolvedLoan> SolveGivenLoan(const CommandOptions& options, std::string_vie
   terms.inAdvance = options.inAdvance;
   // An unknown is left out here, so a rate given as 0 is an interest-free loan.
   terms.zeroRateKnown = true;
+  if (options.loanDate) {
+    terms.loanDate = options.loanDate->date;
+    if (options.firstPayment) terms.firstPayment = options.firstPayment->date;
+    terms.oddDays = options.oddDays.value_or(OddDays::FirstPayment);
+  }
   Result<SolvedLoan, LoanRefusal> solved = SolveLoan(terms);
   if (!solved) {
     const LoanRefusal& refusal = solved.error();
@@ -238,6 +256,17 @@ Result<std::optional<CalendarDate>> FirstPaymentOf(const SolvedLoan& loan,
                                                    const CommandOptions& options,
                                                    const CalendarDate& today,
                                                    std::string_view prefix) {
+  if (loan.oddFirstPeriod) {
+    // A dated loan's, of any frequency: given, and on or after the loan date.
+    const CalendarDate& first = loan.oddFirstPeriod->firstDue;
+    if (DueDateOfPayment(FrequencyInfo(loan.frequency), first, loan.paymentCount).year >
+        kLastDueYear) {
+      return Failure{OptionError(
+          Named(prefix, "first-payment"), options.firstPayment->text,
+          "the last payment would fall after the year " + std::to_string(kLastDueYear))};
+    }
+    return std::optional<CalendarDate>(first);
+  }
   if (!FrequencyOfPeriods(loan.periodsPerYear).hasDueDates) return std::optional<CalendarDate>();
   const CalendarDate first = options.firstPayment ? options.firstPayment->date : today;
   if (!DueDatesFit(first.month, first.year, loan.paymentCount)) {
@@ -252,8 +281,7 @@ Result<std::optional<CalendarDate>> FirstPaymentOf(const SolvedLoan& loan,
 std::optional<CalendarDate> DueDateOf(const SolvedLoan& loan,
                                       const std::optional<CalendarDate>& firstPayment, int number) {
   if (!firstPayment) return std::nullopt;
-  return DateOfPayment(LoanCalendar{loan.periodsPerYear, *firstPayment, CalendarDate{}}, number)
-      .due;
+  return DateOfPayment(CalendarOfLoan(loan, *firstPayment, CalendarDate{}), number).due;
 }
 
 // The loan paid with the extras the options give, or the option that cannot be: each part is
@@ -315,7 +343,7 @@ CommandOutcome RunLoan(const CommandOptions& options, const CalendarDate& today)
     payoff = *found;
   }
   const CalendarDate dated = first->value_or(today);
-  const LoanCalendar calendar{loan.periodsPerYear, dated, today, loan.inAdvance};
+  const LoanCalendar calendar = CalendarOfLoan(loan, dated, today);
   const Result<std::optional<LoanWithExtras>> extras = ExtrasOfLoan(options, loan, calendar);
   if (!extras) return refuse(extras.error());
   const std::optional<LoanWithExtras>& withExtras = *extras;
@@ -357,6 +385,7 @@ CommandOutcome RunLoan(const CommandOptions& options, const CalendarDate& today)
       out += '\n';
       const ReportDescription report = DescribeSolvedLoan(loan, dated, today, DateText(today));
       AppendTrimmedLines(out, ReportSummaryLines(report));
+      if (loan.oddFirstPeriod) AppendLoanDateText(out, *loan.oddFirstPeriod);
       AppendTermsText(out, loan);
       if (withExtras) AppendExtrasText(out, *withExtras);
       if (options.schedule) {
@@ -388,6 +417,7 @@ CommandOutcome RunLoan(const CommandOptions& options, const CalendarDate& today)
                     : payoff ? RecordRows::Payoff
                              : RecordRows::Summary;
       layout.extras = withExtras.has_value();
+      layout.loanDates = options.loanDate.has_value();
       const std::unique_ptr<RecordWriter> writer = MakeRecordWriter(options.format, layout);
       const auto inputs = InputFields(options);
       writer->Begin(out);

@@ -203,6 +203,22 @@ std::array<OutputField, 18> SummaryFields(const SolvedLoan& loan,
   }};
 }
 
+std::array<OutputField, 4> LoanDateFields(const SolvedLoan& loan) {
+  if (!loan.oddFirstPeriod || loan.paymentCount < 1 || loan.schedule.rows.size() < 2) {
+    return {{{"loan_date", FieldValue()},
+             {"odd_days", FieldValue()},
+             {"first_payment_amount", FieldValue()},
+             {"prepaid_interest", FieldValue()}}};
+  }
+  const OddFirstPeriod& period = *loan.oddFirstPeriod;
+  return {{
+      {"loan_date", FieldValue::Date(period.loanDate)},
+      {"odd_days", FieldValue::Text(OddDaysName(period.oddDays))},
+      {"first_payment_amount", FieldValue::Cents(ExportedRowOf(loan, 1).payment)},
+      {"prepaid_interest", FieldValue::Money(period.prepaidInterest)},
+  }};
+}
+
 std::array<OutputField, 6> ScheduleRowFields(const ExportedRow& row,
                                              const std::optional<CalendarDate>& dueDate) {
   return {{

@@ -144,7 +144,11 @@ std::array<OutputField, 7> InputFields(const CommandOptions& options);
 // must outlive the list).
 std::array<OutputField, 18> SummaryFields(const SolvedLoan& loan,
                                           std::span<const OutputField> inputs = {});
-// One row of a schedule as exported; the due date is a monthly loan's only.
+// A dated loan's fields beside its first payment's date: the loan date, how its odd days are
+// dealt with, what payment 1 comes to and the interest prepaid at the loan date; nothing for a
+// loan without a loan date.
+std::array<OutputField, 4> LoanDateFields(const SolvedLoan& loan);
+// One row of a schedule as exported; the due date is a monthly or a dated loan's only.
 std::array<OutputField, 6> ScheduleRowFields(const ExportedRow& row,
                                              const std::optional<CalendarDate>& dueDate);
 // A payoff table's start: the payment number asked and the schedule row whose balance the days

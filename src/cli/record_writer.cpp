@@ -25,6 +25,7 @@ void EachFieldList(const RecordLayout& layout, std::string& out, Write write) {
     case RecordRows::Summary:
       list(SummaryFields(SolvedLoan{}));
       list(FirstPaymentFields(std::nullopt));
+      if (layout.loanDates) list(LoanDateFields(SolvedLoan{}));
       if (layout.extras) list(ExtrasSummaryFields(LoanWithExtras{}));
       break;
     case RecordRows::Schedule:
@@ -69,6 +70,10 @@ class CsvRecordWriter : public RecordWriter {
     AppendCsvRow(out, SummaryFields(*record.loan));
     out += ',';
     AppendCsvRow(out, FirstPaymentFields(record.firstPayment));
+    if (layout_.loanDates) {
+      out += ',';
+      AppendCsvRow(out, LoanDateFields(*record.loan));
+    }
     if (layout_.extras) {
       out += ',';
       if (record.extras != nullptr) {
@@ -146,6 +151,10 @@ class JsonRecordWriter : public RecordWriter {
     AppendJsonMembers(out, SummaryFields(*record.loan, record.inputs));
     out += ',';
     AppendJsonMembers(out, FirstPaymentFields(record.firstPayment));
+    if (layout_.loanDates) {
+      out += ',';
+      AppendJsonMembers(out, LoanDateFields(*record.loan));
+    }
     if (record.extras != nullptr) {
       out += ",\"extras\":";
       AppendJsonObject(out, ExtrasSummaryFields(*record.extras));

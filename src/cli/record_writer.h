@@ -27,6 +27,7 @@ enum class RecordRows { Summary, Schedule, ExtrasSchedule, Payoff, Depreciation,
 struct RecordLayout {
   RecordRows rows = RecordRows::Summary;
   bool extras = false;                // the summary is followed by what the extras do
+  bool loanDates = false;             // the first payment's date by the loan date's fields
   std::span<const OutputField> lead;  // columns before every record (a batch's passed through)
   bool errorColumn = false;           // every record ends with its error (a batch's)
   bool many = false;                  // JSON: the records are the objects of an array

@@ -15,12 +15,53 @@ int FloorDivide(int a, int b) {
   return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0);
 }
 
-// The date payment number `payment` (1 for the first) of a monthly loan is due: the month after
-// month from the first payment's, on the first payment's day lowered to the month's end.
-CalendarDate DueDateOf(const CalendarDate& firstPayment, int payment) {
-  const CalendarMonth due = MonthOfPayment(firstPayment.month, firstPayment.year, payment);
+// The date payment number `payment` (1 for the first) is due `months` months after the one
+// before it, on the first payment's day lowered to the month's end.
+CalendarDate MonthsSteppedDue(const CalendarDate& firstPayment, int months, int payment) {
+  const CalendarMonth due =
+      MonthOfPayment(firstPayment.month, firstPayment.year, (payment - 1) * months + 1);
   return CalendarDate{due.year, due.month,
                       std::min(firstPayment.day, LastDayOfMonth(due.month, due.year))};
+}
+
+// Twice a month: on the earlier day of the pair (at most 16, in every month) and 15 days later,
+// lowered to the month's end.
+CalendarDate SemiMonthlyDue(const CalendarDate& firstPayment, int payment) {
+  const bool firstIsEarlier = firstPayment.day <= 15;
+  const int earlier = firstIsEarlier ? firstPayment.day : firstPayment.day - 15;
+  const int half = (firstIsEarlier ? 0 : 1) + payment - 1;
+  const CalendarMonth due =
+      MonthOfPayment(firstPayment.month, firstPayment.year, FloorDivide(half, 2) + 1);
+  const bool later = half - FloorDivide(half, 2) * 2 == 1;
+  return CalendarDate{
+      due.year, due.month,
+      later ? std::min(earlier + 15, LastDayOfMonth(due.month, due.year)) : earlier};
+}
+
+// Days are counted in the calendar's own leap years (calendar/dates.h), as the loan's flows are
+// measured.
+int DayNumberOf(const CalendarDate& date) {
+  const int before = date.year - 1;
+  int days = 365 * before + FloorDivide(before, 4);
+  for (int month = 1; month < date.month; ++month) days += LastDayOfMonth(month, date.year);
+  return days + date.day;
+}
+
+CalendarDate DateOfDayNumber(int number) {
+  CalendarDate date{FloorDivide(4 * (number - 1), 1461) + 1, 1, 1};
+  while (DayNumberOf(date) > number) --date.year;
+  while (DayNumberOf(CalendarDate{date.year + 1, 1, 1}) <= number) ++date.year;
+  int left = number - DayNumberOf(date);
+  while (left >= LastDayOfMonth(date.month, date.year)) {
+    left -= LastDayOfMonth(date.month, date.year);
+    ++date.month;
+  }
+  date.day += left;
+  return date;
+}
+
+CalendarDate DaysSteppedDue(const CalendarDate& firstPayment, int days, int payment) {
+  return DateOfDayNumber(DayNumberOf(firstPayment) + days * (payment - 1));
 }
 
 }  // namespace
@@ -71,10 +112,19 @@ int CalendarYearOfPayment(const CalendarDate& today, int periodsPerYear, int pay
   return today.year;
 }
 
+CalendarDate DueDateOfPayment(const PaymentFrequency& frequency, const CalendarDate& firstPayment,
+                              int payment) {
+  if (frequency.monthsApart > 0)
+    return MonthsSteppedDue(firstPayment, frequency.monthsApart, payment);
+  if (frequency.frequency == Frequency::SemiMonthly) return SemiMonthlyDue(firstPayment, payment);
+  return DaysSteppedDue(firstPayment, 364 / std::max<int>(1, frequency.periodsPerYear), payment);
+}
+
 PaymentDate DateOfPayment(const LoanCalendar& calendar, int payment) {
   PaymentDate date;
-  if (FrequencyOfPeriods(calendar.periodsPerYear).hasDueDates) {
-    date.due = DueDateOf(calendar.firstPayment, payment);
+  const PaymentFrequency& frequency = FrequencyOfPeriods(calendar.periodsPerYear);
+  if (calendar.dated || frequency.hasDueDates) {
+    date.due = DueDateOfPayment(frequency, calendar.firstPayment, payment);
     date.calendarYear = date.due->year;
   } else {
     date.calendarYear = CalendarYearOfPayment(calendar.made, calendar.periodsPerYear,

@@ -45,8 +45,20 @@ int SeriesDayOf(const CalendarDate& date, int seriesDay) {
   return IsMonthEnd(date) ? std::max(date.day, seriesDay) : date.day;
 }
 
-// The semimonth before `date` in a series on day d and d + 15 of each month.
-CalendarDate SemimonthBack(const CalendarDate& date) {
+// The later day of a semimonthly series whose earlier day is `early`, in the date's month.
+int LaterDayOf(int early, const CalendarDate& date) {
+  return std::min(early + 15, LastDayOfMonth(date.month, date.year));
+}
+
+// The semimonth before `date` in a series on day d and d + 15 of each month: for a date on the
+// series whose earlier day is `early` (1 to 16), the series' date before it; for any other date,
+// 15 days back from day 16 to 30 (a month's end counting as the 30th or 31st), else to day + 15
+// of the month before.
+CalendarDate SemimonthBack(const CalendarDate& date, int early) {
+  if (early >= 1 && early <= 16) {
+    if (date.day == early) return MonthsBack(date, 1, early + 15);
+    if (date.day == LaterDayOf(early, date)) return CalendarDate{date.year, date.month, early};
+  }
   const int day = IsMonthEnd(date) ? std::max(date.day, 30) : date.day;
   if (day > 15) return CalendarDate{date.year, date.month, day - 15};
   return MonthsBack(date, 1, day + 15);
@@ -61,10 +73,11 @@ UnitPeriod IntervalPeriod(const CalendarDate& from, const CalendarDate& to) {
     if (months == 12) return UnitPeriod{UnitPeriod::Kind::Year, 1, 1.0};
     return UnitPeriod{UnitPeriod::Kind::Months, months, 12.0 / months};
   }
-  const int fromDay = IsMonthEnd(from) ? std::max(from.day, 30) : from.day;
-  const bool semimonth = (months == 0 && fromDay <= 15 &&
-                          to.day == std::min(fromDay + 15, LastDayOfMonth(to.month, to.year))) ||
-                         (months == 1 && fromDay > 15 && to.day == fromDay - 15);
+  // Half a month: from the earlier day of a pair 15 days apart (at most the 16th) to the later,
+  // lowered to the month's end, or from the later to the next month's earlier.
+  const bool semimonth =
+      (months == 0 && from.day <= 16 && to.day == LaterDayOf(from.day, to)) ||
+      (months == 1 && to.day <= 16 && from.day > to.day && from.day == LaterDayOf(to.day, from));
   if (semimonth) return UnitPeriod{UnitPeriod::Kind::Semimonth, 1, 24.0};
   const int days = DaysBetween(from, to);
   if (days > 0 && days % 7 == 0) {
@@ -104,6 +117,23 @@ int MostCommonDay(const std::vector<DatedFlow>& flows) {
   int best = 1, bestCount = 0;
   for (const auto& [day, count] : counts) {
     if (count >= bestCount) best = day, bestCount = count;
+  }
+  return best;
+}
+
+// The earlier day (1 to 16) of the semimonthly series the most payments fall on (the earliest of
+// equally common ones); 0 when no payment falls on the 16th or before.
+int SemimonthlyEarlyDay(const std::vector<DatedFlow>& flows) {
+  int best = 0, bestCount = 0;
+  for (int early = 1; early <= 16; ++early) {
+    int count = 0;
+    for (const DatedFlow& flow : flows) {
+      if (flow.amount > 0 &&
+          (flow.date.day == early || flow.date.day == LaterDayOf(early, flow.date))) {
+        ++count;
+      }
+    }
+    if (count > bestCount) best = early, bestCount = count;
   }
   return best;
 }
@@ -214,7 +244,10 @@ FlowTime TimeOfFlow(const CalendarDate& start, const CalendarDate& date, const U
     }
     case UnitPeriod::Kind::Semimonth: {
       CalendarDate at = date;
-      while (!Before(SemimonthBack(at), start)) at = SemimonthBack(at), ++time.periods;
+      while (!Before(SemimonthBack(at, seriesDay), start)) {
+        at = SemimonthBack(at, seriesDay);
+        ++time.periods;
+      }
       time.fraction = DaysBetween(start, at) / 15.0;
       break;
     }
@@ -232,6 +265,21 @@ FlowTime TimeOfFlow(const CalendarDate& start, const CalendarDate& date, const U
   return time;
 }
 
+std::vector<FlowTime> TimesOfFlows(const std::vector<DatedFlow>& flows, const UnitPeriod& unit) {
+  std::vector<FlowTime> times;
+  if (flows.empty()) return times;
+  const auto earliest = std::min_element(
+      flows.begin(), flows.end(),
+      [](const DatedFlow& a, const DatedFlow& b) { return Before(a.date, b.date); });
+  const int seriesDay =
+      unit.kind == UnitPeriod::Kind::Semimonth ? SemimonthlyEarlyDay(flows) : MostCommonDay(flows);
+  times.reserve(flows.size());
+  for (const DatedFlow& flow : flows) {
+    times.push_back(TimeOfFlow(earliest->date, flow.date, unit, seriesDay));
+  }
+  return times;
+}
+
 Result<TransactionApr> TransactionAnnualRate(std::vector<DatedFlow> flows) {
   const std::vector<DatedFlow> sorted = SortedByDate(std::move(flows));
   const bool anyAdvance = std::any_of(sorted.begin(), sorted.end(),
@@ -247,16 +295,12 @@ Result<TransactionApr> TransactionAnnualRate(std::vector<DatedFlow> flows) {
   TransactionApr apr;
   apr.unit = FindUnitPeriod(sorted);
   apr.regularity = RegularityOf(sorted, apr.unit);
-  const int seriesDay = MostCommonDay(sorted);
-  std::vector<std::pair<FlowTime, double>> timed;
-  for (const DatedFlow& flow : sorted) {
-    timed.emplace_back(TimeOfFlow(sorted.front().date, flow.date, apr.unit, seriesDay),
-                       flow.amount);
-  }
+  const std::vector<FlowTime> times = TimesOfFlows(sorted, apr.unit);
   const auto worth = [&](double rate) {
     double sum = 0.0;
-    for (const auto& [time, amount] : timed) {
-      sum += amount / ((1.0 + time.fraction * rate) * std::pow(1.0 + rate, time.periods));
+    for (size_t k = 0; k < sorted.size(); ++k) {
+      sum += sorted[k].amount /
+             ((1.0 + times[k].fraction * rate) * std::pow(1.0 + rate, times[k].periods));
     }
     return sum;
   };

@@ -33,6 +33,7 @@ std::string UnitPeriodText(const UnitPeriod& unit);
 struct FlowTime {
   int periods = 0;
   double fraction = 0.0;
+  bool operator==(const FlowTime&) const = default;
 };
 
 // The days from `from` to `to` (negative when `to` comes first).
@@ -47,9 +48,16 @@ UnitPeriod FindUnitPeriod(const std::vector<DatedFlow>& flows);
 // The time of `date` from `start` in `unit`, counted in whole unit-periods backward from the
 // date; the rest is a fraction: leftover months over count plus odd days over 30 x count, odd
 // days over 7 x count weeks, over 15 for a semimonth, over 365 for a year. `seriesDay` is the
-// day of the month a monthly series is due on (29 to 31 keep to the end of shorter months).
+// day of the month a monthly series is due on (29 to 31 keep to the end of shorter months); for
+// a semimonth, the earlier of the series' two days (1 to 16; the later is 15 days after it,
+// lowered to the month's end), or 0 when there is none.
 FlowTime TimeOfFlow(const CalendarDate& start, const CalendarDate& date, const UnitPeriod& unit,
                     int seriesDay);
+
+// The time of each flow, in the order given, from the earliest in `unit`, as
+// TransactionAnnualRate measures it: a monthly series keeps to the day its payments fall on most
+// often.
+std::vector<FlowTime> TimesOfFlows(const std::vector<DatedFlow>& flows, const UnitPeriod& unit);
 
 // Whether a transaction is regular for the accuracy of a disclosed APR, and if not, why.
 struct Regularity {

@@ -8,8 +8,10 @@
 namespace qm {
 
 double RegZAmountFinanced(const SolvedLoan& loan) {
-  // The whole finance charge is paid with the scheduled payments: nothing is prepaid.
-  return loan.netAmount;
+  // The odd days' interest collected at the loan date is the only finance charge prepaid (a
+  // credit, for a short first period).
+  return loan.oddFirstPeriod ? RoundToCents(loan.netAmount - loan.oddFirstPeriod->prepaidInterest)
+                             : loan.netAmount;
 }
 
 LoanDisclosure DiscloseLoan(const SolvedLoan& loan, const LoanCalendar& calendar) {

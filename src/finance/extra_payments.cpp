@@ -93,8 +93,11 @@ Result<LoanWithExtras> PayWithExtras(const SolvedLoan& loan, const ExtraPayments
       // Paid in advance, the first payment falls before any interest.
       row.interest =
           loan.inAdvance && k == 1 ? 0 : RoundToCents(balance * loan.periodicRateFraction);
-      // And a balloon a period after the last payment, with that period's interest on what the
-      // payment leaves.
+      // An odd first period's interest, and the first payment that carries it.
+      const bool oddFirst = k == 1 && loan.oddFirstPeriod.has_value();
+      if (oddFirst) row.interest = own[1].interest;
+      // And a balloon paid in advance a period after the last payment, with that period's
+      // interest on what the payment leaves.
       if (loan.inAdvance && loan.summary.balloon && k == count) {
         const double left = RoundToCents(balance + row.interest - loan.payment);
         if (left > 0) {
@@ -104,7 +107,9 @@ Result<LoanWithExtras> PayWithExtras(const SolvedLoan& loan, const ExtraPayments
       }
       const double owed = RoundToCents(balance + row.interest);
       // The regular part: the loan's payment, or all that is owed at its last period.
-      const double regular = k == count ? owed : loan.payment;
+      const double regular = k == count ? owed
+                             : oddFirst ? loan.oddFirstPeriod->firstPayment
+                                        : loan.payment;
       row.extra = extra;
       row.payment = RoundToCents(regular + extra);
       if (row.payment >= owed) {

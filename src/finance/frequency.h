@@ -23,7 +23,9 @@ enum class Frequency : int16_t {
 // What differs by frequency: the names, the periods a year, whether payments fall due on dates
 // (a first payment's date and the schedule's due dates), and the payoff table: the days it covers
 // and whether they start from the balance after the period's own payment rather than the one
-// before; and the months between two payments, for those a whole number of months apart.
+// before; and how far apart its due dates fall when the loan has a date of its own: monthsApart
+// months on the first payment's day, or for 0, by days (semi-monthly on two days of each month,
+// the others 364 / periodsPerYear days apart).
 struct PaymentFrequency {
   Frequency frequency;
   std::string_view name;

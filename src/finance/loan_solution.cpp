@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "finance/compounding.h"
+#include "finance/dated_flows.h"
 #include "finance/disclosure.h"
 #include "finance/formulas.h"
 #include "finance/in_advance.h"
@@ -427,7 +428,28 @@ ScheduledPayments PaymentsClosingWith(const ClosingPayment& closing, const Solve
   }
   payments.runs.push_back({static_cast<int16_t>(loan.paymentCount - (closing.balloon ? 0 : sooner)),
                            1, closing.amount});
+  // An odd first period's first payment, apart from the equal ones that follow it.
+  if (loan.oddFirstPeriod && closing.equalPayments > 0 &&
+      loan.oddFirstPeriod->firstPayment != loan.payment) {
+    const int16_t equalCount = payments.runs.front().count;
+    payments.runs.front() = {2, static_cast<int16_t>(equalCount - 1), loan.payment};
+    if (equalCount == 1) payments.runs.erase(payments.runs.begin());
+    payments.runs.insert(payments.runs.begin(), {1, 1, loan.oddFirstPeriod->firstPayment});
+  }
   return payments;
+}
+
+// A dated loan's APR: the rate of the flows of the amount financed that is disclosed
+// (RegZAmountFinanced: the net amount less any prepaid finance charge), advanced at the loan
+// date, and the payments on their due dates, to the hundredth and at most kLargestSolvedRate
+// either way; 0 when no rate balances them.
+float DatedLoanApr(const SolvedLoan& loan, const ScheduledPayments& payments) {
+  const OddFirstPeriod& period = *loan.oddFirstPeriod;
+  const Result<TransactionApr> apr = TransactionAnnualRate(
+      DatedLoanFlows(period, loan.frequency, RegZAmountFinanced(loan), payments));
+  if (!apr) return 0;
+  const double largest = static_cast<double>(kLargestSolvedRate);
+  return static_cast<float>(std::clamp(apr->percent, -largest, largest));
 }
 
 // The APR shown: the actuarial rate of the scheduled payments on the amount financed that is
@@ -435,8 +457,12 @@ ScheduledPayments PaymentsClosingWith(const ClosingPayment& closing, const Solve
 // with nothing financed besides the net amount, the APR nearly always rounds to it.
 LoanApr AprOf(const SolvedLoan& loan, const ScheduledPayments& payments) {
   LoanApr apr;
-  apr.aprPercent = AprToHundredth(RegZAmountFinanced(loan), payments, loan.periodsPerYear,
-                                  loan.periodicRateFraction * loan.periodsPerYear * 100);
+  if (loan.oddFirstPeriod) {
+    apr.aprPercent = DatedLoanApr(loan, payments);
+  } else {
+    apr.aprPercent = AprToHundredth(RegZAmountFinanced(loan), payments, loan.periodsPerYear,
+                                    loan.periodicRateFraction * loan.periodsPerYear * 100);
+  }
   // Nothing charged on nothing but the net amount (a loan at 0 % without fees): an APR of 0.
   if (loan.schedule.financeCharges == 0 && loan.netAmount == loan.amountFinanced) {
     apr.aprPercent = 0;
@@ -462,6 +488,12 @@ LoanSummaryFigures SummaryOf(const SolvedLoan& loan, const ClosingPayment& closi
   s.balloon = closing.balloon;
   s.equalPayments = closing.equalPayments;
   s.lastPayment = closing.amount;
+  if (payments.runs.size() > 1 && payments.runs.front().firstPeriod == 1 &&
+      payments.runs.front().count == 1 && loan.oddFirstPeriod && closing.equalPayments > 0 &&
+      payments.runs.front().amount != loan.payment) {
+    s.firstPayment = payments.runs.front().amount;
+    --s.equalPayments;
+  }
   return s;
 }
 
@@ -473,6 +505,15 @@ std::string MinimumPaymentRule(std::string_view payment) {
 
 std::string MaximumPaymentRule(std::string_view payment) {
   return "the maximum payment is " + std::string(payment);
+}
+
+LoanCalendar CalendarOfLoan(const SolvedLoan& loan, const CalendarDate& firstPayment,
+                            const CalendarDate& made) {
+  return LoanCalendar{.periodsPerYear = loan.periodsPerYear,
+                      .firstPayment = firstPayment,
+                      .made = made,
+                      .inAdvance = loan.inAdvance,
+                      .dated = loan.oddFirstPeriod.has_value()};
 }
 
 ScheduledPayments PaymentsOf(const SolvedLoan& loan) {
@@ -745,12 +786,42 @@ LoanRefusal GreatestPaymentRefusal(const SolvedLoan& checked, const LoanUnknowns
   return RateTooLarge(greatest.value_or(estimate));
 }
 
+// A loan date needs the first payment's date, on or after it.
+std::optional<LoanRefusal> RefusalOfLoanDate(const LoanTerms& terms) {
+  if (!terms.loanDate) return std::nullopt;
+  if (!terms.firstPayment) {
+    return Refuse(LoanField::DueDate, LoanRefusal::Reason::OutOfRange,
+                  "a loan made on a loan date needs the first payment's date");
+  }
+  if (DaysBetween(*terms.loanDate, *terms.firstPayment) < 0) {
+    return Refuse(LoanField::DueDate, LoanRefusal::Reason::OutOfRange,
+                  "the first payment must not fall before the loan date");
+  }
+  return std::nullopt;
+}
+
+// The odd first period of a loan solved as if its first period were regular: with the odd days
+// in the first payment, the first row's interest becomes the odd period's.
+void DateTheLoan(SolvedLoan& loan, const CalendarDate& loanDate, const CalendarDate& firstDue,
+                 OddDays oddDays) {
+  if (loan.schedule.rows.size() < 2) return;
+  AmortizationRow& first = loan.schedule.rows[1];
+  const RegularLoan regular{loan.frequency,      loan.paymentCount,
+                            loan.amountFinanced, loan.periodicRateFraction,
+                            loan.payment,        first.interest};
+  const OddFirstPeriod period = OddFirstPeriodOf(regular, loanDate, firstDue, oddDays);
+  loan.schedule.financeCharges += period.firstInterest - first.interest;
+  first.interest = period.firstInterest;
+  loan.oddFirstPeriod = period;
+}
+
 }  // namespace
 
 Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms) {
   SolvedLoan loan;
   if (auto refusal = AmountBeyondLimit(terms, LoanField::Payment)) return *refusal;
   if (auto refusal = CheckFigures(terms, LoanField::Balloon, loan)) return *refusal;
+  if (auto refusal = RefusalOfLoanDate(terms)) return *refusal;
   const LoanUnknowns unknowns = UnknownsOf(terms);
   // A single payment in advance falls on the day of the loan and earns nothing: no rate repays
   // the loan with it rather than another.
@@ -801,6 +872,7 @@ Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms) {
   loan.payment = scheduled.payment;
   loan.paymentCount = scheduled.paymentCount;
   loan.schedule = std::move(scheduled.schedule);
+  if (terms.loanDate) DateTheLoan(loan, *terms.loanDate, *terms.firstPayment, terms.oddDays);
   const ClosingPayment closing = ClosingPaymentOf(loan);
   loan.payments = PaymentsClosingWith(closing, loan);
   loan.summary = SummaryOf(loan, closing, loan.payments);

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "finance/amortization.h"
+#include "finance/calendar.h"
 #include "finance/frequency.h"
 #include "finance/loan_terms.h"
+#include "finance/odd_first_period.h"
 #include "finance/scheduled_payments.h"
 #include "format/result.h"
 
@@ -55,6 +57,8 @@ struct LoanSummaryFigures {
   bool balloon = false;
   int equalPayments = 0;
   double lastPayment = 0;
+  // An odd first period's first payment, when it is apart from the equal payments and differs.
+  std::optional<double> firstPayment;
   bool operator==(const LoanSummaryFigures&) const = default;
 };
 // A loan as the entry screen takes it: each figure as its field reads (nothing for a field left
@@ -76,6 +80,11 @@ struct LoanTerms {
   // in advance, each at the start of its period.
   std::optional<int16_t> compoundingPerYear;
   bool inAdvance = false;
+  // The day the loan is made, with its first payment's due date (needed then, and not before
+  // it), and how the odd first period's interest is dealt with. Without a loan date the loan is
+  // made one regular period before its first payment.
+  std::optional<CalendarDate> loanDate, firstPayment;
+  OddDays oddDays = OddDays::FirstPayment;
 };
 
 // Which figure was worked out.
@@ -122,6 +131,9 @@ struct SolvedLoan {
   AmortizationSchedule schedule;
   ScheduledPayments payments;  // those of the schedule, whose actuarial rate is the APR
   LoanSummaryFigures summary;
+  // A loan made on a loan date: its odd first period (the schedule's first row carries its
+  // interest), its payments falling on due dates whatever the frequency.
+  std::optional<OddFirstPeriod> oddFirstPeriod;
   bool operator==(const SolvedLoan&) const = default;
 };
 // Solves the one figure left unknown (or the payment), builds the schedule, lists the payments and
@@ -138,6 +150,11 @@ Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms);
 // payment at the last period, or with the last of them the balloon due. Paid in advance, payment
 // k falls at period k - 1 (the first at 0) and a balloon at the last period's end.
 ScheduledPayments PaymentsOf(const SolvedLoan& loan);
+// When a solved loan's payments fall: the first due on firstPayment (a monthly or a dated
+// loan's), an undated loan of another frequency made on `made`; paid in advance or dated as the
+// loan is.
+LoanCalendar CalendarOfLoan(const SolvedLoan& loan, const CalendarDate& firstPayment,
+                            const CalendarDate& made);
 // The summary of a loan whose figures and schedule are set, as SolveLoan writes it.
 LoanSummaryFigures SummarizeLoan(const SolvedLoan& loan);
 

@@ -126,14 +126,26 @@ void Disclosure(std::string& out, const QuoteDescription& quote) {
     out += "</p>\n";
   }
   const std::optional<CalendarDate> firstDue = DateOfPayment(quote.calendar, 1).due;
-  if (quote.loanDate || firstDue) {
+  const std::optional<CalendarDate> loanDate =
+      loan.oddFirstPeriod ? std::optional(loan.oddFirstPeriod->loanDate) : quote.loanDate;
+  if (loanDate || firstDue) {
     out += "<p class=\"dates\">";
-    if (quote.loanDate)
-      out += "Loan date: <span id=\"loan-date\">" + DateText(*quote.loanDate) + "</span>";
-    if (quote.loanDate && firstDue) out += " &middot; ";
+    if (loanDate) out += "Loan date: <span id=\"loan-date\">" + DateText(*loanDate) + "</span>";
+    if (loanDate && firstDue) out += " &middot; ";
     if (firstDue)
       out += "First payment due: <span id=\"first-payment\">" + DateText(*firstDue) + "</span>";
     out += "</p>\n";
+  }
+}
+
+// A dated loan's: the loan date beside the first payment's, the first payment when it differs
+// and the odd days' interest prepaid.
+void LoanDateRows(std::string& out, const OddFirstPeriod& period, const LoanSummaryFigures& s) {
+  SummaryRow(out, "LOAN DATE", DateText(period.loanDate));
+  SummaryRow(out, "FIRST PAYMENT DUE", DateText(period.firstDue));
+  if (s.firstPayment) SummaryRow(out, "FIRST PAYMENT OF", Money(*s.firstPayment));
+  if (period.oddDays == OddDays::Prepaid) {
+    SummaryRow(out, "ODD DAYS' INTEREST PREPAID", Money(period.prepaidInterest));
   }
 }
 
@@ -159,6 +171,7 @@ void Summary(std::string& out, const QuoteDescription& quote) {
   SummaryRow(out, "NUMBER OF PAYMENTS", Count(loan.paymentCount));
   SummaryRow(out, Count(s.equalPayments) + " PAYMENTS OF", Money(loan.payment), frequency);
   SummaryRow(out, s.balloon ? "BALLOON PAYMENT DUE" : "FINAL PAYMENT OF", Money(s.lastPayment));
+  if (loan.oddFirstPeriod) LoanDateRows(out, *loan.oddFirstPeriod, s);
   if (quote.withExtras != nullptr) {
     const LoanWithExtras& extras = *quote.withExtras;
     SummaryRow(out, "PAYMENTS WITH THE EXTRAS", Count(extras.paymentCount));
@@ -293,7 +306,7 @@ void Schedule(std::string& out, const QuoteDescription& quote) {
     }
   }
   const bool extras = quote.withExtras != nullptr;
-  const bool monthly = FrequencyOfPeriods(loan.periodsPerYear).hasDueDates;
+  const bool monthly = FrequencyOfPeriods(loan.periodsPerYear).hasDueDates || quote.calendar.dated;
   const int columns = 4 + (monthly ? 1 : 0) + (extras ? 2 : 0);
   out += "<h2>Amortization schedule</h2>\n<table class=\"schedule\">\n<thead><tr><th>No.</th>";
   if (monthly) out += "<th>Due</th>";
@@ -315,7 +328,8 @@ void Schedule(std::string& out, const QuoteDescription& quote) {
     out += "<td class=\"figure\">" + Money(line.balance) + "</td></tr>\n";
     yearInterestCents += std::llround(line.interest * 100);
     const bool last = i + 1 == lines.size();
-    if (last || (date.due && date.due->month == 12)) {
+    if (last ||
+        (date.due && DateOfPayment(quote.calendar, number + 1).due->year != date.due->year)) {
       out += "<tr class=\"year\"><td colspan=\"" + std::to_string(columns - 1) +
              "\">Interest paid during calendar year " + std::to_string(date.calendarYear) +
              "</td><td class=\"figure\">" + Money(static_cast<double>(yearInterestCents) / 100) +

@@ -141,6 +141,9 @@ class ReportBuilder {
     figure("     Number of payments               ", loan_.paymentCount, "            #,###");
 
     const LoanSummaryFigures& closing = loan_.summary;
+    if (closing.firstPayment) {
+      figure("     First payment of                $", *closing.firstPayment, kAmount);
+    }
     const std::string count = std::string(TrimBlanks(NumberText(closing.equalPayments)));
     std::string label = "     " + count + " payments of";
     label.append(static_cast<size_t>(std::max(0, 10 - static_cast<int>(count.size()))), ' ');
@@ -184,7 +187,7 @@ class ReportBuilder {
   void ColumnHeading(bool depreciation) {
     if (depreciation) {
       Line("      Period                    Straight Line                  Sum of Digits");
-    } else if (FrequencyOfPeriods(loan_.periodsPerYear).hasDueDates) {
+    } else if (FrequencyOfPeriods(loan_.periodsPerYear).hasDueDates || loan_.oddFirstPeriod) {
       Line("  Payment#    Due Date           Principal         Interest          Balance");
     } else {
       Line("      Payment          Principal          Interest           Balance");
@@ -242,8 +245,7 @@ class ReportBuilder {
     constexpr std::string_view kFigure = "     #########.##";
     const std::vector<AmortizationRow>& table = loan_.schedule.rows;
     const int count = std::min<int>(loan_.paymentCount, static_cast<int>(table.size()) - 1);
-    const LoanCalendar calendar{loan_.periodsPerYear, report_.firstPayment, report_.today,
-                                loan_.inAdvance};
+    const LoanCalendar calendar = CalendarOfLoan(loan_, report_.firstPayment, report_.today);
     // The rows are whole cents: a year's interest is their sum, to the cent.
     int64_t yearInterestCents = 0;
     for (int i = 1; i <= count; ++i) {
@@ -266,7 +268,7 @@ class ReportBuilder {
       yearInterestCents += std::llround(interest * 100);
 
       const bool last = i == count;
-      if (last || (date.due && date.due->month == 12)) {
+      if (last || (date.due && DateOfPayment(calendar, i + 1).due->year != date.due->year)) {
         Line(FormatReportPicture(static_cast<double>(yearInterestCents) / 100,
                                  "             Interest paid during calendar year" +
                                      PlainNumber(date.calendarYear) + "  = #,###,###.##"));

@@ -688,7 +688,7 @@ TEST(CommandLine, EachOptionOfTheTableIsTakenHelpedAndABatchColumn) {
   }
   EXPECT_EQ(header,
             "frequency,amount,points,fees,rate,years,balloon,payment,first_payment,in_advance,"
-            "compounding,extra,extra_from");
+            "compounding,loan_date,odd_days,extra,extra_from");
   for (char& c : header) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   const CommandOutcome outcome =
       RunCommand(CommandKind::Loan, {"--batch"}, header + "\n" + row + "\n", kToday);

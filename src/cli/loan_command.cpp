@@ -230,6 +230,8 @@ Result<SolvedLoan> SolveGivenLoan(const CommandOptions& options, std::string_vie
   if (options.loanDate) {
     terms.loanDate = options.loanDate->date;
     if (options.firstPayment) terms.firstPayment = options.firstPayment->date;
+    // Paid in advance, the first payment falls on the loan date.
+    if (options.inAdvance && !options.firstPayment) terms.firstPayment = terms.loanDate;
     terms.oddDays = options.oddDays.value_or(OddDays::FirstPayment);
   }
   Result<SolvedLoan, LoanRefusal> solved = SolveLoan(terms);
@@ -262,7 +264,8 @@ Result<std::optional<CalendarDate>> FirstPaymentOf(const SolvedLoan& loan,
     if (DueDateOfPayment(FrequencyInfo(loan.frequency), first, loan.paymentCount).year >
         kLastDueYear) {
       return Failure{OptionError(
-          Named(prefix, "first-payment"), options.firstPayment->text,
+          Named(prefix, "first-payment"),
+          options.firstPayment ? options.firstPayment->text : DateText(first),
           "the last payment would fall after the year " + std::to_string(kLastDueYear))};
     }
     return std::optional<CalendarDate>(first);

@@ -793,6 +793,10 @@ std::optional<LoanRefusal> RefusalOfLoanDate(const LoanTerms& terms) {
     return Refuse(LoanField::DueDate, LoanRefusal::Reason::OutOfRange,
                   "a loan made on a loan date needs the first payment's date");
   }
+  if (terms.inAdvance && !CheckInAdvanceDates(*terms.loanDate, *terms.firstPayment)) {
+    return Refuse(LoanField::DueDate, LoanRefusal::Reason::OutOfRange,
+                  std::string(kInAdvanceDatesRule));
+  }
   if (DaysBetween(*terms.loanDate, *terms.firstPayment) < 0) {
     return Refuse(LoanField::DueDate, LoanRefusal::Reason::OutOfRange,
                   "the first payment must not fall before the loan date");
@@ -805,6 +809,16 @@ std::optional<LoanRefusal> RefusalOfLoanDate(const LoanTerms& terms) {
 void DateTheLoan(SolvedLoan& loan, const CalendarDate& loanDate, const CalendarDate& firstDue,
                  OddDays oddDays) {
   if (loan.schedule.rows.size() < 2) return;
+  if (loan.inAdvance) {
+    // The first payment falls on the loan date: the periods are all regular.
+    OddFirstPeriod period;
+    period.loanDate = loanDate;
+    period.firstDue = firstDue;
+    period.firstPayment = loan.payment;
+    period.inAdvance = true;
+    loan.oddFirstPeriod = period;
+    return;
+  }
   AmortizationRow& first = loan.schedule.rows[1];
   const RegularLoan regular{loan.frequency,      loan.paymentCount,
                             loan.amountFinanced, loan.periodicRateFraction,

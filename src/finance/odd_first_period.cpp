@@ -65,7 +65,10 @@ std::vector<DatedFlow> DatedLoanFlows(const OddFirstPeriod& period, Frequency fr
   flows.push_back({period.loanDate, -advance});
   for (const PaymentRun& run : payments.runs) {
     for (int k = run.firstPeriod; k < run.firstPeriod + run.count; ++k) {
-      flows.push_back({DueDateOfPayment(f, period.firstDue, k), run.amount});
+      // Paid in advance, the payment at period k is payment k + 1 (the balloon, at the last
+      // period's end, a period after the last payment).
+      const int number = period.inAdvance ? k + 1 : k;
+      flows.push_back({DueDateOfPayment(f, period.firstDue, number), run.amount});
     }
   }
   return flows;

@@ -33,6 +33,9 @@ struct OddFirstPeriod {
   // Prepaid: the odd days' interest at the loan date, per diem (the annual rate over 365) on the
   // amount financed; negative, a credit, for a short first period.
   double prepaidInterest = 0;
+  // Paid in advance: the first payment falls on the loan date and each payment a period before
+  // the end of its own; the first period is a regular one.
+  bool inAdvance = false;
   bool operator==(const OddFirstPeriod&) const = default;
 };
 

@@ -158,5 +158,49 @@ TEST(PaymentTiming, TheHtmlQuoteShowsThem) {
   EXPECT_TRUE(Has(quote.out, "</td><td class=\"figure\">$0.00</td><td class=\"figure\">"));
 }
 
+// Paid in advance on a loan date, the first payment falls on it: given or not, the periods are
+// regular, the APR the note rate, and a weekly loan's payments are dated from it; a batch row
+// whose first payment falls elsewhere is refused by its column.
+TEST(PaymentTiming, InAdvanceTheFirstPaymentFallsOnTheLoanDate) {
+  const std::vector<std::string> base = {"--amount",   "10000",      "--rate",       "12",
+                                         "--years",    "5",          "--in-advance", "--loan-date",
+                                         "2027-01-01", "--schedule", "--format",     "csv"};
+  for (const std::vector<std::string>& more :
+       {std::vector<std::string>{}, std::vector<std::string>{"--first-payment", "2027-01-01"}}) {
+    std::vector<std::string> options = base;
+    options.insert(options.end(), more.begin(), more.end());
+    const CommandOutcome dated = Loan(options);
+    ASSERT_EQ(dated.status, 0) << dated.err;
+    EXPECT_TRUE(Has(dated.out,
+                    "\n1,2027-01-01,220.24,220.24,0.00,9779.76\r\n"
+                    "2,2027-02-01,220.24,122.44,97.80,9657.32\r\n"))
+        << dated.out;
+    EXPECT_TRUE(Has(dated.out, "\n60,2031-12-01,220.48,")) << dated.out;
+  }
+  std::vector<std::string> text(base.begin(), base.end() - 3);
+  const CommandOutcome summary = Loan(text);
+  EXPECT_TRUE(Has(summary.out, "(APR)    %            12.00\n")) << summary.out;
+  std::vector<std::string> weekly = base;
+  weekly.insert(weekly.end(), {"--frequency", "weekly"});
+  const CommandOutcome week = Loan(weekly);
+  ASSERT_EQ(week.status, 0) << week.err;
+  EXPECT_TRUE(Has(week.out, "2,2027-01-08,")) << week.out;
+
+  std::vector<std::string> late = base;
+  late.insert(late.end(), {"--first-payment", "2027-01-15"});
+  const CommandOutcome refused = Loan(late);
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err,
+            "quillmaster: --first-payment 2027-01-15: paid in advance, the first payment falls on "
+            "the loan date\n");
+  const CommandOutcome batch = Loan({"--batch", "-"},
+                                    "amount,rate,years,in_advance,loan_date,first_payment\n"
+                                    "10000,12,5,yes,2027-01-01,2027-01-15\n");
+  EXPECT_TRUE(Has(batch.out + batch.err, "first_payment")) << batch.out << batch.err;
+  EXPECT_TRUE(
+      Has(batch.out + batch.err, "paid in advance, the first payment falls on the loan date"))
+      << batch.out << batch.err;
+}
+
 }  // namespace
 }  // namespace qm

@@ -84,10 +84,13 @@ Result<LoanWithExtras> PayWithExtras(const SolvedLoan& loan, const ExtraPayments
         row.balance = 0;
       }
     } else {
-      row.interest = RoundToCents(balance * loan.periodicRateFraction);
+      // The terms in force at the payment: the run's of a loan whose terms change.
+      const TermsSegment* terms = SegmentAt(loan.segments, k);
+      row.interest = RoundToCents(
+          balance * (terms != nullptr ? terms->periodicRateFraction : loan.periodicRateFraction));
       const double owed = RoundToCents(balance + row.interest);
       // The regular part: the loan's payment, or all that is owed at its last period.
-      const double regular = k == count ? owed : loan.payment;
+      const double regular = k == count ? owed : terms != nullptr ? terms->payment : loan.payment;
       row.extra = extra;
       row.payment = RoundToCents(regular + extra);
       if (row.payment >= owed) {

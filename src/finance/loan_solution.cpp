@@ -341,9 +341,10 @@ Result<double, LoanRefusal> SolveAmountFigure(double payment, double periodicRat
 // The count a payment solves for: SolveTerm's to the nearest (at least one payment), or more
 // where the cent-rounded schedule would leave more than a payment for the last. A payment whose
 // first principal is not above 0 never repays the loan, and one that repays it only beyond the
-// longest term is refused too.
+// longest term (or the longest count of payments given) is refused too.
 Result<int16_t, LoanRefusal> SolveTermFigure(double payment, double periodicRate,
-                                             double amountFinanced) {
+                                             double amountFinanced,
+                                             int16_t longest = kLongestPaymentCount) {
   const double cents = RoundToCents(payment);
   AmortizationWalk walk(amountFinanced, periodicRate, cents);
   const AmortizationRow first = walk.Next();
@@ -351,7 +352,7 @@ Result<int16_t, LoanRefusal> SolveTermFigure(double payment, double periodicRate
   double balance = first.balance;
   const double solvedWith = payment > amountFinanced * periodicRate ? payment : cents;
   const double nearest = std::nearbyint(SolveTerm(solvedWith, periodicRate, amountFinanced, 0));
-  if (!(nearest <= kLongestPaymentCount)) return BelowMinimum(LoanField::Payment, 0);
+  if (!(nearest <= longest)) return BelowMinimum(LoanField::Payment, 0);
   // A payment of more than about twice the loan repays it within the first payment.
   const int count = nearest < 1 ? 1 : static_cast<int>(nearest);
   // Nearly always the drift of the rounding leaves the last payment within twice the others.
@@ -367,7 +368,7 @@ Result<int16_t, LoanRefusal> SolveTermFigure(double payment, double periodicRate
   // Repaid early, the schedule ends there; otherwise the count grows until the last payment is
   // at most twice the others.
   if (balance <= 0) return static_cast<int16_t>(count);
-  while (balance > cents && k < kLongestPaymentCount) {
+  while (balance > cents && k < longest) {
     balance = walk.NextBalance();
     ++k;
   }
@@ -404,8 +405,16 @@ ClosingPayment ClosingPaymentOf(const SolvedLoan& loan) {
 // list whatever it comes to, so that a schedule without one has no actuarial rate.
 ScheduledPayments PaymentsClosingWith(const ClosingPayment& closing, const SolvedLoan& loan) {
   ScheduledPayments payments;
-  payments.runs.reserve(2);
-  if (closing.equalPayments > 0) {
+  payments.runs.reserve(2 + loan.segments.size());
+  if (!loan.segments.empty()) {
+    // A loan whose terms change: a run of each of its terms, but interest-only ones of nothing
+    // (at a rate of 0), which are no payments.
+    for (const TermsSegment& segment : loan.segments) {
+      if (segment.count > 0 && segment.payment != 0) {
+        payments.runs.push_back({segment.firstPayment, segment.count, segment.payment});
+      }
+    }
+  } else if (closing.equalPayments > 0) {
     payments.runs.push_back({1, static_cast<int16_t>(closing.equalPayments), loan.payment});
   }
   payments.runs.push_back({loan.paymentCount, 1, closing.amount});
@@ -438,6 +447,14 @@ LoanSummaryFigures SummaryOf(const SolvedLoan& loan, const ClosingPayment& closi
   s.totalOfPayments = RoundToCents(TotalOf(payments));
   s.balloon = closing.balloon;
   s.equalPayments = closing.equalPayments;
+  // A loan whose terms change counts the payments of its payment: the run after the interest-only
+  // ones.
+  for (const TermsSegment& segment : loan.segments) {
+    if (!segment.interestOnly) {
+      s.equalPayments = segment.count;
+      break;
+    }
+  }
   s.lastPayment = closing.amount;
   return s;
 }
@@ -610,7 +627,9 @@ std::optional<LoanRefusal> SolveFromPayment(SolvedLoan& loan, const LoanUnknowns
     return std::nullopt;
   }
   loan.solved = SolvedFigure::Term;
-  auto count = SolveTermFigure(loan.payment, loan.periodicRateFraction, loan.amountFinanced);
+  // With interest-only payments first, the count that repays the amount is the rest of the term.
+  auto count = SolveTermFigure(loan.payment, loan.periodicRateFraction, loan.amountFinanced,
+                               static_cast<int16_t>(kLongestPaymentCount - loan.interestOnlyCount));
   if (!count) {
     LoanRefusal refusal = count.error();
     refusal.termUnsolved = refusal.reason == LoanRefusal::Reason::BelowMinimum;
@@ -632,7 +651,8 @@ LoanRefusal LeastPaymentRefusal(const SolvedLoan& checked, const LoanUnknowns& u
   } else if (unknowns.term) {
     const double a = checked.amountFinanced;
     const double i = checked.periodicRateFraction;
-    estimate = std::fmax(RoundToCents(a * i) + 0.01, SolvePayment(a, i, kLongestPaymentCount, 0));
+    const auto longest = static_cast<int16_t>(kLongestPaymentCount - checked.interestOnlyCount);
+    estimate = std::fmax(RoundToCents(a * i) + 0.01, SolvePayment(a, i, longest, 0));
     if (checked.paymentCount > 0) estimate = std::fmax(estimate, a / checked.paymentCount);
   }
   const std::optional<double> least = EdgeOfAcceptedPayments(estimate, true, [&](double payment) {
@@ -656,6 +676,41 @@ LoanRefusal GreatestPaymentRefusal(const SolvedLoan& checked, const LoanUnknowns
   return RateTooLarge(greatest.value_or(estimate));
 }
 
+// Why terms that change over the loan are refused: a solve with rate steps, whose payment changes
+// at each, or an interest-only count or a step the loan's payments do not have.
+std::optional<LoanRefusal> RefusalOfChangingTerms(const LoanTerms& terms,
+                                                  const LoanUnknowns& unknowns,
+                                                  const SolvedLoan& loan) {
+  const bool termSolved = unknowns.term || (unknowns.Count() == 0 && terms.solveFromPayment);
+  if (!terms.rateSteps.empty() && (unknowns.Count() > 0 || terms.solveFromPayment)) {
+    LoanRefusal refusal = Refuse(LoanField::Rate, LoanRefusal::Reason::OutOfRange,
+                                 RateStepSolveRule(unknowns.amount ? "amount"
+                                                   : unknowns.rate ? "rate"
+                                                                   : "term"));
+    refusal.changingTerm = ChangingTermsRefusal::Term::RateStep;
+    return refusal;
+  }
+  const std::optional<ChangingTermsRefusal> refused =
+      CheckChangingTerms(terms.interestOnlyCount, terms.rateSteps,
+                         termSolved ? std::nullopt : std::optional<int16_t>(loan.paymentCount));
+  if (!refused) return std::nullopt;
+  const bool step = refused->term == ChangingTermsRefusal::Term::RateStep;
+  LoanRefusal refusal = Refuse(step ? LoanField::Rate : LoanField::Term,
+                               LoanRefusal::Reason::OutOfRange, refused->message);
+  refusal.changingTerm = refused->term;
+  refusal.step = refused->step;
+  return refusal;
+}
+
+// The runs of a changing loan's terms cut to its regular payments: the final payment, apart from
+// them, closes the last.
+void FitSegments(std::vector<TermsSegment>& segments, int regularPayments) {
+  for (TermsSegment& segment : segments) {
+    const int room = std::max(0, regularPayments - segment.firstPayment + 1);
+    segment.count = static_cast<int16_t>(std::min<int>(segment.count, room));
+  }
+}
+
 }  // namespace
 
 Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms) {
@@ -663,12 +718,28 @@ Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms) {
   if (auto refusal = AmountBeyondLimit(terms, LoanField::Payment)) return *refusal;
   if (auto refusal = CheckFigures(terms, LoanField::Balloon, loan)) return *refusal;
   const LoanUnknowns unknowns = UnknownsOf(terms);
+  const bool changing = terms.interestOnlyCount.value_or(0) > 0 || !terms.rateSteps.empty();
+  // The rate per period of the payment after the interest-only ones.
+  double paymentRate = loan.periodicRateFraction;
+  if (changing) {
+    if (auto refusal = RefusalOfChangingTerms(terms, unknowns, loan)) return *refusal;
+    // The figures are solved over the payments after the interest-only ones, which repay the
+    // amount; the count is the whole term's again once solved.
+    loan.interestOnlyCount = terms.interestOnlyCount.value_or(0);
+    if (loan.paymentCount > 0) loan.paymentCount -= loan.interestOnlyCount;
+    if (!terms.rateSteps.empty()) {
+      const double rate =
+          AnnualRateAt(loan.annualRatePercent, terms.rateSteps, loan.interestOnlyCount + 1);
+      paymentRate =
+          PeriodicRateOf(static_cast<double>(static_cast<float>(rate)), loan.periodsPerYear);
+    }
+  }
 
   if (unknowns.Count() == 0 && !terms.solveFromPayment) {
     // All three known: the payment that repays the loan.
     loan.solved = SolvedFigure::Payment;
-    loan.payment = SolvePayment(loan.amountFinanced, loan.periodicRateFraction, loan.paymentCount,
-                                loan.balloonPayment);
+    loan.payment =
+        SolvePayment(loan.amountFinanced, paymentRate, loan.paymentCount, loan.balloonPayment);
     loan.enteredPayment = terms.payment.value_or(0);
     loan.actualPaymentDiffers = loan.enteredPayment != 0 && loan.enteredPayment != loan.payment;
   } else {
@@ -696,13 +767,32 @@ Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms) {
     }
   }
 
-  LoanSchedule scheduled = BuildLoanSchedule(loan.amountFinanced, loan.periodicRateFraction,
-                                             loan.payment, loan.paymentCount, loan.balloonPayment,
-                                             loan.solved == SolvedFigure::Payment);
-  loan.payment = scheduled.payment;
-  loan.paymentCount = scheduled.paymentCount;
-  loan.schedule = std::move(scheduled.schedule);
+  if (changing) {
+    ChangingLoan walked{loan.amountFinanced,
+                        loan.annualRatePercent,
+                        loan.periodicRateFraction,
+                        loan.periodsPerYear,
+                        static_cast<int16_t>(loan.paymentCount + loan.interestOnlyCount),
+                        loan.balloonPayment,
+                        loan.interestOnlyCount,
+                        terms.rateSteps,
+                        std::nullopt};
+    if (loan.solved != SolvedFigure::Payment) walked.typedPayment = loan.payment;
+    ChangingSchedule built = BuildChangingSchedule(walked);
+    loan.payment = built.payment;
+    loan.paymentCount = built.paymentCount;
+    loan.schedule = std::move(built.schedule);
+    loan.segments = std::move(built.segments);
+  } else {
+    LoanSchedule scheduled = BuildLoanSchedule(loan.amountFinanced, loan.periodicRateFraction,
+                                               loan.payment, loan.paymentCount, loan.balloonPayment,
+                                               loan.solved == SolvedFigure::Payment);
+    loan.payment = scheduled.payment;
+    loan.paymentCount = scheduled.paymentCount;
+    loan.schedule = std::move(scheduled.schedule);
+  }
   const ClosingPayment closing = ClosingPaymentOf(loan);
+  FitSegments(loan.segments, closing.equalPayments);
   loan.payments = PaymentsClosingWith(closing, loan);
   loan.summary = SummaryOf(loan, closing, loan.payments);
   return loan;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "finance/amortization.h"
+#include "finance/changing_terms.h"
 #include "finance/frequency.h"
 #include "finance/loan_terms.h"
 #include "finance/scheduled_payments.h"
@@ -35,6 +36,10 @@ struct LoanRefusal {
   // period's interest, rather than falling short of an even share of the amount.
   bool termUnsolved = false;
   std::string message;  // one line: the rule that was broken
+  // A refusal of the interest-only count or of a rate step (by its index) rather than of the
+  // field.
+  std::optional<ChangingTermsRefusal::Term> changingTerm;
+  size_t step = 0;
 };
 
 // The words of a payment's bound, the payment written as the caller shows it: the refusals
@@ -72,6 +77,11 @@ struct LoanTerms {
   std::optional<int16_t> solvedCount;
   bool zeroRateKnown = false;
   bool solveFromPayment = false;
+  // Terms that change over the loan's life: the first interestOnlyCount payments pay the interest
+  // alone, and each rate step sets the rate from its payment on (only with the payment solved).
+  // A given payment is the payment after the interest-only ones.
+  std::optional<int16_t> interestOnlyCount;
+  std::vector<RateStep> rateSteps;
 };
 
 // Which figure was worked out.
@@ -116,6 +126,12 @@ struct SolvedLoan {
   AmortizationSchedule schedule;
   ScheduledPayments payments;  // those of the schedule, whose actuarial rate is the APR
   LoanSummaryFigures summary;
+  // A loan whose terms change: the interest-only count and the runs of its terms, each count its
+  // regular payments (the final payment or the balloon apart); none for any other loan. The
+  // rate fields are the first payment's, and the payment is the one after the interest-only
+  // ones; summary.equalPayments counts that payment's run.
+  int16_t interestOnlyCount = 0;
+  std::vector<TermsSegment> segments;
   bool operator==(const SolvedLoan&) const = default;
 };
 // Solves the one figure left unknown (or the payment), builds the schedule, lists the payments and

@@ -25,6 +25,7 @@ struct BatchLayout {
   std::vector<BatchColumn> columns;
   std::vector<size_t> passThrough;  // the indexes of the passed-through columns
   bool extras = false;              // an extra or extra_from column: what extras do is written
+  bool steps = false;               // an interest_only or rate_from column: the runs of terms
 };
 
 // The layout of a header's names, or why it is refused: a name given twice, a pass-through

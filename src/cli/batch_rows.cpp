@@ -19,6 +19,7 @@ RowWriter::RowWriter(const BatchLayout& layout, const BatchSettings& settings)
                  : layout.extras    ? RecordRows::ExtrasSchedule
                                     : RecordRows::Schedule;
   records.extras = layout.extras;
+  records.steps = layout.steps;
   records.lead = passThrough_;
   records.errorColumn = true;
   records.many = true;

@@ -76,6 +76,10 @@ struct CommandOptions {
   // for and the configuration file of the company it is headed with.
   std::optional<std::string> extra, extraFrom;
   std::vector<std::string> extraAt;
+  // Terms that change over the loan: the interest-only payments' count, and the rate steps, each
+  // text one or more K=R joined by ';'.
+  std::optional<std::string> interestOnly;
+  std::vector<std::string> rateFrom;
   std::optional<std::string> saveFile, fromFile, client, companyFile;
   // The loan's terms as given, each option's name without its dashes and its value, for --save.
   std::vector<std::pair<std::string, std::string>> terms;
@@ -251,6 +255,28 @@ inline constexpr auto kCommandOptions = [] {
        .loanTerm = true,
        .batchColumn = true,
        .help = {{{kLoan, "the payment, to solve the figure left out: --payment 222.44"}}}},
+      {.name = "--interest-only",
+       .placeholder = "K",
+       .commands = kLoan,
+       .value = V::Text,
+       .text = &O::interestOnly,
+       .loanTerm = true,
+       .batchColumn = true,
+       .help = {{{kLoan,
+                  "the first K payments pay the interest alone; the rest repay\n"
+                  "the amount (a --payment given is theirs): --interest-only 60"}}}},
+      {.name = "--rate-from",
+       .placeholder = "K=R",
+       .commands = kLoan,
+       .value = V::Texts,
+       .texts = &O::rateFrom,
+       .loanTerm = true,
+       .batchColumn = true,
+       .help = {{{kLoan,
+                  "the annual rate from payment K on, 0 to 35, as often as\n"
+                  "needed (a batch's rate_from as K=R;K=R); the payment is\n"
+                  "worked out again at each, so only the payment is solved:\n"
+                  "--rate-from 61=7"}}}},
       {.name = "--first-payment",
        .placeholder = "D",
        .commands = kLoan,

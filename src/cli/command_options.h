@@ -263,8 +263,8 @@ inline constexpr auto kCommandOptions = [] {
        .loanTerm = true,
        .batchColumn = true,
        .help = {{{kLoan,
-                  "the first K payments pay the interest alone; the rest repay\n"
-                  "the amount (a --payment given is theirs): --interest-only 60"}}}},
+                  "the first K payments pay only the interest; the rest repay\n"
+                  "the amount (a --payment is theirs): --interest-only 60"}}}},
       {.name = "--rate-from",
        .placeholder = "K=R",
        .commands = kLoan,

@@ -84,21 +84,24 @@ ChangingSchedule BuildChangingSchedule(const ChangingLoan& loan) {
       built.segments.push_back(segment);
       continue;
     }
-    // The payment repays what is owed over the payments left, to the balloon.
+    // The payment repays what is owed over the payments left, to the balloon; a balance the
+    // payments before have already brought to the balloon or below is kept there, each payment
+    // then its interest alone (the balloon due is what is left).
     const int left = count - first + 1;
+    const double balloon = std::min(loan.balloon, balance);
     const std::optional<double> typed = amortizing ? std::nullopt : loan.typedPayment;
     AmortizationSchedule part;
     if (last) {
       const double estimate =
-          typed ? *typed : SolvePayment(balance, rate, static_cast<int16_t>(left), loan.balloon);
-      LoanSchedule settled = BuildLoanSchedule(balance, rate, estimate, static_cast<int16_t>(left),
-                                               loan.balloon, !typed);
+          typed ? *typed : SolvePayment(balance, rate, static_cast<int16_t>(left), balloon);
+      LoanSchedule settled =
+          BuildLoanSchedule(balance, rate, estimate, static_cast<int16_t>(left), balloon, !typed);
       segment.payment = settled.payment;
       part = std::move(settled.schedule);
     } else {
       segment.payment =
           typed ? RoundToCents(*typed)
-                : ComputedLoanPayment(balance, rate, static_cast<int16_t>(left), loan.balloon);
+                : ComputedLoanPayment(balance, rate, static_cast<int16_t>(left), balloon);
       part = BuildAmortizationSchedule(balance, rate, segment.payment, length);
     }
     if (!amortizing) built.payment = segment.payment;
@@ -107,8 +110,8 @@ ChangingSchedule BuildChangingSchedule(const ChangingLoan& loan) {
     segment.count = static_cast<int16_t>(part.rows.size() - 1);
     built.segments.push_back(segment);
     balance = part.rows.back().balance;
-    // Repaid before the run's end: the schedule ends there.
-    if (segment.count < length) break;
+    // Repaid before the next change: the schedule ends there.
+    if (segment.count < length || !(balance > 0)) break;
   }
   // The interest of every row, summed in their order.
   for (size_t r = 1; r < rows.size(); ++r) built.schedule.financeCharges += rows[r].interest;

@@ -73,6 +73,10 @@ Result<BatchLayout> LayoutOf(const std::vector<std::string_view>& names,
         layout.extras = true;
       }
       if (column.option->date == &CommandOptions::loanDate) layout.loanDates = true;
+      if (column.option->text == &CommandOptions::interestOnly ||
+          column.option->texts == &CommandOptions::rateFrom) {
+        layout.steps = true;
+      }
     }
     if (column.option == nullptr) {
       column.passThrough = true;
@@ -86,6 +90,16 @@ Result<BatchLayout> LayoutOf(const std::vector<std::string_view>& names,
       anyLoanColumn = true;
     }
     layout.columns.push_back(std::move(column));
+  }
+  // The runs of a loan whose terms change are written in a column of their own.
+  const std::string_view steps = StepsFields({}).front().name;
+  if (layout.steps && (!settings.schedule || settings.format == OutputFormat::Json)) {
+    for (const size_t i : layout.passThrough) {
+      if (NormalizedName(layout.columns[i].name) == steps) {
+        return Failure{"the column " + PrintableText(layout.columns[i].name) +
+                       " has the name of a column of the output: rename it"};
+      }
+    }
   }
   if (!anyLoanColumn) {
     return Failure{

@@ -26,6 +26,7 @@ struct BatchLayout {
   std::vector<size_t> passThrough;  // the indexes of the passed-through columns
   bool extras = false;              // an extra or extra_from column: what extras do is written
   bool loanDates = false;           // a loan_date column: the loan date's fields are written
+  bool steps = false;               // an interest_only or rate_from column: the runs of terms
 };
 
 // The layout of a header's names, or why it is refused: a name given twice, a pass-through

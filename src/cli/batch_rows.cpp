@@ -20,6 +20,7 @@ RowWriter::RowWriter(const BatchLayout& layout, const BatchSettings& settings)
                                     : RecordRows::Schedule;
   records.extras = layout.extras;
   records.loanDates = layout.loanDates;
+  records.steps = layout.steps;
   records.lead = passThrough_;
   records.errorColumn = true;
   records.many = true;
@@ -114,6 +115,9 @@ Result<CommandOptions> RowWriter::LoanOf() const {
   }
   if (loan.firstPayment && !loan.loanDate && !FrequencyInfo(loan.frequency).hasDueDates) {
     return Failure{OptionError("first_payment", loan.firstPayment->text, kDueDatesRule)};
+  }
+  if (std::optional<std::string> refusal = ChangingTermsTimingConflict(loan, "")) {
+    return Failure{*refusal};
   }
   if (loan.oddDays && !loan.loanDate) {
     return Failure{OptionError("odd_days", OddDaysName(*loan.oddDays), "only with a loan_date")};

@@ -249,6 +249,24 @@ std::optional<Frequency> FrequencyNamed(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<std::string> ChangingTermsTimingConflict(const CommandOptions& options,
+                                                       std::string_view prefix) {
+  // Terms that change are walked in arrears, at the rate of the payments' frequency.
+  const bool column = prefix.empty();
+  const bool steps = !options.rateFrom.empty();
+  const std::string stepsName = column ? "rate_from" : "--rate-from";
+  if (options.inAdvance && (options.interestOnly || steps)) {
+    return OptionError(column ? "in_advance" : "--in-advance", "",
+                       "not with " + std::string(column ? "interest_only" : "--interest-only") +
+                           " or " + stepsName);
+  }
+  if (steps && options.compounding && *options.compounding != options.frequency) {
+    return OptionError(column ? "compounding" : "--compounding",
+                       FrequencyInfo(*options.compounding).name, "not with " + stepsName);
+  }
+  return std::nullopt;
+}
+
 std::optional<OddDays> OddDaysNamed(std::string_view name) {
   const std::string lowered = Lowered(name);
   for (const OddDays oddDays : {OddDays::FirstPayment, OddDays::Prepaid}) {
@@ -458,6 +476,9 @@ Result<CommandOptions> ParseGivenOptions(CommandKind kind,
   }
   if (options.firstPayment && !options.loanDate && !FrequencyInfo(options.frequency).hasDueDates) {
     return Failure{OptionError("--first-payment", options.firstPayment->text, kDueDatesRule)};
+  }
+  if (std::optional<std::string> refusal = ChangingTermsTimingConflict(options, "--")) {
+    return Failure{*refusal};
   }
   if (options.inAdvance && options.payoff) {
     return Failure{OptionError("--payoff", options.payoff->text, "not with --in-advance")};

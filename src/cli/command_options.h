@@ -84,6 +84,10 @@ struct CommandOptions {
   // for and the configuration file of the company it is headed with.
   std::optional<std::string> extra, extraFrom;
   std::vector<std::string> extraAt;
+  // Terms that change over the loan: the interest-only payments' count, and the rate steps, each
+  // text one or more K=R joined by ';'.
+  std::optional<std::string> interestOnly;
+  std::vector<std::string> rateFrom;
   std::optional<std::string> saveFile, fromFile, client, companyFile;
   // The loan's terms as given, each option's name without its dashes and its value, for --save.
   std::vector<std::pair<std::string, std::string>> terms;
@@ -262,6 +266,28 @@ inline constexpr auto kCommandOptions = [] {
        .loanTerm = true,
        .batchColumn = true,
        .help = {{{kLoan, "the payment, to solve the figure left out: --payment 222.44"}}}},
+      {.name = "--interest-only",
+       .placeholder = "K",
+       .commands = kLoan,
+       .value = V::Text,
+       .text = &O::interestOnly,
+       .loanTerm = true,
+       .batchColumn = true,
+       .help = {{{kLoan,
+                  "the first K payments pay only the interest; the rest repay\n"
+                  "the amount (a --payment is theirs): --interest-only 60"}}}},
+      {.name = "--rate-from",
+       .placeholder = "K=R",
+       .commands = kLoan,
+       .value = V::Texts,
+       .texts = &O::rateFrom,
+       .loanTerm = true,
+       .batchColumn = true,
+       .help = {{{kLoan,
+                  "the annual rate from payment K on, 0 to 35, as often as\n"
+                  "needed (a batch's rate_from as K=R;K=R); the payment is\n"
+                  "worked out again at each, so only the payment is solved:\n"
+                  "--rate-from 61=7"}}}},
       {.name = "--first-payment",
        .placeholder = "D",
        .commands = kLoan,
@@ -556,6 +582,12 @@ inline constexpr std::string_view kNotANumber = "not a number";
 // "--name value: rule", the form of every refusal; the value is shown with its control bytes
 // escaped.
 std::string OptionError(std::string_view option, std::string_view value, std::string_view rule);
+
+// The refusal of payments in advance with interest-only payments or rate steps, or of rate
+// steps compounded apart from the payments, naming the option as an option (prefix "--") or a
+// batch's column (prefix ""); nothing when the options have neither.
+std::optional<std::string> ChangingTermsTimingConflict(const CommandOptions& options,
+                                                       std::string_view prefix);
 
 // How an odd first period's interest is dealt with, by its option's name: "first-payment" or
 // "prepaid", in any case; nothing for another.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <tuple>
 
+#include "cli/changing_terms_options.h"
 #include "cli/command_output.h"
 #include "cli/exit_status.h"
 #include "cli/exported_schedule.h"
@@ -124,7 +125,10 @@ Result<Payoff> PayoffOf(const CommandOptions& options, const SolvedLoan& loan) {
   payoff.start = static_cast<int>(number);
   payoff.balanceRow = PayoffBalanceRow(loan.periodsPerYear, payoff.start);
   payoff.startingBalance = BalanceAfter(loan.schedule.rows, payoff.balanceRow);
-  const PayoffTable table = BuildPayoffTable(payoff.startingBalance, loan.annualRatePercent, days);
+  // The rate in force over the period: a rate step's, from its payment on.
+  const TermsSegment* terms = SegmentAt(loan.segments, payoff.start);
+  const PayoffTable table = BuildPayoffTable(
+      payoff.startingBalance, terms ? terms->annualRatePercent : loan.annualRatePercent, days);
   // The screen shows day d with the amount after d - 1 days of interest.
   payoff.amounts.assign(table.amounts.begin(), table.amounts.begin() + days);
   return payoff;
@@ -234,9 +238,23 @@ Result<SolvedLoan> SolveGivenLoan(const CommandOptions& options, std::string_vie
     if (options.inAdvance && !options.firstPayment) terms.firstPayment = terms.loanDate;
     terms.oddDays = options.oddDays.value_or(OddDays::FirstPayment);
   }
+  const ChangingTermsNames changingNames =
+      prefix.empty() ? kChangingTermsColumnNames : ChangingTermsNames{};
+  Result<GivenChangingTerms> changing = ChangingTermsOf(options, changingNames);
+  if (!changing) return changing.error();
+  terms.interestOnlyCount = changing->interestOnlyCount;
+  terms.rateSteps = changing->rateSteps;
   Result<SolvedLoan, LoanRefusal> solved = SolveLoan(terms);
   if (!solved) {
     const LoanRefusal& refusal = solved.error();
+    if (refusal.changingTerm == ChangingTermsRefusal::Term::InterestOnly) {
+      return Failure{
+          OptionError(changingNames.interestOnly, *options.interestOnly, refusal.message)};
+    }
+    if (refusal.changingTerm == ChangingTermsRefusal::Term::RateStep) {
+      return Failure{
+          OptionError(changingNames.rateFrom, changing->stepTexts[refusal.step], refusal.message)};
+    }
     std::string rule = refusal.message;
     // The engine words a payment's bound through the screen's picture; a message shows the
     // plain figure.
@@ -421,6 +439,7 @@ CommandOutcome RunLoan(const CommandOptions& options, const CalendarDate& today)
                              : RecordRows::Summary;
       layout.extras = withExtras.has_value();
       layout.loanDates = options.loanDate.has_value();
+      layout.steps = !loan.segments.empty();
       const std::unique_ptr<RecordWriter> writer = MakeRecordWriter(options.format, layout);
       const auto inputs = InputFields(options);
       writer->Begin(out);

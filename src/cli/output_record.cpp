@@ -312,4 +312,37 @@ std::array<OutputField, 7> ExtraScheduleRowFields(int number, const ExtraPayment
   }};
 }
 
+std::string StepsText(const SolvedLoan& loan) {
+  std::string text;
+  for (const TermsSegment& segment : loan.segments) {
+    if (segment.count == 0) continue;
+    if (!text.empty()) text += "; ";
+    AppendInteger(text, segment.firstPayment);
+    if (segment.count > 1) {
+      text += '-';
+      AppendInteger(text, segment.firstPayment + segment.count - 1);
+    }
+    text += " at ";
+    AppendMoney(text, segment.annualRatePercent);
+    text += "%: ";
+    AppendMoney(text, segment.payment);
+    if (segment.interestOnly) text += " interest only";
+  }
+  return text;
+}
+
+std::array<OutputField, 1> StepsFields(std::string_view text) {
+  return {{{"steps", text.empty() ? FieldValue() : FieldValue::Text(text)}}};
+}
+
+std::array<OutputField, 5> SegmentFields(const TermsSegment& segment) {
+  return {{
+      {"from_payment", FieldValue::Integer(segment.firstPayment)},
+      {"count", FieldValue::Integer(segment.count)},
+      {"rate", FieldValue::Money(segment.annualRatePercent)},
+      {"payment", FieldValue::Money(segment.payment)},
+      {"interest_only", FieldValue::Boolean(segment.interestOnly)},
+  }};
+}
+
 }  // namespace qm

@@ -176,4 +176,13 @@ std::array<OutputField, 4> ExtrasSummaryFields(const LoanWithExtras& paid);
 // Payment `number` of a schedule with extras: what is paid, its extra part and the rest.
 std::array<OutputField, 7> ExtraScheduleRowFields(int number, const ExtraPaymentRow& row,
                                                   const std::optional<CalendarDate>& dueDate);
+
+// The runs of payments of a loan whose terms change, as one CSV column: each run's payments,
+// rate and payment, "1-60 at 6.50%: 1083.33 interest only; 61-359 at 6.50%: 1350.41" (runs of
+// no payment left out); empty for any other loan.
+std::string StepsText(const SolvedLoan& loan);
+// The column of that text, which must outlive the list; nothing for an empty one.
+std::array<OutputField, 1> StepsFields(std::string_view text);
+// One run as a JSON object of the "steps" array: its first payment, count, rate and payment.
+std::array<OutputField, 5> SegmentFields(const TermsSegment& segment);
 }  // namespace qm

@@ -27,6 +27,7 @@ void EachFieldList(const RecordLayout& layout, std::string& out, Write write) {
       list(FirstPaymentFields(std::nullopt));
       if (layout.loanDates) list(LoanDateFields(SolvedLoan{}));
       if (layout.extras) list(ExtrasSummaryFields(LoanWithExtras{}));
+      if (layout.steps) list(StepsFields({}));
       break;
     case RecordRows::Schedule:
       list(ScheduleRowFields(ExportedRow{}, std::nullopt));
@@ -81,6 +82,11 @@ class CsvRecordWriter : public RecordWriter {
       } else {
         AppendCsvEmptyRow(out, ExtrasSummaryFields(LoanWithExtras{}));
       }
+    }
+    if (layout_.steps) {
+      out += ',';
+      const std::string steps = StepsText(*record.loan);
+      AppendCsvRow(out, StepsFields(steps));
     }
     EndRow(out);
   }
@@ -158,6 +164,14 @@ class JsonRecordWriter : public RecordWriter {
     if (record.extras != nullptr) {
       out += ",\"extras\":";
       AppendJsonObject(out, ExtrasSummaryFields(*record.extras));
+    }
+    if (!record.loan->segments.empty()) {
+      out += ",\"steps\":[";
+      for (size_t i = 0; i < record.loan->segments.size(); ++i) {
+        if (i > 0) out += ',';
+        AppendJsonObject(out, SegmentFields(record.loan->segments[i]));
+      }
+      out += ']';
     }
     OpenRows(out);
   }

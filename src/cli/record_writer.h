@@ -28,6 +28,7 @@ struct RecordLayout {
   RecordRows rows = RecordRows::Summary;
   bool extras = false;                // the summary is followed by what the extras do
   bool loanDates = false;             // the first payment's date by the loan date's fields
+  bool steps = false;                 // and (CSV) by the runs of a loan whose terms change
   std::span<const OutputField> lead;  // columns before every record (a batch's passed through)
   bool errorColumn = false;           // every record ends with its error (a batch's)
   bool many = false;                  // JSON: the records are the objects of an array

@@ -90,9 +90,12 @@ Result<LoanWithExtras> PayWithExtras(const SolvedLoan& loan, const ExtraPayments
         }
       }
     } else {
+      // The terms in force at the payment: the run's of a loan whose terms change.
+      const TermsSegment* terms = SegmentAt(loan.segments, k);
+      const double rate =
+          terms != nullptr ? terms->periodicRateFraction : loan.periodicRateFraction;
       // Paid in advance, the first payment falls before any interest.
-      row.interest =
-          loan.inAdvance && k == 1 ? 0 : RoundToCents(balance * loan.periodicRateFraction);
+      row.interest = loan.inAdvance && k == 1 ? 0 : RoundToCents(balance * rate);
       // An odd first period's interest, and the first payment that carries it.
       const bool oddFirst = k == 1 && loan.oddFirstPeriod.has_value();
       if (oddFirst) row.interest = own[1].interest;
@@ -101,15 +104,15 @@ Result<LoanWithExtras> PayWithExtras(const SolvedLoan& loan, const ExtraPayments
       if (loan.inAdvance && loan.summary.balloon && k == count) {
         const double left = RoundToCents(balance + row.interest - loan.payment);
         if (left > 0) {
-          row.interest =
-              RoundToCents(row.interest + RoundToCents(left * loan.periodicRateFraction));
+          row.interest = RoundToCents(row.interest + RoundToCents(left * rate));
         }
       }
       const double owed = RoundToCents(balance + row.interest);
       // The regular part: the loan's payment, or all that is owed at its last period.
-      const double regular = k == count ? owed
-                             : oddFirst ? loan.oddFirstPeriod->firstPayment
-                                        : loan.payment;
+      const double regular = k == count         ? owed
+                             : oddFirst         ? loan.oddFirstPeriod->firstPayment
+                             : terms != nullptr ? terms->payment
+                                                : loan.payment;
       row.extra = extra;
       row.payment = RoundToCents(regular + extra);
       if (row.payment >= owed) {

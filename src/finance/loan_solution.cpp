@@ -351,9 +351,10 @@ Result<double, LoanRefusal> SolveAmountFigure(double payment, double periodicRat
 // The count a payment solves for: SolveTerm's to the nearest (at least one payment), or more
 // where the cent-rounded schedule would leave more than a payment for the last. A payment whose
 // first principal is not above 0 never repays the loan, and one that repays it only beyond the
-// longest term is refused too.
+// longest term (or the longest count of payments given) is refused too.
 Result<int16_t, LoanRefusal> SolveTermFigure(double payment, double periodicRate,
-                                             double amountFinanced) {
+                                             double amountFinanced,
+                                             int16_t longest = kLongestPaymentCount) {
   const double cents = RoundToCents(payment);
   AmortizationWalk walk(amountFinanced, periodicRate, cents);
   const AmortizationRow first = walk.Next();
@@ -361,7 +362,7 @@ Result<int16_t, LoanRefusal> SolveTermFigure(double payment, double periodicRate
   double balance = first.balance;
   const double solvedWith = payment > amountFinanced * periodicRate ? payment : cents;
   const double nearest = std::nearbyint(SolveTerm(solvedWith, periodicRate, amountFinanced, 0));
-  if (!(nearest <= kLongestPaymentCount)) return BelowMinimum(LoanField::Payment, 0);
+  if (!(nearest <= longest)) return BelowMinimum(LoanField::Payment, 0);
   // A payment of more than about twice the loan repays it within the first payment.
   const int count = nearest < 1 ? 1 : static_cast<int>(nearest);
   // Nearly always the drift of the rounding leaves the last payment within twice the others.
@@ -377,7 +378,7 @@ Result<int16_t, LoanRefusal> SolveTermFigure(double payment, double periodicRate
   // Repaid early, the schedule ends there; otherwise the count grows until the last payment is
   // at most twice the others.
   if (balance <= 0) return static_cast<int16_t>(count);
-  while (balance > cents && k < kLongestPaymentCount) {
+  while (balance > cents && k < longest) {
     balance = walk.NextBalance();
     ++k;
   }
@@ -419,21 +420,29 @@ ClosingPayment ClosingPaymentOf(const SolvedLoan& loan) {
 // list whatever it comes to, so that a schedule without one has no actuarial rate.
 ScheduledPayments PaymentsClosingWith(const ClosingPayment& closing, const SolvedLoan& loan) {
   ScheduledPayments payments;
-  payments.runs.reserve(2);
+  payments.runs.reserve(3 + loan.segments.size());
   // Paid in advance, each payment a period sooner; the balloon still at the last period's end.
   const int16_t sooner = loan.inAdvance ? 1 : 0;
-  if (closing.equalPayments > 0) {
+  if (!loan.segments.empty()) {
+    // A loan whose terms change: a run of each of its terms, but interest-only ones of nothing
+    // (at a rate of 0), which are no payments.
+    for (const TermsSegment& segment : loan.segments) {
+      if (segment.count > 0 && segment.payment != 0) {
+        payments.runs.push_back({segment.firstPayment, segment.count, segment.payment});
+      }
+    }
+  } else if (closing.equalPayments > 0) {
     payments.runs.push_back({static_cast<int16_t>(1 - sooner),
                              static_cast<int16_t>(closing.equalPayments), loan.payment});
   }
   payments.runs.push_back({static_cast<int16_t>(loan.paymentCount - (closing.balloon ? 0 : sooner)),
                            1, closing.amount});
-  // An odd first period's first payment, apart from the equal ones that follow it.
-  if (loan.oddFirstPeriod && closing.equalPayments > 0 &&
-      loan.oddFirstPeriod->firstPayment != loan.payment) {
-    const int16_t equalCount = payments.runs.front().count;
-    payments.runs.front() = {2, static_cast<int16_t>(equalCount - 1), loan.payment};
-    if (equalCount == 1) payments.runs.erase(payments.runs.begin());
+  // An odd first period's first payment, apart from the equal ones of its run that follow it.
+  const PaymentRun front = payments.runs.front();
+  if (loan.oddFirstPeriod && front.firstPeriod == 1 && front.count > 0 &&
+      payments.runs.size() > 1 && loan.oddFirstPeriod->firstPayment != front.amount) {
+    payments.runs.front() = {2, static_cast<int16_t>(front.count - 1), front.amount};
+    if (front.count == 1) payments.runs.erase(payments.runs.begin());
     payments.runs.insert(payments.runs.begin(), {1, 1, loan.oddFirstPeriod->firstPayment});
   }
   return payments;
@@ -487,12 +496,21 @@ LoanSummaryFigures SummaryOf(const SolvedLoan& loan, const ClosingPayment& closi
   s.totalOfPayments = RoundToCents(TotalOf(payments));
   s.balloon = closing.balloon;
   s.equalPayments = closing.equalPayments;
+  // A loan whose terms change counts the payments of its payment: the run after the interest-only
+  // ones.
+  for (const TermsSegment& segment : loan.segments) {
+    if (!segment.interestOnly) {
+      s.equalPayments = segment.count;
+      break;
+    }
+  }
   s.lastPayment = closing.amount;
   if (payments.runs.size() > 1 && payments.runs.front().firstPeriod == 1 &&
       payments.runs.front().count == 1 && loan.oddFirstPeriod && closing.equalPayments > 0 &&
       payments.runs.front().amount != loan.payment) {
     s.firstPayment = payments.runs.front().amount;
-    --s.equalPayments;
+    // The first payment is one of the counted run's unless it is an interest-only one.
+    if (loan.segments.empty() || payments.runs[1].amount == loan.payment) --s.equalPayments;
   }
   return s;
 }
@@ -736,7 +754,9 @@ std::optional<LoanRefusal> SolveFromPayment(SolvedLoan& loan, const LoanUnknowns
     return std::nullopt;
   }
   loan.solved = SolvedFigure::Term;
-  auto count = SolveTermFigure(loan.payment, loan.periodicRateFraction, loan.amountFinanced);
+  // With interest-only payments first, the count that repays the amount is the rest of the term.
+  auto count = SolveTermFigure(loan.payment, loan.periodicRateFraction, loan.amountFinanced,
+                               static_cast<int16_t>(kLongestPaymentCount - loan.interestOnlyCount));
   if (!count) {
     LoanRefusal refusal = count.error();
     refusal.termUnsolved = refusal.reason == LoanRefusal::Reason::BelowMinimum;
@@ -758,7 +778,8 @@ LoanRefusal LeastPaymentRefusal(const SolvedLoan& checked, const LoanUnknowns& u
   } else if (unknowns.term) {
     const double a = checked.amountFinanced;
     const double i = checked.periodicRateFraction;
-    estimate = std::fmax(RoundToCents(a * i) + 0.01, SolvePayment(a, i, kLongestPaymentCount, 0));
+    const auto longest = static_cast<int16_t>(kLongestPaymentCount - checked.interestOnlyCount);
+    estimate = std::fmax(RoundToCents(a * i) + 0.01, SolvePayment(a, i, longest, 0));
     if (checked.paymentCount > 0) estimate = std::fmax(estimate, a / checked.paymentCount);
   }
   const std::optional<double> least = EdgeOfAcceptedPayments(estimate, true, [&](double payment) {
@@ -820,13 +841,52 @@ void DateTheLoan(SolvedLoan& loan, const CalendarDate& loanDate, const CalendarD
     return;
   }
   AmortizationRow& first = loan.schedule.rows[1];
+  // The first row's own payment: the loan's, or for terms that change, its first run's (an
+  // interest-only one's being its interest).
+  const double firstRegular =
+      loan.segments.empty() ? loan.payment : RoundToCents(first.principal + first.interest);
   const RegularLoan regular{loan.frequency,      loan.paymentCount,
                             loan.amountFinanced, loan.periodicRateFraction,
-                            loan.payment,        first.interest};
+                            firstRegular,        first.interest};
   const OddFirstPeriod period = OddFirstPeriodOf(regular, loanDate, firstDue, oddDays);
   loan.schedule.financeCharges += period.firstInterest - first.interest;
   first.interest = period.firstInterest;
   loan.oddFirstPeriod = period;
+}
+
+// Why terms that change over the loan are refused: a solve with rate steps, whose payment changes
+// at each, or an interest-only count or a step the loan's payments do not have.
+std::optional<LoanRefusal> RefusalOfChangingTerms(const LoanTerms& terms,
+                                                  const LoanUnknowns& unknowns,
+                                                  const SolvedLoan& loan) {
+  const bool termSolved = unknowns.term || (unknowns.Count() == 0 && terms.solveFromPayment);
+  if (!terms.rateSteps.empty() && (unknowns.Count() > 0 || terms.solveFromPayment)) {
+    LoanRefusal refusal = Refuse(LoanField::Rate, LoanRefusal::Reason::OutOfRange,
+                                 RateStepSolveRule(unknowns.amount ? "amount"
+                                                   : unknowns.rate ? "rate"
+                                                                   : "term"));
+    refusal.changingTerm = ChangingTermsRefusal::Term::RateStep;
+    return refusal;
+  }
+  const std::optional<ChangingTermsRefusal> refused =
+      CheckChangingTerms(terms.interestOnlyCount, terms.rateSteps,
+                         termSolved ? std::nullopt : std::optional<int16_t>(loan.paymentCount));
+  if (!refused) return std::nullopt;
+  const bool step = refused->term == ChangingTermsRefusal::Term::RateStep;
+  LoanRefusal refusal = Refuse(step ? LoanField::Rate : LoanField::Term,
+                               LoanRefusal::Reason::OutOfRange, refused->message);
+  refusal.changingTerm = refused->term;
+  refusal.step = refused->step;
+  return refusal;
+}
+
+// The runs of a changing loan's terms cut to its regular payments: the final payment, apart from
+// them, closes the last.
+void FitSegments(std::vector<TermsSegment>& segments, int regularPayments) {
+  for (TermsSegment& segment : segments) {
+    const int room = std::max(0, regularPayments - segment.firstPayment + 1);
+    segment.count = static_cast<int16_t>(std::min<int>(segment.count, room));
+  }
 }
 
 }  // namespace
@@ -843,12 +903,34 @@ Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms) {
     return Refuse(LoanField::Term, LoanRefusal::Reason::OutOfRange,
                   "a single payment in advance carries no interest: no rate to solve");
   }
+  const bool changing = terms.interestOnlyCount.value_or(0) > 0 || !terms.rateSteps.empty();
+  // The rate per period of the payment after the interest-only ones.
+  double paymentRate = loan.periodicRateFraction;
+  if (changing) {
+    // Terms that change are walked in arrears, at the rate of the payments' own frequency.
+    if (terms.inAdvance || (!terms.rateSteps.empty() && terms.compoundingPerYear &&
+                            *terms.compoundingPerYear != loan.periodsPerYear)) {
+      return Refuse(LoanField::Rate, LoanRefusal::Reason::OutOfRange,
+                    std::string(kChangingTermsTimingRule));
+    }
+    if (auto refusal = RefusalOfChangingTerms(terms, unknowns, loan)) return *refusal;
+    // The figures are solved over the payments after the interest-only ones, which repay the
+    // amount; the count is the whole term's again once solved.
+    loan.interestOnlyCount = terms.interestOnlyCount.value_or(0);
+    if (loan.paymentCount > 0) loan.paymentCount -= loan.interestOnlyCount;
+    if (!terms.rateSteps.empty()) {
+      const double rate =
+          AnnualRateAt(loan.annualRatePercent, terms.rateSteps, loan.interestOnlyCount + 1);
+      paymentRate =
+          PeriodicRateOf(static_cast<double>(static_cast<float>(rate)), loan.periodsPerYear);
+    }
+  }
 
   if (unknowns.Count() == 0 && !terms.solveFromPayment) {
     // All three known: the payment that repays the loan.
     loan.solved = SolvedFigure::Payment;
     loan.payment = (loan.inAdvance ? InAdvancePayment : SolvePayment)(
-        loan.amountFinanced, loan.periodicRateFraction, loan.paymentCount, loan.balloonPayment);
+        loan.amountFinanced, paymentRate, loan.paymentCount, loan.balloonPayment);
     loan.enteredPayment = terms.payment.value_or(0);
     loan.actualPaymentDiffers = loan.enteredPayment != 0 && loan.enteredPayment != loan.payment;
   } else {
@@ -876,18 +958,37 @@ Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms) {
     }
   }
 
-  const bool computed = loan.solved == SolvedFigure::Payment;
-  LoanSchedule scheduled =
-      loan.inAdvance
-          ? BuildInAdvanceSchedule(loan.amountFinanced, loan.periodicRateFraction, loan.payment,
-                                   loan.paymentCount, loan.balloonPayment, computed)
-          : BuildLoanSchedule(loan.amountFinanced, loan.periodicRateFraction, loan.payment,
-                              loan.paymentCount, loan.balloonPayment, computed);
-  loan.payment = scheduled.payment;
-  loan.paymentCount = scheduled.paymentCount;
-  loan.schedule = std::move(scheduled.schedule);
+  if (changing) {
+    ChangingLoan walked{loan.amountFinanced,
+                        loan.annualRatePercent,
+                        loan.periodicRateFraction,
+                        loan.periodsPerYear,
+                        static_cast<int16_t>(loan.paymentCount + loan.interestOnlyCount),
+                        loan.balloonPayment,
+                        loan.interestOnlyCount,
+                        terms.rateSteps,
+                        std::nullopt};
+    if (loan.solved != SolvedFigure::Payment) walked.typedPayment = loan.payment;
+    ChangingSchedule built = BuildChangingSchedule(walked);
+    loan.payment = built.payment;
+    loan.paymentCount = built.paymentCount;
+    loan.schedule = std::move(built.schedule);
+    loan.segments = std::move(built.segments);
+  } else {
+    const bool computed = loan.solved == SolvedFigure::Payment;
+    LoanSchedule scheduled =
+        loan.inAdvance
+            ? BuildInAdvanceSchedule(loan.amountFinanced, loan.periodicRateFraction, loan.payment,
+                                     loan.paymentCount, loan.balloonPayment, computed)
+            : BuildLoanSchedule(loan.amountFinanced, loan.periodicRateFraction, loan.payment,
+                                loan.paymentCount, loan.balloonPayment, computed);
+    loan.payment = scheduled.payment;
+    loan.paymentCount = scheduled.paymentCount;
+    loan.schedule = std::move(scheduled.schedule);
+  }
   if (terms.loanDate) DateTheLoan(loan, *terms.loanDate, *terms.firstPayment, terms.oddDays);
   const ClosingPayment closing = ClosingPaymentOf(loan);
+  FitSegments(loan.segments, closing.equalPayments);
   loan.payments = PaymentsClosingWith(closing, loan);
   loan.summary = SummaryOf(loan, closing, loan.payments);
   return loan;

@@ -10,6 +10,7 @@
 
 #include "finance/amortization.h"
 #include "finance/calendar.h"
+#include "finance/changing_terms.h"
 #include "finance/frequency.h"
 #include "finance/loan_terms.h"
 #include "finance/odd_first_period.h"
@@ -37,6 +38,10 @@ struct LoanRefusal {
   // period's interest, rather than falling short of an even share of the amount.
   bool termUnsolved = false;
   std::string message;  // one line: the rule that was broken
+  // A refusal of the interest-only count or of a rate step (by its index) rather than of the
+  // field.
+  std::optional<ChangingTermsRefusal::Term> changingTerm;
+  size_t step = 0;
 };
 
 // The words of a payment's bound, the payment written as the caller shows it: the refusals
@@ -85,6 +90,11 @@ struct LoanTerms {
   // made one regular period before its first payment.
   std::optional<CalendarDate> loanDate, firstPayment;
   OddDays oddDays = OddDays::FirstPayment;
+  // Terms that change over the loan's life: the first interestOnlyCount payments pay the interest
+  // alone, and each rate step sets the rate from its payment on (only with the payment solved).
+  // A given payment is the payment after the interest-only ones.
+  std::optional<int16_t> interestOnlyCount;
+  std::vector<RateStep> rateSteps;
 };
 
 // Which figure was worked out.
@@ -134,6 +144,12 @@ struct SolvedLoan {
   // A loan made on a loan date: its odd first period (the schedule's first row carries its
   // interest), its payments falling on due dates whatever the frequency.
   std::optional<OddFirstPeriod> oddFirstPeriod;
+  // A loan whose terms change: the interest-only count and the runs of its terms, each count its
+  // regular payments (the final payment or the balloon apart); none for any other loan. The
+  // rate fields are the first payment's, and the payment is the one after the interest-only
+  // ones; summary.equalPayments counts that payment's run.
+  int16_t interestOnlyCount = 0;
+  std::vector<TermsSegment> segments;
   bool operator==(const SolvedLoan&) const = default;
 };
 // Solves the one figure left unknown (or the payment), builds the schedule, lists the payments and

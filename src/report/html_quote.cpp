@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "finance/disclosure.h"
+#include "format/cents.h"
 #include "format/cp437.h"
 #include "format/number_text.h"
 #include "format/picture.h"
@@ -42,6 +43,10 @@ constexpr std::string_view kStyle =
     "svg{width:100%;height:auto}"
     "thead{display:table-header-group}"
     "tr{break-inside:avoid}";
+
+// The lines where a changing loan's runs start.
+constexpr std::string_view kStepStyle =
+    "table.schedule tr.step td{font-weight:bold;padding-top:2mm;border-bottom:1px solid #888}";
 
 // Text for the page: markup characters escaped, control characters dropped.
 void AppendEscaped(std::string& out, std::string_view utf8) {
@@ -169,7 +174,20 @@ void Summary(std::string& out, const QuoteDescription& quote) {
   SummaryRow(out, "ANNUAL PERCENTAGE RATE (APR)", (s.aprOver ? "over " : "") + Rate(s.aprPercent),
              "%");
   SummaryRow(out, "NUMBER OF PAYMENTS", Count(loan.paymentCount));
-  SummaryRow(out, Count(s.equalPayments) + " PAYMENTS OF", Money(loan.payment), frequency);
+  if (loan.segments.empty()) {
+    SummaryRow(out, Count(s.equalPayments) + " PAYMENTS OF", Money(loan.payment), frequency);
+  }
+  // A loan whose terms change: each run of payments, from its first, at its rate.
+  for (const TermsSegment& segment : loan.segments) {
+    if (segment.count == 0) continue;
+    std::string label = segment.firstPayment > 1
+                            ? "FROM PAYMENT " + Count(segment.firstPayment) + ": "
+                            : std::string();
+    label += Count(segment.count) +
+             (segment.interestOnly ? " INTEREST-ONLY PAYMENTS OF" : " PAYMENTS OF");
+    SummaryRow(out, label, Money(segment.payment),
+               frequency + " AT " + Rate(segment.annualRatePercent) + " %");
+  }
   SummaryRow(out, s.balloon ? "BALLOON PAYMENT DUE" : "FINAL PAYMENT OF", Money(s.lastPayment));
   if (loan.oddFirstPeriod) LoanDateRows(out, *loan.oddFirstPeriod, s);
   if (quote.withExtras != nullptr) {
@@ -283,6 +301,16 @@ void Chart(std::string& out, const QuoteDescription& quote) {
         "<rect x=\"480\" y=\"250\" width=\"14\" height=\"4\" fill=\"#c9a227\"/>"
         "<text x=\"498\" y=\"256\">interest with the extras</text>";
   }
+  // Where the terms change: a line at each run's first payment, named by its rate.
+  for (const TermsSegment& segment : loan.segments) {
+    if (segment.firstPayment <= 1) continue;
+    std::string x;
+    AppendNumber(x, 70 + 540.0 * (segment.firstPayment - 1) / std::max(1, payments));
+    out += "<g class=\"step\"><line x1=\"" + x + "\" y1=\"20\" x2=\"" + x +
+           "\" y2=\"220\" stroke=\"#666\" stroke-dasharray=\"2 3\"/>";
+    out += "<text x=\"" + x + "\" y=\"16\" font-size=\"10\" text-anchor=\"middle\">" +
+           Rate(segment.annualRatePercent) + " %</text></g>\n";
+  }
   out += legend + "</g>\n</svg>\n";
 }
 
@@ -306,22 +334,40 @@ void Schedule(std::string& out, const QuoteDescription& quote) {
     }
   }
   const bool extras = quote.withExtras != nullptr;
+  // A loan whose terms change shows what each payment is, and a line where each run starts.
+  const bool changing = !loan.segments.empty();
   const bool monthly = FrequencyOfPeriods(loan.periodsPerYear).hasDueDates || quote.calendar.dated;
-  const int columns = 4 + (monthly ? 1 : 0) + (extras ? 2 : 0);
+  const int columns = 4 + (monthly ? 1 : 0) + (extras || changing ? 1 : 0) + (extras ? 1 : 0);
   out += "<h2>Amortization schedule</h2>\n<table class=\"schedule\">\n<thead><tr><th>No.</th>";
   if (monthly) out += "<th>Due</th>";
-  if (extras) out += "<th>Paid</th><th>Extra</th>";
+  if (extras || changing) out += "<th>Paid</th>";
+  if (extras) out += "<th>Extra</th>";
   out += "<th>Principal</th><th>Interest</th><th>Balance</th></tr></thead>\n<tbody>\n";
   int64_t yearInterestCents = 0;  // the rows are whole cents
   for (size_t i = 0; i < lines.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
     const ScheduleLine& line = lines[i];
     const PaymentDate date = DateOfPayment(quote.calendar, number);
+    if (changing) {
+      for (const TermsSegment& segment : loan.segments) {
+        if (segment.firstPayment != number) continue;
+        out += "<tr class=\"step\"><td colspan=\"" + std::to_string(columns) + "\">From payment " +
+               Count(number) + ": " + (segment.interestOnly ? "interest only" : "payments") +
+               " of " + Money(segment.payment) + " at " + Rate(segment.annualRatePercent) +
+               " %</td></tr>\n";
+      }
+    }
     out += "<tr><td class=\"figure\">" + std::to_string(number) + "</td>";
     if (date.due) out += "<td class=\"figure\">" + DateText(*date.due) + "</td>";
     if (extras) {
       out += "<td class=\"figure\">" + Money(line.payment) + "</td>";
       out += "<td class=\"figure\">" + Money(line.extra) + "</td>";
+    } else if (changing) {
+      // What falls due: the run's payment, the final payment with the balloon it leaves.
+      const bool closes = i + 1 == lines.size();
+      out += "<td class=\"figure\">" +
+             Money(RoundToCents(line.principal + line.interest + (closes ? line.balance : 0))) +
+             "</td>";
     }
     out += "<td class=\"figure\">" + Money(line.principal) + "</td>";
     out += "<td class=\"figure\">" + Money(line.interest) + "</td>";
@@ -348,6 +394,7 @@ std::string HtmlQuote(const QuoteDescription& quote) {
   out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   out += "<title>Loan quote</title>\n<style>";
   out += kStyle;
+  if (!quote.loan->segments.empty()) out += kStepStyle;
   out += "</style>\n</head>\n<body>\n";
   if (quote.company) {
     out += "<header>";

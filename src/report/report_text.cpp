@@ -144,16 +144,52 @@ class ReportBuilder {
     if (closing.firstPayment) {
       figure("     First payment of                $", *closing.firstPayment, kAmount);
     }
-    const std::string count = std::string(TrimBlanks(NumberText(closing.equalPayments)));
-    std::string label = "     " + count + " payments of";
-    label.append(static_cast<size_t>(std::max(0, 10 - static_cast<int>(count.size()))), ' ');
-    label += "          $";
-    Line(FormatReportPicture(loan_.payment, label + std::string(kAmount)) + "  " +
-         std::string(FrequencyInfo(loan_.frequency).name));
+    if (!loan_.segments.empty()) {
+      ChangingPaymentLines(kAmount);
+    } else {
+      const std::string count = std::string(TrimBlanks(NumberText(closing.equalPayments)));
+      std::string label = "     " + count + " payments of";
+      label.append(static_cast<size_t>(std::max(0, 10 - static_cast<int>(count.size()))), ' ');
+      label += "          $";
+      Line(FormatReportPicture(loan_.payment, label + std::string(kAmount)) + "  " +
+           std::string(FrequencyInfo(loan_.frequency).name));
+    }
     if (closing.balloon) {
       figure("     Balloon payment due             $", closing.lastPayment, kAmount);
     } else {
       figure("     Final payment of                $", closing.lastPayment, kAmount);
+    }
+  }
+
+  // A loan whose terms change: a line for each run of payments, from the payment it starts at,
+  // with its rate when the loan has rate steps.
+  void ChangingPaymentLines(std::string_view amountPicture) {
+    // More runs than the interest-only ones make, or a rate that changes: there are steps.
+    const size_t runs = loan_.interestOnlyCount > 0 ? 2 : 1;
+    const bool steps =
+        loan_.segments.size() > runs ||
+        std::any_of(loan_.segments.begin(), loan_.segments.end(), [&](const TermsSegment& segment) {
+          return segment.annualRatePercent != loan_.annualRatePercent;
+        });
+    for (const TermsSegment& segment : loan_.segments) {
+      if (segment.count == 0) continue;
+      const std::string count = std::string(TrimBlanks(NumberText(segment.count)));
+      std::string label = "     ";
+      if (segment.firstPayment > 1) {
+        label += "From " + std::string(TrimBlanks(NumberText(segment.firstPayment))) + ": ";
+      }
+      label += count + (segment.interestOnly ? " interest-only payments of" : " payments of");
+      PadTo(label, 38);
+      label += "$";
+      std::string line = FormatReportPicture(segment.payment, label + std::string(amountPicture)) +
+                         "  " + std::string(FrequencyInfo(loan_.frequency).name);
+      if (steps) {
+        line += " AT " +
+                std::string(TrimBlanks(FormatPicture(
+                    NumberText(static_cast<double>(segment.annualRatePercent)), "##.##"))) +
+                "%";
+      }
+      Line(std::move(line));
     }
   }
 

@@ -687,8 +687,8 @@ TEST(CommandLine, EachOptionOfTheTableIsTakenHelpedAndABatchColumn) {
     row += name == "amount" ? "10000" : name == "rate" ? "12" : name == "years" ? "5" : "";
   }
   EXPECT_EQ(header,
-            "frequency,amount,points,fees,rate,years,balloon,payment,first_payment,in_advance,"
-            "compounding,loan_date,odd_days,extra,extra_from");
+            "frequency,amount,points,fees,rate,years,balloon,payment,interest_only,rate_from,"
+            "first_payment,in_advance,compounding,loan_date,odd_days,extra,extra_from");
   for (char& c : header) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   const CommandOutcome outcome =
       RunCommand(CommandKind::Loan, {"--batch"}, header + "\n" + row + "\n", kToday);
@@ -717,6 +717,7 @@ TEST(CommandLine, TheHelpStatesTheEnginesRanges) {
   } cases[] = {
       {loan, "points financed, " + PointsRange()},
       {loan, "the annual rate in percent, " + AnnualRateRange()},
+      {loan, "the annual rate from payment K on, " + AnnualRateRange()},
       {loan, term},
       {compare, "points financed, " + PointsRange()},
       {compare, "the annual rate in percent, " + ComparisonRateRange()},

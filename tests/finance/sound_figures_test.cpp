@@ -19,6 +19,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "finance/amortization.h"
 #include "finance/comparison.h"
@@ -834,6 +835,176 @@ TEST(SoundFigures, EveryLongRateSolveInsideTheRangeIsSolved) {
   EXPECT_EQ(tally.earlyEnd, 0);
   EXPECT_EQ(tally.bound, 0);
   EXPECT_EQ(tally.totals, 0);
+}
+
+// Loans whose terms change: interest-only payments first and rate steps, at every frequency,
+// with points, fees and balloons, the payment solved (and with interest-only payments alone, the
+// amount, the rate or the term). Each keeps the rules: the interest-only rows repay no principal
+// (at least 0) and every other row some (above 0, at least 0 with a balloon); each row charges
+// the rate then in force on the balance; the scheduled payments repay the loan; the final payment
+// is at most twice the payment it follows; the totals are the sums of the rows; the APR is the
+// actuarial rate of every scheduled payment, to the hundredth.
+TEST(SoundFigures, EveryLoanWhoseTermsChangeAmortizesSoundly) {
+  constexpr int kLoans = 1500;
+  const uint64_t seed = PropertySeed();
+  std::mt19937_64 random(seed);
+  auto uniform = [&](double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(random);
+  };
+  auto chance = [&](double p) { return uniform(0, 1) < p; };
+  auto cents = [](double amount) { return std::nearbyint(amount * 100) / 100; };
+  int checked = 0, withSteps = 0, interestOnly = 0, solves = 0;
+  const auto check = [&](const LoanTerms& terms, const SolvedLoan& loan) {
+    std::string what = Describe(terms) + " interest-only " +
+                       std::to_string(terms.interestOnlyCount.value_or(0)) + " steps";
+    for (const RateStep& step : terms.rateSteps) {
+      what += " " + std::to_string(step.fromPayment) + "=" + std::to_string(step.annualRatePercent);
+    }
+    SCOPED_TRACE(what);
+    ++checked;
+    const auto& rows = loan.schedule.rows;
+    ASSERT_EQ(rows.size(), static_cast<size_t>(loan.paymentCount) + 1);
+    const int count = loan.paymentCount;
+    const int io = terms.interestOnlyCount.value_or(0);
+    // What falls due at each period, from the list the APR is the rate of.
+    std::vector<double> paid(static_cast<size_t>(count) + 1, 0);
+    for (const PaymentRun& run : loan.payments.runs) {
+      ASSERT_GE(run.firstPeriod, 1);
+      ASSERT_LE(run.firstPeriod + run.count - 1, count);
+      for (int k = run.firstPeriod; k < run.firstPeriod + run.count; ++k) {
+        paid[static_cast<size_t>(k)] += run.amount;
+      }
+    }
+    const bool balloon = loan.summary.balloon;
+    Long balance = loan.amountFinanced;
+    int64_t interestCents = 0, paidCents = 0;
+    for (int k = 1; k <= count; ++k) {
+      const AmortizationRow& row = rows[static_cast<size_t>(k)];
+      // The rate in force: the field's (or the solved one) until the last step at or before k.
+      float annual = loan.annualRatePercent;
+      int from = 0;
+      for (const RateStep& step : terms.rateSteps) {
+        if (step.fromPayment <= k && step.fromPayment > from) {
+          annual = static_cast<float>(step.annualRatePercent);
+          from = step.fromPayment;
+        }
+      }
+      const Long rate =
+          from == 0 ? static_cast<Long>(loan.periodicRateFraction)
+                    : static_cast<Long>(annual) / loan.periodsPerYear * static_cast<Long>(0.01f);
+      ASSERT_LE(std::fabs(static_cast<Long>(row.interest) - balance * rate), 0.005L + 1e-7L)
+          << "row " << k;
+      if (k <= io) {
+        ASSERT_EQ(row.principal, 0) << "row " << k;
+        ASSERT_EQ(Cents(paid[static_cast<size_t>(k)]), Cents(row.interest)) << "row " << k;
+      } else if (balloon ? row.principal < 0 : !(row.principal > 0)) {
+        FAIL() << "principal " << row.principal << " in row " << k;
+      }
+      balance += static_cast<Long>(row.interest) - static_cast<Long>(paid[static_cast<size_t>(k)]);
+      const Long owed = k == count ? 0 : static_cast<Long>(row.balance);
+      ASSERT_LE(std::fabs(balance - owed), 0.005L + 1e-6L) << "row " << k;
+      balance = owed;
+      interestCents += Cents(row.interest);
+      paidCents += Cents(paid[static_cast<size_t>(k)]);
+    }
+    if (!balloon && count > 1 && count > io + 1) {
+      EXPECT_LE(paid.back(), 2 * paid[static_cast<size_t>(count) - 1]);
+    }
+    EXPECT_EQ(Cents(loan.summary.financeCharges), interestCents);
+    EXPECT_EQ(Cents(loan.summary.totalOfPayments), paidCents);
+    // The APR: the rate per period at which the payments are worth the net amount.
+    const auto worth = [&](Long i) {
+      Long value = 0, discount = 1;
+      for (int k = 1; k <= count; ++k) {
+        discount /= 1 + i;
+        value += static_cast<Long>(paid[static_cast<size_t>(k)]) * discount;
+      }
+      return value;
+    };
+    Long low = -0.99L / loan.periodsPerYear, high = 4.0L / loan.periodsPerYear;
+    for (int step = 0; step < 200; ++step) {
+      const Long middle = (low + high) / 2;
+      (worth(middle) > loan.netAmount ? low : high) = middle;
+    }
+    const Long hundredths = low * loan.periodsPerYear * 100 * 100;
+    if (std::fabs(hundredths) >= 19999.5L) {
+      EXPECT_EQ(loan.summary.aprPercent, hundredths > 0 ? 200.0f : -200.0f);
+      EXPECT_TRUE(loan.summary.aprOver);
+    } else if (std::fabs(hundredths - std::floor(hundredths) - 0.5L) > 1e-6L) {
+      EXPECT_FLOAT_EQ(loan.summary.aprPercent,
+                      static_cast<float>(std::nearbyint(hundredths) / 100));
+    }
+  };
+  for (int n = 0; n < kLoans; ++n) {
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", loan " + std::to_string(n) +
+                 " (QM_PROPERTY_SEED reruns it)");
+    const auto frequency = static_cast<Frequency>(random() % kPaymentFrequencies.size());
+    const int perYear = FrequencyInfo(frequency).periodsPerYear;
+    const int count =
+        2 + static_cast<int>(random() % static_cast<uint64_t>(std::min(2599, 50 * perYear - 1)));
+    const double years = static_cast<double>(count) / perYear;
+    if (PaymentCountOfTerm(static_cast<int16_t>(perYear), static_cast<float>(years)) != count) {
+      continue;
+    }
+    const double amount = cents(std::exp(uniform(std::log(100.0), std::log(1e7))));
+    LoanTerms terms = Terms(frequency, amount, cents(uniform(0, 35)), years, kEmpty);
+    terms.zeroRateKnown = true;
+    if (chance(0.3)) terms.points = cents(uniform(0, 5));
+    if (chance(0.3)) terms.fees = std::nearbyint(uniform(0, 1000));
+    if (chance(0.2)) terms.balloon = cents(amount * uniform(0, 0.6));
+    if (chance(0.6)) {
+      terms.interestOnlyCount =
+          static_cast<int16_t>(1 + random() % static_cast<uint64_t>(std::max(1, count / 3)));
+    }
+    std::vector<int> taken;
+    const int steps = chance(0.7) ? 1 + static_cast<int>(random() % 3) : 0;
+    for (int s = 0; s < steps; ++s) {
+      const int at = 2 + static_cast<int>(random() % static_cast<uint64_t>(count - 1));
+      if (std::find(taken.begin(), taken.end(), at) != taken.end()) continue;
+      taken.push_back(at);
+      terms.rateSteps.push_back({static_cast<int16_t>(at), cents(uniform(0, 35))});
+    }
+    if (!terms.interestOnlyCount && terms.rateSteps.empty()) terms.interestOnlyCount = 1;
+    interestOnly += terms.interestOnlyCount ? 1 : 0;
+    withSteps += terms.rateSteps.empty() ? 0 : 1;
+    const auto solved = SolveLoan(terms);
+    ASSERT_TRUE(solved.ok()) << solved.error().message << ": " << Describe(terms);
+    check(terms, *solved);
+
+    // With interest-only payments alone, one figure solved from the payment after them.
+    if (!terms.rateSteps.empty() || terms.balloon || terms.rate.value_or(0) == 0) continue;
+    LoanTerms solving = terms;
+    solving.payment = cents(solved->payment * uniform(0.98, 1.1));
+    switch (random() % 3) {
+      case 0:
+        solving.amount.reset();
+        solving.points.reset();
+        solving.fees.reset();
+        break;
+      case 1:
+        solving.rate.reset();
+        break;
+      default:
+        solving.years.reset();
+        break;
+    }
+    auto bySolve = SolveLoan(solving);
+    if (!bySolve.ok() && bySolve.error().reason == LoanRefusal::Reason::BelowMinimum) {
+      solving.payment = bySolve.error().minimum;
+      bySolve = SolveLoan(solving);
+    }
+    if (bySolve.ok()) {
+      ++solves;
+      EXPECT_NE(bySolve->solved, SolvedFigure::Payment);
+      check(solving, *bySolve);
+    }
+  }
+  std::cout << checked << " changing loans checked: " << interestOnly << " with interest-only "
+            << "payments, " << withSteps << " with rate steps, " << solves << " solved for a "
+            << "figure other than the payment\n";
+  EXPECT_GT(withSteps, kLoans / 2);
+  EXPECT_GT(interestOnly, kLoans / 2);
+  EXPECT_GT(solves, kLoans / 10);
 }
 
 // The periods of a depreciation that break its rules: a figure not in whole cents, or more than a

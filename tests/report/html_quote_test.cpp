@@ -113,5 +113,38 @@ TEST(HtmlQuote, WithExtrasShowsWhatTheyDo) {
   EXPECT_EQ(Occurrences(page, "<tr><td class=\"figure\">"), 250);
 }
 
+TEST(HtmlQuote, ALoanWhoseTermsChangeShowsEachRunInTheSummaryChartAndSchedule) {
+  LoanTerms terms;
+  terms.amount = 10000;
+  terms.rate = 6;
+  terms.years = 2;
+  terms.interestOnlyCount = 6;
+  terms.rateSteps = {{13, 9}};
+  const SolvedLoan loan = SolveLoan(terms).value();
+  QuoteDescription quote;
+  quote.loan = &loan;
+  quote.calendar = LoanCalendar{12, {2027, 1, 1}, {}};
+  const std::string page = HtmlQuote(quote);
+  EXPECT_NE(page.find("<td>6 INTEREST-ONLY PAYMENTS OF</td><td class=\"figure\">$50.00</td>"
+                      "<td>MONTHLY AT 6.00 %</td>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<td>FROM PAYMENT 13: 11 PAYMENTS OF</td>"), std::string::npos);
+  // A line in the chart where each run after the first starts: payments 7 and 13 of 24.
+  EXPECT_EQ(Occurrences(page, "<g class=\"step\">"), 2);
+  EXPECT_NE(page.find("<line x1=\"205.0\""), std::string::npos);
+  EXPECT_NE(page.find("<line x1=\"340.0\""), std::string::npos);
+  // The schedule's rows with what each pays, and a line where each run starts.
+  EXPECT_EQ(Occurrences(page, "<tr><td class=\"figure\">"), 24);
+  EXPECT_EQ(Occurrences(page, "<tr class=\"step\">"), 3);
+  EXPECT_NE(page.find("<tr class=\"step\"><td colspan=\"6\">From payment 1: interest only of "
+                      "$50.00 at 6.00 %</td></tr>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<th>Paid</th>"), std::string::npos);
+  EXPECT_NE(page.find("<td class=\"figure\">6</td><td class=\"figure\">06-01-2027</td>"
+                      "<td class=\"figure\">$50.00</td><td class=\"figure\">$0.00</td>"
+                      "<td class=\"figure\">$50.00</td><td class=\"figure\">$10,000.00</td>"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace qm

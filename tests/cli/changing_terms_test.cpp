@@ -82,6 +82,15 @@ TEST(ChangingTermsCommand, TheSummaryGivesEachRunOfPayments) {
                "     60 interest-only payments of    $         1,083.33  MONTHLY\n"
                "     From 61: 299 payments of        $         1,350.41  MONTHLY\n"
                "     Final payment of                $         1,353.70\n");
+  // On a loan date, the first payment carries the odd period's interest and is shown apart.
+  const CommandOutcome dated =
+      Loan({"--amount", "200000", "--rate", "6.5", "--years", "30", "--interest-only", "60",
+            "--loan-date", "2027-01-01", "--first-payment", "2027-02-15"});
+  EXPECT_NE(dated.out.find("     First payment of                $         1,591.63\n"
+                           "     From 2: 59 interest-only of     $         1,083.33  MONTHLY\n"
+                           "     From 61: 299 payments of        $         1,350.41  MONTHLY\n"),
+            std::string::npos)
+      << dated.out;
   const CommandOutcome stepped =
       Loan({"--amount", "200000", "--rate", "5", "--years", "30", "--rate-from", "61=7"});
   EXPECT_NE(stepped.out.find("     Annual percentage rate (APR)    %             6.22\n"

@@ -266,12 +266,13 @@ void Chart(std::string& out, const QuoteDescription& quote) {
   for (const double v : own.interest) top = std::max(top, v);
   out += "<h2>Balance and interest over the loan</h2>\n";
   out +=
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 640 270\" role=\"img\" "
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"-40 0 680 270\" role=\"img\" "
       "aria-label=\"The balance owed and the interest paid, payment by payment\">\n";
   out +=
       "<rect x=\"70\" y=\"20\" width=\"540\" height=\"200\" fill=\"#fafafa\" "
       "stroke=\"#888\"/>\n";
-  // The scale: the top figure and 0, the first and the last payment.
+  // The scale: the top figure and 0, the first and the last payment. The view reaches left of 0
+  // for the top figure's dollars and digits.
   out += "<g font-size=\"11\" fill=\"#333\">";
   out += "<text x=\"64\" y=\"24\" text-anchor=\"end\">" + Money(top) + "</text>";
   out += "<text x=\"64\" y=\"224\" text-anchor=\"end\">" + Money(0) + "</text>";

@@ -55,13 +55,22 @@ CentsRun RowsInCents(AmortizationRow* rows, int from, int count, double periodic
                      double& financeCharges) {
   double owedCents = static_cast<double>(balanceCents);
   const auto paidCents = static_cast<double>(paymentCents);
+  // The balance and the sum of the interest are kept here, where the rows written cannot touch
+  // them, and handed back when the run stops.
+  int64_t balance = balanceCents;
+  double charges = financeCharges;
+  const auto stop = [&](CentsRun run) {
+    balanceCents = balance;
+    financeCharges = charges;
+    return run;
+  };
   for (int r = from; r <= count; ++r) {
     const double interest = owedCents * periodicRate;
     const double shifted = interest + kRoundingShift;
     const double rounded = shifted - kRoundingShift;
     if (!(std::fabs(interest) < kExactInterestCents &&
           std::fabs(interest - rounded) < kFarFromHalf && rounded != 0)) {
-      return {r, true, false};
+      return stop({r, true, false});
     }
     // The next balance, balance - payment + interest: whole numbers below 2^53 all, so the sums
     // are exact in any order, and the shift's is taken off beside the multiplication.
@@ -69,25 +78,25 @@ CentsRun RowsInCents(AmortizationRow* rows, int from, int count, double periodic
     owedCents = left + shifted;
     const auto interestCents = static_cast<int64_t>(rounded);
     const int64_t principalCents = paymentCents - interestCents;
-    balanceCents -= principalCents;
+    balance -= principalCents;
     AmortizationRow row{static_cast<double>(principalCents) / 100,
                         static_cast<double>(interestCents) / 100,
-                        static_cast<double>(balanceCents) / 100};
+                        static_cast<double>(balance) / 100};
     // The payment that would take an owed balance to nothing or below repays just what is left
     // and is the last.
-    const bool last = owed && balanceCents <= 0;
+    const bool last = owed && balance <= 0;
     if (last) {
       row.principal = rows[r - 1].balance;
       row.balance = 0;
     }
     rows[r] = row;
-    financeCharges += row.interest;
-    if (last) return {r + 1, true, true};
-    if (!(balanceCents < kExactCentsLimit && balanceCents > -kExactCentsLimit)) {
-      return {r + 1, false, false};
+    charges += row.interest;
+    if (last) return stop({r + 1, true, true});
+    if (!(balance < kExactCentsLimit && balance > -kExactCentsLimit)) {
+      return stop({r + 1, false, false});
     }
   }
-  return {count + 1, true, false};
+  return stop({count + 1, true, false});
 }
 
 }  // namespace

@@ -21,12 +21,13 @@ namespace {
 
 // The output is handed on in pieces of about this size, each ending on a whole row, in buffers
 // taken with room for the row that passes it; each thread keeps a few of its buffers once they
-// are written (those of at most kLargestKept), so that none is given back to the system and
-// taken again.
+// are written (those of at most kLargestKept, kMostKeptBytes in all), so that none is given back
+// to the system and taken again.
 constexpr size_t kPieceSize = 1 << 16;
 constexpr size_t kPieceBuffer = kPieceSize + kPieceSize / 8;
 constexpr size_t kKeptBuffers = 2;
 constexpr size_t kLargestKept = 4 * kPieceSize;
+constexpr size_t kMostKeptBytes = 4 << 20;
 // The writer writes what is ready in order at once, up to so many bytes; on one thread, the
 // output is written in blocks of about that size.
 constexpr size_t kGatheredBytes = 1 << 20;
@@ -291,6 +292,7 @@ class Pipeline {
     if (!kept.empty()) {
       piece.bytes = std::move(kept.back());
       kept.pop_back();
+      keptBytes_ -= piece.bytes.capacity();
     } else {
       piece.bytes.reserve(kPieceBuffer);
     }
@@ -358,10 +360,14 @@ class Pipeline {
 
   // A written piece's buffer back to its thread (under the lock), unless it keeps enough.
   void Keep(Piece piece) {
-    if (piece.owner < 0 || piece.bytes.capacity() > kLargestKept) return;
+    const size_t capacity = piece.bytes.capacity();
+    if (piece.owner < 0 || capacity > kLargestKept || keptBytes_ + capacity > kMostKeptBytes) {
+      return;
+    }
     std::vector<std::string>& kept = kept_[static_cast<size_t>(piece.owner)];
     if (kept.size() >= kKeptBuffers) return;
     piece.bytes.clear();
+    keptBytes_ += capacity;
     kept.push_back(std::move(piece.bytes));
   }
 
@@ -428,7 +434,8 @@ class Pipeline {
   std::deque<std::unique_ptr<Chunk>> order_;  // read and not yet written, in the input's order
   std::deque<Chunk*> work_;                   // waiting for a worker
   std::vector<std::unique_ptr<Chunk>> free_;
-  std::vector<std::vector<std::string>> kept_;  // each worker's buffers written, at most kKept
+  std::vector<std::vector<std::string>> kept_;  // each worker's buffers written, at most kKeptBuffers
+  size_t keptBytes_ = 0;                        // their capacity
   size_t bytesInFlight_ = 0;  // the records and pending output of the chunks in order_
   bool inputDone_ = false;
   bool writerDone_ = false;

@@ -55,6 +55,16 @@ bool PlainJsonText(std::string_view text) {
   });
 }
 
+// Whether a CSV field of text is the text itself: printable ASCII without a comma or a quote,
+// neither beginning nor ending with a blank.
+bool PlainCsvText(std::string_view text) {
+  return (text.empty() || (text.front() != ' ' && text.back() != ' ')) &&
+         std::all_of(text.begin(), text.end(), [](char c) {
+           const auto byte = static_cast<unsigned char>(c);
+           return byte >= 0x20 && byte < 0x7F && c != ',' && c != '"';
+         });
+}
+
 // A row's text built in place and appended to out in one piece, values of unbounded text
 // appended as they come.
 class RowText {
@@ -143,7 +153,11 @@ char* FieldValue::WriteCsv(char* at) const {
     case Kind::Date:
       return WriteIsoDate(at, value_.date);
     case Kind::Text:
-    case Kind::Figure:
+    case Kind::Figure: {
+      const std::string_view text(value_.text.data, value_.text.size);
+      if (text.size() > kLongestValueText || !PlainCsvText(text)) return nullptr;
+      return std::copy(text.begin(), text.end(), at);
+    }
     case Kind::Object:
       break;
   }

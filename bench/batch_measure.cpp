@@ -1,5 +1,5 @@
-// Measures the real program's batches. The loans are made once in memory and written into its
-// standard input through a pipe; its output goes to /dev/null, to a pipe that a reader empties
+// Measures the real program's batches. The loans are made once, kept in a file and written into
+// its standard input through a pipe; its output goes to /dev/null, to a pipe that a reader empties
 // in 1 MiB reads, or to a file. Each run reports its time and the peak resident memory of the
 // program (the child's ru_maxrss).
 //
@@ -76,6 +76,31 @@ std::string LoansOfTerm(long loans, const char* frequency, long years) {
   return text;
 }
 
+// Loans kept in a file while they are measured, so that this program stays small: a child's peak
+// memory counts what it shared with this program before it started the one measured.
+class Loans {
+ public:
+  Loans() = default;
+  explicit Loans(const std::string& text) {
+    char name[] = "/tmp/batch_measure_loans_XXXXXX";
+    const int file = mkstemp(name);
+    if (file < 0 || write(file, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+      std::exit(1);
+    }
+    close(file);
+    path_ = name;
+  }
+  ~Loans() {
+    if (!path_.empty()) unlink(path_.c_str());
+  }
+  Loans(const Loans&) = delete;
+  Loans& operator=(const Loans&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 enum class Sink { DevNull, Pipe, File };
 
 struct Measured {
@@ -88,7 +113,7 @@ struct Measured {
 
 // Runs argv with input written into its standard input and its output to sink (path names the
 // file of Sink::File).
-Measured Run(const std::vector<std::string>& command, const std::string& input, Sink sink,
+Measured Run(const std::vector<std::string>& command, const Loans& input, Sink sink,
              const std::string& path = "") {
   int in[2] = {-1, -1}, out[2] = {-1, -1};
   if (pipe(in) != 0) std::exit(1);
@@ -133,13 +158,18 @@ Measured Run(const std::vector<std::string>& command, const std::string& input, 
     });
   }
   std::thread writer([&] {
-    size_t done = 0;
-    while (done < input.size()) {
-      const size_t block = std::min<size_t>(1 << 16, input.size() - done);
-      const ssize_t put = write(in[1], input.data() + done, block);
-      if (put <= 0) break;
-      done += static_cast<size_t>(put);
+    const int from = input.path().empty() ? -1 : open(input.path().c_str(), O_RDONLY);
+    std::vector<char> block(1 << 16);
+    for (ssize_t got = 0; from >= 0 && (got = read(from, block.data(), block.size())) > 0;) {
+      ssize_t done = 0;
+      while (done < got) {
+        const ssize_t put = write(in[1], block.data() + done, static_cast<size_t>(got - done));
+        if (put <= 0) break;
+        done += put;
+      }
+      if (done < got) break;
     }
+    if (from >= 0) close(from);
     close(in[1]);
   });
   writer.join();
@@ -162,14 +192,14 @@ std::vector<std::string> Batch(const std::string& binary, const char* format, bo
 
 // The table of loans per second and peak memory.
 int Table(const std::string& binary, long loans) {
-  const std::string mixed = MixedLoans(loans);
-  const std::string schedules = MixedLoans(loans / 10);  // each writes some 200 rows
+  const Loans mixed(MixedLoans(loans));
+  const Loans schedules(MixedLoans(loans / 10));  // each writes some 200 rows
   std::printf("%-16s %-6s %10s %14s %12s\n", "batch", "jobs", "loans", "loans/second",
               "peak memory");
   for (const bool schedule : {false, true}) {
     for (const char* format : {"csv", "json"}) {
       for (const char* jobs : {"1", static_cast<const char*>(nullptr)}) {
-        const std::string& input = schedule ? schedules : mixed;
+        const Loans& input = schedule ? schedules : mixed;
         const long count = schedule ? loans / 10 : loans;
         const Measured m = Run(Batch(binary, format, schedule, jobs), input, Sink::DevNull);
         std::printf("%-16s %-6s %10ld %14.0f %9.1f MB%s\n",
@@ -242,7 +272,7 @@ int Figures(const std::string& binary, long loans, int runs) {
   const std::string loop = Beside("batch_loop");
   const std::string floor = Beside("pipe_floor");
   std::vector<long> peaks;  // of every batch of the program
-  const auto program = [&](std::vector<std::string> command, const std::string& input, Sink sink,
+  const auto program = [&](std::vector<std::string> command, const Loans& input, Sink sink,
                            const std::string& path = "") {
     const Measured m = Run(command, input, sink, path);
     peaks.push_back(m.peakKilobytes);
@@ -254,7 +284,7 @@ int Figures(const std::string& binary, long loans, int runs) {
               "target");
 
   // One core's summaries against the hand-written loop.
-  const std::string mixed = MixedLoans(loans);
+  const Loans mixed(MixedLoans(loans));
   const auto loopRun = [&] { return Run({loop}, mixed, Sink::DevNull); };
   char name[96];
   for (const char* format : {"csv", "json"}) {
@@ -274,7 +304,7 @@ int Figures(const std::string& binary, long loans, int runs) {
     const long perTerm = std::max(1L, loans / 10);
     std::vector<double> counts, costs;
     for (const long years : {5L, 10L, 20L, 30L, 50L}) {
-      const std::string input = LoansOfTerm(perTerm, "monthly", years);
+      const Loans input(LoansOfTerm(perTerm, "monthly", years));
       std::vector<double> seconds;
       for (int run = 0; run < runs; ++run) {
         seconds.push_back(program(Batch(binary, "csv", false, "1"), input, Sink::DevNull).seconds);
@@ -294,7 +324,7 @@ int Figures(const std::string& binary, long loans, int runs) {
     const double slope = sxy / sxx;
     const double fixed = meanC - slope * meanN;
     const long longLoans = std::max(1L, loans / 50);
-    const std::string weekly = LoansOfTerm(longLoans, "weekly", 50);
+    const Loans weekly(LoansOfTerm(longLoans, "weekly", 50));
     std::vector<double> seconds;
     for (int run = 0; run < runs; ++run) {
       seconds.push_back(program(Batch(binary, "csv", false, "1"), weekly, Sink::DevNull).seconds);
@@ -312,7 +342,7 @@ int Figures(const std::string& binary, long loans, int runs) {
   // Schedules: through a pipe against the floor of the same bytes, and all cores against one.
   {
     const long scheduleLoans = std::max(1L, loans / 10);
-    const std::string input = MixedLoans(scheduleLoans);
+    const Loans input(MixedLoans(scheduleLoans));
     char path[] = "/tmp/batch_measure_XXXXXX";
     const int file = mkstemp(path);
     if (file < 0) return 1;
@@ -322,7 +352,7 @@ int Figures(const std::string& binary, long loans, int runs) {
       const Paired p = InTurn(
           runs, [&] { return program(Batch(binary, format, true, nullptr), input, Sink::Pipe); },
           [&] {
-            return Run({floor, path}, "", Sink::Pipe);
+            return Run({floor, path}, Loans(), Sink::Pipe);
           });
       std::snprintf(name, sizeof name, "%ld %s schedules, all jobs, pipe", scheduleLoans, format);
       PrintFigure(name, "pipe_floor, same bytes", p, "<= 1.5x", p.ratio <= 1.5);

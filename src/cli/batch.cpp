@@ -434,9 +434,9 @@ class Pipeline {
   std::deque<std::unique_ptr<Chunk>> order_;  // read and not yet written, in the input's order
   std::deque<Chunk*> work_;                   // waiting for a worker
   std::vector<std::unique_ptr<Chunk>> free_;
-  std::vector<std::vector<std::string>>
-      kept_;                  // each worker's buffers written, at most kKeptBuffers
-  size_t keptBytes_ = 0;      // their capacity
+  // Each worker's buffers written, at most kKeptBuffers, and their capacity in all.
+  std::vector<std::vector<std::string>> kept_;
+  size_t keptBytes_ = 0;
   size_t bytesInFlight_ = 0;  // the records and pending output of the chunks in order_
   bool inputDone_ = false;
   bool writerDone_ = false;

@@ -302,6 +302,7 @@ class Pipeline {
   // A worker: solves chunk after chunk, handing its output on in pieces.
   void SolveChunks(int worker) {
     RowWriter rows(layout_, settings_);
+    Piece piece;  // the output not yet handed on, kept from chunk to chunk
     for (;;) {
       Chunk* chunk = nullptr;
       {
@@ -310,11 +311,7 @@ class Pipeline {
         if (aborted_ || work_.empty()) return;
         chunk = work_.front();
         work_.pop_front();
-      }
-      Piece piece;
-      {
-        std::lock_guard lock(mutex_);
-        piece = NewPiece(worker);
+        if (piece.owner < 0) piece = NewPiece(worker);
       }
       size_t written = 0;  // the chunk's output
       auto handOn = [&] {
@@ -343,10 +340,6 @@ class Pipeline {
         handOnFull();
       }
       if (!piece.bytes.empty() || piece.answered + piece.refused > 0) handOn();
-      {
-        std::lock_guard lock(mutex_);
-        Keep(std::move(piece));
-      }
       // The largest of late, slowly forgotten: rows vary (a schedule's length), and a chunk
       // sized by a short one would make its thread wait on its output.
       const size_t perRow = std::max<size_t>(1, written / chunk->spans.size());

@@ -27,7 +27,7 @@ constexpr size_t kPieceSize = 1 << 16;
 constexpr size_t kPieceBuffer = kPieceSize + kPieceSize / 8;
 constexpr size_t kKeptBuffers = 2;
 constexpr size_t kLargestKept = 4 * kPieceSize;
-constexpr size_t kMostKeptBytes = 4 << 20;
+constexpr size_t kMostKeptBytes = 2 << 20;
 // The writer writes what is ready in order at once, up to so many bytes; on one thread, the
 // output is written in blocks of about that size.
 constexpr size_t kGatheredBytes = 1 << 20;
@@ -379,18 +379,14 @@ class Pipeline {
       while (!order_.empty() && gathered < kGatheredBytes && ready.size() < kGatheredPieces) {
         Chunk* head = order_.front().get();
         if (!head->pieces.empty()) {
+          // The oldest chunk's thread may go on; the others only once the batch's bound is met,
+          // which counts the pieces until they are written.
           Piece& piece = head->pieces.front();
           head->pendingBytes -= piece.bytes.size();
-          const bool wasOver = bytesInFlight_ >= kMostBytesInFlight;
-          bytesInFlight_ -= piece.bytes.size();
           gathered += piece.bytes.size();
           ready.push_back(std::move(piece));
           head->pieces.pop_front();
-          // The oldest chunk's thread may go on; the others only once the batch's bound is met.
           head->drained.notify_one();
-          if (wasOver && bytesInFlight_ < kMostBytesInFlight) {
-            for (const std::unique_ptr<Chunk>& chunk : order_) chunk->drained.notify_one();
-          }
           continue;
         }
         if (!head->done) break;
@@ -407,6 +403,11 @@ class Pipeline {
       if (!written) {
         EndWith(BatchResult::End::WriteFailed);
         return;
+      }
+      const bool wasOver = bytesInFlight_ >= kMostBytesInFlight;
+      bytesInFlight_ -= gathered;
+      if (wasOver && bytesInFlight_ < kMostBytesInFlight) {
+        for (const std::unique_ptr<Chunk>& chunk : order_) chunk->drained.notify_one();
       }
       for (Piece& piece : ready) Keep(std::move(piece));
       ready.clear();

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds a Release tree in build-bench/ and prints the figures for the record: the real program on
 # a pseudo-terminal (first frame, idle CPU, bytes per key and per screen, resident memory), then
-# every benchmark. Usage: measure.sh [IDLE-SECONDS [STARTS]] (10 and 21 by default).
+# the batches' figures beside their anchors, then every benchmark.
+# Usage: measure.sh [IDLE-SECONDS [STARTS]] (10 and 21 by default)
+#        measure.sh batch [LOANS [RUNS]]: the batches' figures alone (a million loans, 5 runs)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/setup.sh"
@@ -10,10 +12,19 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_TESTS=OFF 
   >/dev/null
 cmake --build "$build"
 
+batch_figures() {
+  echo "== Batches of the program, each figure beside its anchor"
+  "$build/batch_measure" --figures "$build/quillmaster" "$@"
+}
+if [ "${1:-}" = batch ]; then
+  shift
+  batch_figures "$@"
+  exit 0
+fi
+
 echo "== The program on a pseudo-terminal"
 "$build/terminal_measure" "$build/quillmaster" "${1:-10}" "${2:-21}"
-echo "== Batches of the program: a million loans"
-"$build/batch_measure" "$build/quillmaster"
+batch_figures
 for bench in "$build"/*_bench; do
   echo "== $(basename "$bench")"
   "$bench" --benchmark_min_time=0.2

@@ -19,8 +19,19 @@ namespace qm {
 
 namespace {
 
-// The output is handed on in pieces of about this size, each ending on a whole row.
+// The output is handed on in pieces of about this size, each ending on a whole row, in buffers
+// taken with room for the row that passes it; each thread keeps a few of its buffers once they
+// are written (those of at most kLargestKept, kMostKeptBytes in all), so that none is given back
+// to the system and taken again.
 constexpr size_t kPieceSize = 1 << 16;
+constexpr size_t kPieceBuffer = kPieceSize + kPieceSize / 8;
+constexpr size_t kKeptBuffers = 2;
+constexpr size_t kLargestKept = 4 * kPieceSize;
+constexpr size_t kMostKeptBytes = 2 << 20;
+// The writer writes what is ready in order at once, up to so many bytes; on one thread, the
+// output is written in blocks of about that size.
+constexpr size_t kGatheredBytes = 1 << 20;
+constexpr size_t kGatheredPieces = 64;
 // A chunk of rows given to one thread: at most so many rows (loans of a schedule) or bytes.
 constexpr size_t kChunkRows = 256;
 constexpr size_t kChunkSchedules = 4;
@@ -62,6 +73,27 @@ class OrderedOutput {
     refused_ += piece.refused;
     return true;
   }
+  // The pieces in turn, in one write where the sink can.
+  bool Write(const std::vector<Piece>& pieces) {
+    parts_.clear();
+    for (const Piece& piece : pieces) {
+      std::string_view bytes = piece.bytes;
+      if (!separator_.empty() && !wroteRow_ && bytes.starts_with(separator_)) {
+        bytes.remove_prefix(separator_.size());
+        wroteRow_ = true;
+      }
+      if (!bytes.empty()) parts_.push_back(bytes);
+    }
+    if (!parts_.empty() && !sink_.WriteGathered(parts_)) {
+      error_ = errno;
+      return false;
+    }
+    for (const Piece& piece : pieces) {
+      answered_ += piece.answered;
+      refused_ += piece.refused;
+    }
+    return true;
+  }
   int64_t answered() const { return answered_; }
   int64_t refused() const { return refused_; }
   int error() const { return error_; }
@@ -70,6 +102,7 @@ class OrderedOutput {
   ByteSink& sink_;
   std::string_view separator_;
   bool wroteRow_ = false;
+  std::vector<std::string_view> parts_;
   int64_t answered_ = 0;
   int64_t refused_ = 0;
   int error_ = 0;
@@ -110,7 +143,7 @@ class Pipeline {
 
   BatchResult::End Run(int jobs) {
     const size_t inFlight = std::min<size_t>(kMostChunksInFlight, 6 * static_cast<size_t>(jobs));
-    spareLimit_ = static_cast<size_t>(jobs) + 2;
+    kept_.resize(static_cast<size_t>(jobs));
     std::vector<std::thread> workers;
     std::thread writer;
     try {
@@ -121,7 +154,7 @@ class Pipeline {
         roomReady_.notify_all();
       });
       for (int i = 0; i < jobs; ++i) {
-        workers.emplace_back([this] { Guarded([this] { SolveChunks(); }); });
+        workers.emplace_back([this, i] { Guarded([this, i] { SolveChunks(i); }); });
       }
     } catch (const std::system_error&) {
       // Fewer threads than asked: those started do the work, if any did.
@@ -250,9 +283,26 @@ class Pipeline {
     if (!order_.empty() && order_.front().get() == chunk) writerReady_.notify_one();
   }
 
+  // A piece for worker's output (under the lock): in a buffer of its own already written, or a
+  // new one.
+  Piece NewPiece(int worker) {
+    Piece piece;
+    piece.owner = worker;
+    std::vector<std::string>& kept = kept_[static_cast<size_t>(worker)];
+    if (!kept.empty()) {
+      piece.bytes = std::move(kept.back());
+      kept.pop_back();
+      keptBytes_ -= piece.bytes.capacity();
+    } else {
+      piece.bytes.reserve(kPieceBuffer);
+    }
+    return piece;
+  }
+
   // A worker: solves chunk after chunk, handing its output on in pieces.
-  void SolveChunks() {
+  void SolveChunks(int worker) {
     RowWriter rows(layout_, settings_);
+    Piece piece;  // the output not yet handed on, kept from chunk to chunk
     for (;;) {
       Chunk* chunk = nullptr;
       {
@@ -261,8 +311,8 @@ class Pipeline {
         if (aborted_ || work_.empty()) return;
         chunk = work_.front();
         work_.pop_front();
+        if (piece.owner < 0) piece = NewPiece(worker);
       }
-      Piece piece;
       size_t written = 0;  // the chunk's output
       auto handOn = [&] {
         written += piece.bytes.size();
@@ -277,13 +327,7 @@ class Pipeline {
         chunk->pendingBytes += piece.bytes.size();
         bytesInFlight_ += piece.bytes.size();
         chunk->pieces.push_back(std::move(piece));
-        // The next piece in a buffer already written, so that none is given back to the system
-        // and taken again.
-        piece = Piece();
-        if (!spare_.empty()) {
-          piece.bytes = std::move(spare_.back());
-          spare_.pop_back();
-        }
+        piece = NewPiece(worker);
         Changed(chunk);
       };
       const auto handOnFull = [&] {
@@ -307,8 +351,23 @@ class Pipeline {
     }
   }
 
-  // The writer: the pieces of the oldest chunk as they come, then the next chunk's.
+  // A written piece's buffer back to its thread (under the lock), unless it keeps enough.
+  void Keep(Piece piece) {
+    const size_t capacity = piece.bytes.capacity();
+    if (piece.owner < 0 || capacity > kLargestKept || keptBytes_ + capacity > kMostKeptBytes) {
+      return;
+    }
+    std::vector<std::string>& kept = kept_[static_cast<size_t>(piece.owner)];
+    if (kept.size() >= kKeptBuffers) return;
+    piece.bytes.clear();
+    keptBytes_ += capacity;
+    kept.push_back(std::move(piece.bytes));
+  }
+
+  // The writer: what is ready of the oldest chunks, in order, written at once: the pieces of
+  // the oldest as they come, and past a chunk done, the next one's.
   void WriteChunks() {
+    std::vector<Piece> ready;
     std::unique_lock lock(mutex_);
     for (;;) {
       while (!aborted_ && !(order_.empty() && inputDone_) &&
@@ -316,38 +375,43 @@ class Pipeline {
         writerReady_.wait(lock);
       }
       if (aborted_ || order_.empty()) return;
-      Chunk* head = order_.front().get();
-      if (!head->pieces.empty()) {
-        Piece piece = std::move(head->pieces.front());
-        head->pieces.pop_front();
-        head->pendingBytes -= piece.bytes.size();
-        const bool wasOver = bytesInFlight_ >= kMostBytesInFlight;
-        bytesInFlight_ -= piece.bytes.size();
-        // The oldest chunk's thread may go on; the others only once the batch's bound is met.
-        head->drained.notify_one();
-        if (wasOver && bytesInFlight_ < kMostBytesInFlight) {
-          for (const std::unique_ptr<Chunk>& chunk : order_) chunk->drained.notify_one();
+      size_t gathered = 0;
+      while (!order_.empty() && gathered < kGatheredBytes && ready.size() < kGatheredPieces) {
+        Chunk* head = order_.front().get();
+        if (!head->pieces.empty()) {
+          // The oldest chunk's thread may go on; the others only once the batch's bound is met,
+          // which counts the pieces until they are written.
+          Piece& piece = head->pieces.front();
+          head->pendingBytes -= piece.bytes.size();
+          gathered += piece.bytes.size();
+          ready.push_back(std::move(piece));
+          head->pieces.pop_front();
+          head->drained.notify_one();
+          continue;
         }
-        lock.unlock();
-        const bool written = output_.Write(piece);
-        piece.bytes.clear();
-        lock.lock();
-        if (!written) {
-          EndWith(BatchResult::End::WriteFailed);
-          return;
-        }
-        // A buffer that one long row grew is given back rather than kept.
-        if (spare_.size() < spareLimit_ && piece.bytes.capacity() <= 2 * kPieceSize) {
-          spare_.push_back(std::move(piece.bytes));
-        }
-        if (bytesInFlight_ < kMostBytesInFlight) roomReady_.notify_one();
-        continue;
+        if (!head->done) break;
+        bytesInFlight_ -= head->records.size();
+        free_.push_back(std::move(order_.front()));
+        order_.pop_front();
+        roomReady_.notify_one();
+        if (!order_.empty()) order_.front()->drained.notify_one();  // the new oldest chunk
       }
-      bytesInFlight_ -= head->records.size();
-      free_.push_back(std::move(order_.front()));
-      order_.pop_front();
-      roomReady_.notify_one();
-      if (!order_.empty()) order_.front()->drained.notify_one();  // the new oldest chunk
+      if (ready.empty()) continue;
+      lock.unlock();
+      const bool written = output_.Write(ready);
+      lock.lock();
+      if (!written) {
+        EndWith(BatchResult::End::WriteFailed);
+        return;
+      }
+      const bool wasOver = bytesInFlight_ >= kMostBytesInFlight;
+      bytesInFlight_ -= gathered;
+      if (wasOver && bytesInFlight_ < kMostBytesInFlight) {
+        for (const std::unique_ptr<Chunk>& chunk : order_) chunk->drained.notify_one();
+      }
+      for (Piece& piece : ready) Keep(std::move(piece));
+      ready.clear();
+      if (bytesInFlight_ < kMostBytesInFlight) roomReady_.notify_one();
     }
   }
 
@@ -364,8 +428,9 @@ class Pipeline {
   std::deque<std::unique_ptr<Chunk>> order_;  // read and not yet written, in the input's order
   std::deque<Chunk*> work_;                   // waiting for a worker
   std::vector<std::unique_ptr<Chunk>> free_;
-  std::vector<std::string> spare_;  // the buffers of pieces written, at most spareLimit_
-  size_t spareLimit_ = 0;
+  // Each worker's buffers written, at most kKeptBuffers, and their capacity in all.
+  std::vector<std::vector<std::string>> kept_;
+  size_t keptBytes_ = 0;
   size_t bytesInFlight_ = 0;  // the records and pending output of the chunks in order_
   bool inputDone_ = false;
   bool writerDone_ = false;
@@ -384,6 +449,7 @@ BatchResult::End RunOnOneThread(RecordReader& reader, const BatchLayout& layout,
                                 const std::atomic<bool>& stop, int& readError) {
   RowWriter rows(layout, settings);
   Piece piece;
+  piece.bytes.reserve(kGatheredBytes + kPieceSize);
   std::string record;
   auto flush = [&] {
     const bool written = output.Write(piece);
@@ -401,7 +467,7 @@ BatchResult::End RunOnOneThread(RecordReader& reader, const BatchLayout& layout,
       case RecordReader::Status::Record: {
         bool written = true;
         const auto flushFull = [&] {
-          if (written && piece.bytes.size() >= kPieceSize && !stop.load()) written = flush();
+          if (written && piece.bytes.size() >= kGatheredBytes && !stop.load()) written = flush();
         };
         rows.Write(record, info, piece, AfterRow(flushFull));
         flushFull();

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,13 @@ class ByteSink {
   virtual ~ByteSink() = default;
   // Writes all of bytes; false with errno set when they cannot be written.
   virtual bool Write(std::string_view bytes) = 0;
+  // Writes all of the parts in turn, as one write where the sink can.
+  virtual bool WriteGathered(std::span<const std::string_view> parts) {
+    for (const std::string_view part : parts) {
+      if (!Write(part)) return false;
+    }
+    return true;
+  }
 };
 
 // A sink that keeps what is written, for a text in memory.

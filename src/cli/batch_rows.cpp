@@ -5,6 +5,7 @@
 #include "cli/command_output.h"
 #include "cli/exported_schedule.h"
 #include "cli/loan_command.h"
+#include "finance/due_dates.h"
 
 namespace qm {
 
@@ -81,15 +82,20 @@ void RowWriter::Write(std::string_view record, const RecordReader::RecordInfo& i
   // Rows that are whole records are handed on as they are written.
   const bool whole = writer_->RowIsWhole();
   if (settings_.schedule && withExtras) {
+    DueDateSteps dueDates(calendar);
     for (size_t i = 0; i < withExtras->rows.size(); ++i) {
       const int number = static_cast<int>(i) + 1;
-      writer_->ScheduleRow(out, ExtraScheduleRowFields(number, withExtras->rows[i],
-                                                       DateOfPayment(calendar, number).due));
+      writer_->ScheduleRow(out,
+                           ExtraScheduleRowFields(number, withExtras->rows[i], dueDates.Next()));
       if (whole) afterRow();
     }
   } else if (settings_.schedule) {
+    // Only a loan with a first payment has due dates.
+    std::optional<DueDateSteps> dueDates;
+    if (*first) dueDates.emplace(LoanCalendar{s.periodsPerYear, **first, {}});
     for (int i = 1; i <= s.paymentCount; ++i) {
-      writer_->ScheduleRow(out, ScheduleRowFields(ExportedRowOf(s, i), DueDateOf(s, *first, i)));
+      writer_->ScheduleRow(
+          out, ScheduleRowFields(ExportedRowOf(s, i), dueDates ? dueDates->Next() : std::nullopt));
       if (whole) afterRow();
     }
   }

@@ -21,6 +21,7 @@ struct Piece {
   std::string bytes;
   int64_t answered = 0;
   int64_t refused = 0;
+  int owner = -1;  // the thread whose buffer bytes is, which takes it back once written
 };
 
 // A call of the caller's function after each row written, without owning it.

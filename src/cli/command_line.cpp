@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -120,12 +122,46 @@ bool WriteAll(int descriptor, std::string_view text) {
   return true;
 }
 
+// A batch's output. A pipe is enlarged first, so that it takes the large blocks the batch
+// writes at once.
 class DescriptorSink : public ByteSink {
  public:
-  explicit DescriptorSink(int descriptor) : descriptor_(descriptor) {}
+  explicit DescriptorSink(int descriptor) : descriptor_(descriptor) {
+    struct stat status {};
+    if (fstat(descriptor, &status) == 0 && S_ISFIFO(status.st_mode)) {
+      fcntl(descriptor, F_SETPIPE_SZ, kPipeSize);  // where the system allows it
+    }
+  }
   bool Write(std::string_view bytes) override { return WriteAll(descriptor_, bytes); }
+  bool WriteGathered(std::span<const std::string_view> parts) override {
+    while (!parts.empty()) {
+      iovec vectors[kMostVectors];
+      const size_t count = std::min(parts.size(), kMostVectors);
+      for (size_t i = 0; i < count; ++i) {
+        vectors[i] = {const_cast<char*>(parts[i].data()), parts[i].size()};
+      }
+      ssize_t put = writev(descriptor_, vectors, static_cast<int>(count));
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      // Past the parts written whole, the rest of a part cut short.
+      size_t part = 0;
+      while (part < count && static_cast<size_t>(put) >= parts[part].size()) {
+        put -= static_cast<ssize_t>(parts[part].size());
+        ++part;
+      }
+      if (part < count && !WriteAll(descriptor_, parts[part].substr(static_cast<size_t>(put)))) {
+        return false;
+      }
+      parts = parts.subspan(std::min(count, part + 1));
+    }
+    return true;
+  }
 
  private:
+  static constexpr int kPipeSize = 1 << 20;
+  static constexpr size_t kMostVectors = 64;
   int descriptor_;
 };
 

@@ -509,7 +509,9 @@ inline constexpr auto kCommandOptions = [] {
        .withBatch = true,
        .least = 1,
        .most = 1024,
-       .help = {{{kLoan, "a batch's rows solved on N cores (all by default): --jobs 4"}}}},
+       .help = {{{kLoan,
+                  "a batch's rows solved on N cores (all by default); each\n"
+                  "job past 64 takes up to 1 MiB more memory: --jobs 4"}}}},
       {.name = "--help",
        .shortName = "-h",
        .commands = kEveryCommand,

@@ -2,6 +2,7 @@
 
 #include "format/cp437.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -67,16 +68,39 @@ bool IsC1(std::string_view text, size_t at) {
 
 }  // namespace
 
-void AppendCents(std::string& out, int64_t cents) {
-  char digits[32];
-  char* end = digits;
+char* WriteCents(char* at, int64_t cents) {
+  char* end = at;
   uint64_t magnitude = cents < 0 ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
   if (cents < 0) *end++ = '-';
-  end = std::to_chars(end, digits + sizeof digits - 3, magnitude / 100).ptr;
+  end = std::to_chars(end, at + kLongestNumberText - 3, magnitude / 100).ptr;
   *end++ = '.';
   *end++ = static_cast<char>('0' + magnitude % 100 / 10);
   *end++ = static_cast<char>('0' + magnitude % 10);
-  out.append(digits, end);
+  return end;
+}
+
+void AppendCents(std::string& out, int64_t cents) {
+  char digits[kLongestNumberText];
+  out.append(digits, WriteCents(digits, cents));
+}
+
+char* WriteMoney(char* at, double value) {
+  int64_t cents = 0;
+  return WholeCentsOf(value, cents) && cents != 0 ? WriteCents(at, cents) : nullptr;
+}
+
+char* WriteMoney(char* at, float value) {
+  int64_t cents = 0;
+  return SingleCents(value, cents) && cents != 0 ? WriteCents(at, cents) : nullptr;
+}
+
+char* WriteExactNumber(char* at, double value) {
+  if (!std::isfinite(value)) return std::copy_n("null", 4, at);
+  return std::to_chars(at, at + kLongestNumberText, value).ptr;
+}
+
+char* WriteInteger(char* at, int64_t value) {
+  return std::to_chars(at, at + kLongestNumberText, value).ptr;
 }
 
 void AppendTrimmedLines(std::string& out, const std::vector<std::string>& lines) {
@@ -119,19 +143,13 @@ std::string MoneyText(float value) {
 }
 
 void AppendExactNumber(std::string& out, double value) {
-  if (!std::isfinite(value)) {
-    out += "null";
-    return;
-  }
-  char digits[32];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, result.ptr);
+  char digits[kLongestNumberText];
+  out.append(digits, WriteExactNumber(digits, value));
 }
 
 void AppendInteger(std::string& out, int64_t value) {
-  char digits[24];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, result.ptr);
+  char digits[kLongestNumberText];
+  out.append(digits, WriteInteger(digits, value));
 }
 
 void AppendCsvField(std::string& out, std::string_view field) {

@@ -24,6 +24,17 @@ std::string MoneyText(float value);
 void AppendExactNumber(std::string& out, double value);
 void AppendInteger(std::string& out, int64_t value);
 
+// The same forms written at a place with room for kLongestNumberText bytes, returning the end of
+// what was written, so that a row is built without appending piece by piece. WriteMoney writes
+// only money that AppendMoney writes from its cents, and returns nullptr for any other (which
+// AppendMoney writes through its text).
+inline constexpr size_t kLongestNumberText = 32;
+char* WriteCents(char* at, int64_t cents);
+char* WriteMoney(char* at, double value);
+char* WriteMoney(char* at, float value);
+char* WriteExactNumber(char* at, double value);
+char* WriteInteger(char* at, int64_t value);
+
 // One CSV field as RFC 4180 writes it: quoted when it holds a comma, a quote, CR or LF or begins
 // or ends with a blank, with each quote doubled. A control byte other than a tab or a line break
 // (ESC, BEL, DEL, a C1 control in UTF-8) is written as its escape \xHH, so that none reaches a

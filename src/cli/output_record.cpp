@@ -10,14 +10,11 @@ namespace qm {
 
 namespace {
 
-void AppendIsoDate(std::string& out, const CalendarDate& date) {
+// A date within the years a date has, as YYYY-MM-DD; nullptr for any other.
+char* WriteIsoDate(char* at, const CalendarDate& date) {
   if (date.year < 0 || date.year > kLastYear || date.month < 0 || date.month > 99 || date.day < 0 ||
       date.day > 99) {
-    char text[48];
-    const int length =
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
-    out.append(text, static_cast<size_t>(std::max(0, length)));
-    return;
+    return nullptr;
   }
   const auto digit = [](int value) { return static_cast<char>('0' + value % 10); };
   const char text[10] = {digit(date.year / 1000),
@@ -30,14 +27,175 @@ void AppendIsoDate(std::string& out, const CalendarDate& date) {
                          '-',
                          digit(date.day / 10),
                          digit(date.day)};
-  out.append(text, sizeof text);
+  return std::copy_n(text, sizeof text, at);
+}
+
+void AppendIsoDate(std::string& out, const CalendarDate& date) {
+  char text[10];
+  if (char* end = WriteIsoDate(text, date)) {
+    out.append(text, end);
+    return;
+  }
+  char wide[48];
+  const int length =
+      std::snprintf(wide, sizeof wide, "%04d-%02d-%02d", date.year, date.month, date.day);
+  out.append(wide, static_cast<size_t>(std::max(0, length)));
 }
 
 bool InCsv(const OutputField& field) {
   return field.in == FieldIn::CsvAndJson;
 }
 
+// Whether a JSON string of text is the text between quotes: printable ASCII without a quote or
+// a backslash.
+bool PlainJsonText(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 && byte < 0x7F && c != '"' && c != '\\';
+  });
+}
+
+// Whether a CSV field of text is the text itself: printable ASCII without a comma or a quote,
+// neither beginning nor ending with a blank.
+bool PlainCsvText(std::string_view text) {
+  return (text.empty() || (text.front() != ' ' && text.back() != ' ')) &&
+         std::all_of(text.begin(), text.end(), [](char c) {
+           const auto byte = static_cast<unsigned char>(c);
+           return byte >= 0x20 && byte < 0x7F && c != ',' && c != '"';
+         });
+}
+
+// A row's text built in place and appended to out in one piece, values of unbounded text
+// appended as they come.
+class RowText {
+ public:
+  explicit RowText(std::string& out) : out_(out) {}
+  ~RowText() { Flush(); }
+  RowText(const RowText&) = delete;
+  RowText& operator=(const RowText&) = delete;
+
+  // Room for size bytes at the returned place; Used(end) takes what was written up to end.
+  char* Room(size_t size) {
+    if (used_ + size > sizeof text_) Flush();
+    return text_ + used_;
+  }
+  void Used(const char* end) { used_ = static_cast<size_t>(end - text_); }
+  void Put(char c) { *Room(1) = c, ++used_; }
+  void Put(std::string_view text) {
+    if (text.size() > sizeof text_ / 2) {
+      Out().append(text);
+      return;
+    }
+    Used(std::copy(text.begin(), text.end(), Room(text.size())));
+  }
+  // out, with what was built so far appended, for a value appended by its own writer.
+  std::string& Out() {
+    Flush();
+    return out_;
+  }
+
+ private:
+  void Flush() {
+    out_.append(text_, used_);
+    used_ = 0;
+  }
+  std::string& out_;
+  char text_[512];
+  size_t used_ = 0;
+};
+
+void PutJsonName(RowText& row, std::string_view name) {
+  if (PlainJsonText(name) && name.size() < 64) {
+    row.Put('"');
+    row.Put(name);
+    row.Put('"');
+  } else {
+    AppendJsonString(row.Out(), name);
+  }
+}
+
+void PutCsv(RowText& row, const FieldValue& value) {
+  char* const at = row.Room(FieldValue::kLongestValueText);
+  if (char* end = value.WriteCsv(at)) {
+    row.Used(end);
+  } else {
+    value.AppendCsv(row.Out());
+  }
+}
+
+void PutJson(RowText& row, const FieldValue& value) {
+  char* const at = row.Room(FieldValue::kLongestValueText);
+  if (char* end = value.WriteJson(at)) {
+    row.Used(end);
+  } else {
+    value.AppendJson(row.Out());
+  }
+}
+
 }  // namespace
+
+char* FieldValue::WriteCsv(char* at) const {
+  switch (kind_) {
+    case Kind::Nothing:
+      return at;
+    case Kind::Money:
+      return WriteMoney(at, value_.money);
+    case Kind::SingleMoney:
+      return WriteMoney(at, value_.singleMoney);
+    case Kind::Cents:
+      return WriteCents(at, value_.cents);
+    case Kind::Exact:
+      return WriteExactNumber(at, value_.money);
+    case Kind::Integer:
+      return WriteInteger(at, value_.integer);
+    case Kind::Boolean:
+      return value_.boolean ? std::copy_n("true", 4, at) : std::copy_n("false", 5, at);
+    case Kind::Date:
+      return WriteIsoDate(at, value_.date);
+    case Kind::Text:
+    case Kind::Figure: {
+      const std::string_view text(value_.text.data, value_.text.size);
+      if (text.size() > kLongestValueText || !PlainCsvText(text)) return nullptr;
+      return std::copy(text.begin(), text.end(), at);
+    }
+    case Kind::Object:
+      break;
+  }
+  return nullptr;
+}
+
+char* FieldValue::WriteJson(char* at) const {
+  switch (kind_) {
+    case Kind::Nothing:
+      return std::copy_n("null", 4, at);
+    case Kind::Date: {
+      *at = '"';
+      char* end = WriteIsoDate(at + 1, value_.date);
+      if (end == nullptr) return nullptr;
+      *end = '"';
+      return end + 1;
+    }
+    case Kind::Text: {
+      const std::string_view text(value_.text.data, value_.text.size);
+      if (text.size() > kLongestValueText - 2 || !PlainJsonText(text)) return nullptr;
+      *at = '"';
+      char* end = std::copy(text.begin(), text.end(), at + 1);
+      *end = '"';
+      return end + 1;
+    }
+    case Kind::Figure:
+    case Kind::Object:
+      return nullptr;
+    case Kind::Money:
+    case Kind::SingleMoney:
+    case Kind::Cents:
+    case Kind::Exact:
+    case Kind::Integer:
+    case Kind::Boolean:
+      return WriteCsv(at);  // a number or a literal, the same in both
+  }
+  return nullptr;
+}
 
 void FieldValue::AppendCsv(std::string& out) const {
   switch (kind_) {
@@ -113,12 +271,13 @@ void AppendCsvHeader(std::string& out, std::span<const OutputField> fields) {
 }
 
 void AppendCsvRow(std::string& out, std::span<const OutputField> fields) {
+  RowText row(out);
   bool first = true;
   for (const OutputField& field : fields) {
     if (!InCsv(field)) continue;
-    if (!first) out += ',';
+    if (!first) row.Put(',');
     first = false;
-    field.value.AppendCsv(out);
+    PutCsv(row, field.value);
   }
 }
 
@@ -138,13 +297,14 @@ void AppendJsonObject(std::string& out, std::span<const OutputField> fields) {
 }
 
 void AppendJsonMembers(std::string& out, std::span<const OutputField> fields) {
+  RowText row(out);
   bool first = true;
   for (const OutputField& field : fields) {
-    if (!first) out += ',';
+    if (!first) row.Put(',');
     first = false;
-    AppendJsonString(out, field.name);
-    out += ':';
-    field.value.AppendJson(out);
+    PutJsonName(row, field.name);
+    row.Put(':');
+    PutJson(row, field.value);
   }
 }
 

@@ -63,6 +63,12 @@ class FieldValue {
 
   void AppendCsv(std::string& out) const;
   void AppendJson(std::string& out) const;
+  // The same written at a place with room for kLongestValueText bytes, returning the end of what
+  // was written; nullptr for a value whose text has no such bound (a text, a figure, an object,
+  // money written through its text), which the Append forms write.
+  static constexpr size_t kLongestValueText = 48;
+  char* WriteCsv(char* at) const;
+  char* WriteJson(char* at) const;
 
  private:
   enum class Kind : uint8_t {

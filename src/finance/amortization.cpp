@@ -55,13 +55,22 @@ CentsRun RowsInCents(AmortizationRow* rows, int from, int count, double periodic
                      double& financeCharges) {
   double owedCents = static_cast<double>(balanceCents);
   const auto paidCents = static_cast<double>(paymentCents);
+  // The balance and the sum of the interest are kept here, where the rows written cannot touch
+  // them, and handed back when the run stops.
+  int64_t balance = balanceCents;
+  double charges = financeCharges;
+  const auto stop = [&](CentsRun run) {
+    balanceCents = balance;
+    financeCharges = charges;
+    return run;
+  };
   for (int r = from; r <= count; ++r) {
     const double interest = owedCents * periodicRate;
     const double shifted = interest + kRoundingShift;
     const double rounded = shifted - kRoundingShift;
     if (!(std::fabs(interest) < kExactInterestCents &&
           std::fabs(interest - rounded) < kFarFromHalf && rounded != 0)) {
-      return {r, true, false};
+      return stop({r, true, false});
     }
     // The next balance, balance - payment + interest: whole numbers below 2^53 all, so the sums
     // are exact in any order, and the shift's is taken off beside the multiplication.
@@ -69,25 +78,25 @@ CentsRun RowsInCents(AmortizationRow* rows, int from, int count, double periodic
     owedCents = left + shifted;
     const auto interestCents = static_cast<int64_t>(rounded);
     const int64_t principalCents = paymentCents - interestCents;
-    balanceCents -= principalCents;
+    balance -= principalCents;
     AmortizationRow row{static_cast<double>(principalCents) / 100,
                         static_cast<double>(interestCents) / 100,
-                        static_cast<double>(balanceCents) / 100};
+                        static_cast<double>(balance) / 100};
     // The payment that would take an owed balance to nothing or below repays just what is left
     // and is the last.
-    const bool last = owed && balanceCents <= 0;
+    const bool last = owed && balance <= 0;
     if (last) {
       row.principal = rows[r - 1].balance;
       row.balance = 0;
     }
     rows[r] = row;
-    financeCharges += row.interest;
-    if (last) return {r + 1, true, true};
-    if (!(balanceCents < kExactCentsLimit && balanceCents > -kExactCentsLimit)) {
-      return {r + 1, false, false};
+    charges += row.interest;
+    if (last) return stop({r + 1, true, true});
+    if (!(balance < kExactCentsLimit && balance > -kExactCentsLimit)) {
+      return stop({r + 1, false, false});
     }
   }
-  return {count + 1, true, false};
+  return stop({count + 1, true, false});
 }
 
 }  // namespace
@@ -233,10 +242,18 @@ ScheduleEnding EndingOf(double amountFinanced, double periodicRate, double payme
   return {false, count > 0 ? walk.Balance() : amountFinanced};
 }
 
+// Where a built schedule of count payments ends, as EndingOf finds it.
+ScheduleEnding EndingOfBuilt(const AmortizationSchedule& schedule, int count) {
+  const int made = static_cast<int>(schedule.rows.size()) - 1;
+  return {made < count, schedule.rows.back().balance};
+}
+
 // A computed payment: rounded to the nearest cent, then raised by whole cents as long as the
-// schedule would leave more than one payment owing beyond the balloon.
+// schedule would leave more than one payment owing beyond the balloon. Given built, the schedules
+// it walks are built there, and it is left holding the schedule of the payment returned when
+// that one was walked (and empty otherwise), so that the caller need not walk it again.
 double SettledPayment(double amountFinanced, double periodicRate, double payment, int count,
-                      double balloon) {
+                      double balloon, AmortizationSchedule* built = nullptr) {
   double settled = RoundToCents(payment);
   if (count == 0) return settled;
   // A payment that its first interest takes whole repays nothing: the least that repays a cent
@@ -251,14 +268,23 @@ double SettledPayment(double amountFinanced, double periodicRate, double payment
   const double growth = std::pow(1.0 + periodicRate, count);
   const double accumulation =
       periodicRate != 0 && growth != 1.0 ? (growth - 1.0) / periodicRate : count;
+  double builtFor = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
     if (SurelySettled(amountFinanced, periodicRate, settled, balloon, growth, accumulation)) break;
-    const ScheduleEnding ending = EndingOf(amountFinanced, periodicRate, settled, count);
+    ScheduleEnding ending;
+    if (built != nullptr) {
+      *built = BuildAmortizationSchedule(amountFinanced, periodicRate, settled, count);
+      builtFor = settled;
+      ending = EndingOfBuilt(*built, count);
+    } else {
+      ending = EndingOf(amountFinanced, periodicRate, settled, count);
+    }
     const double owing = ending.balance - balloon;
     if (ending.early || !(owing > settled)) break;
     const double cents = std::max(1.0, std::ceil(owing / accumulation * 100.0));
     settled = RoundToCents(settled + cents / 100.0);
   }
+  if (built != nullptr && builtFor != settled) *built = AmortizationSchedule{};
   return settled;
 }
 
@@ -269,11 +295,15 @@ LoanSchedule BuildLoanSchedule(double amountFinanced, double periodicRate, doubl
                                const ScheduleProgress& progress) {
   LoanSchedule loan;
   const int count = std::max<int>(0, paymentCount);
+  // Without progress to tell, the schedule the settling walked for its payment is kept.
+  AmortizationSchedule* walked = progress ? nullptr : &loan.schedule;
   loan.payment = paymentComputed
-                     ? SettledPayment(amountFinanced, periodicRate, payment, count, balloon)
+                     ? SettledPayment(amountFinanced, periodicRate, payment, count, balloon, walked)
                      : RoundToCents(payment);
-  loan.schedule =
-      BuildAmortizationSchedule(amountFinanced, periodicRate, loan.payment, count, progress);
+  if (loan.schedule.rows.empty()) {
+    loan.schedule =
+        BuildAmortizationSchedule(amountFinanced, periodicRate, loan.payment, count, progress);
+  }
   loan.paymentCount = static_cast<int16_t>(loan.schedule.rows.size() - 1);
   return loan;
 }

@@ -12,6 +12,7 @@
 #include "finance/amortization.h"
 #include "finance/calendar.h"
 #include "finance/depreciation.h"
+#include "finance/due_dates.h"
 #include "finance/formulas.h"
 #include "finance/loan_terms.h"
 #include "finance/payoff.h"
@@ -149,6 +150,23 @@ TEST(Calendar, MonthsOfPaymentsAndTheirDueDates) {
   EXPECT_EQ(LastDayOfMonth(2, 2100), 29);
   EXPECT_EQ(LastDayOfMonth(2, 1901), 28);
   EXPECT_EQ(LastDayOfMonth(11, 1991), 30);
+}
+
+// Stepped from the one before, each due date is the one worked out from the first payment's: the
+// month's end keeps to the first day across short months, leap years and year ends.
+TEST(Calendar, DueDatesSteppedOneAfterAnother) {
+  const CalendarDate firsts[] = {{1991, 12, 31}, {1992, 1, 30}, {1992, 2, 29}, {2024, 11, 15}};
+  for (const CalendarDate& first : firsts) {
+    SCOPED_TRACE(testing::Message() << first.year << "-" << first.month << "-" << first.day);
+    const LoanCalendar calendar{12, first, {}};
+    DueDateSteps steps(calendar);
+    for (int payment = 1; payment <= 2600; ++payment) {
+      const std::optional<CalendarDate> stepped = steps.Next();
+      ASSERT_EQ(stepped, DateOfPayment(calendar, payment).due) << "payment " << payment;
+    }
+  }
+  DueDateSteps weekly(LoanCalendar{52, {}, {1991, 3, 7}});
+  EXPECT_FALSE(weekly.Next());
 }
 
 TEST(Payoff, DailyInterestAccruesToTheCentInSinglePrecision) {

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Compares the batches of two builds of the program byte for byte: every format (csv, json) and
+# mode (summaries, schedules, with and without extras) of the same mixed loans, the new build at
+# --jobs 1, 2 and 15 against the old at --jobs 1, standard output and standard error alike.
+# The loans mix every frequency, each figure solved, balloons, points and fees, first payments,
+# passed-through columns that need quoting, and rows that are refused.
+# Usage: same-bytes.sh OLD-PROGRAM NEW-PROGRAM [LOANS] (300000 by default; a tenth as many
+# schedules)
+set -euo pipefail
+old="$1" new="$2" loans="${3:-300000}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# Loan i of the mixed batch, as awk writes it.
+make_loans() {
+  awk -v n="$1" -v extras="$2" 'BEGIN {
+    split("monthly weekly bi-weekly semi-monthly yearly", freq, " ")
+    printf "id,note,frequency,amount,points,fees,rate,years,balloon,payment,first_payment%s\r\n",
+      extras ? ",extra,extra_from" : ""
+    for (i = 0; i < n; i++) {
+      f = freq[1 + (i % 7 < 3 ? 0 : i % 5)]
+      years = 1 + i % 30; amount = 1000 + (i * 7919) % 400000; rate = sprintf("%.2f", (i % 141) * 0.25)
+      points = i % 4 == 0 ? "1.5" : ""; fees = i % 5 == 0 ? "150" : ""
+      balloon = ""; payment = ""; first = ""
+      note = i % 11 == 0 ? "\"a, \"\"quoted\"\" note\"" : "n" i
+      kind = i % 6
+      if (kind == 0) { am = amount; rt = rate; yr = years }
+      else if (kind == 1) { am = amount; rt = ""; yr = years; payment = int(amount / (years * 9)) }
+      else if (kind == 2) { am = ""; rt = rate; yr = years; payment = 100 + i % 3000 }
+      else if (kind == 3) { am = amount; rt = rate; yr = ""; payment = int(amount / 50) + 10 }
+      else if (kind == 4) { am = amount; rt = rate; yr = years; balloon = int(amount / 4) }
+      else { am = amount; rt = rate; yr = years; payment = i % 13 == 0 ? "oops" : "" }
+      if (f == "monthly" && i % 3 == 0) first = sprintf("%04d-%02d-%02d", 2000 + i % 40, 1 + i % 12, 1 + i % 31)
+      extra = ""; from = ""
+      if (extras && i % 2 == 0) { extra = 10 + i % 500; from = i % 4 == 0 ? 1 + i % 24 : "" }
+      printf "%s,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s%s\r\n", i, note, f, am, points, fees, rt, yr,
+        balloon, payment, first, extras ? "," extra "," from : ""
+    }
+  }'
+}
+
+make_loans "$loans" 0 >"$work/loans.csv"
+make_loans "$loans" 1 >"$work/extras.csv"
+make_loans "$((loans / 10))" 0 >"$work/few.csv"
+make_loans "$((loans / 10))" 1 >"$work/few-extras.csv"
+
+failed=0
+compare() {  # INPUT FORMAT [--schedule]
+  local input="$1" format="$2" schedule="${3:-}" name
+  name="$(basename "$input" .csv)-$format${schedule:+-schedule}"
+  "$old" loan --batch "$work/$input" --format "$format" $schedule --jobs 1 \
+    >"$work/old.out" 2>"$work/old.err" || true
+  for jobs in 1 2 15; do
+    "$new" loan --batch "$work/$input" --format "$format" $schedule --jobs "$jobs" \
+      >"$work/new.out" 2>"$work/new.err" || true
+    if cmp -s "$work/old.out" "$work/new.out" && cmp -s "$work/old.err" "$work/new.err"; then
+      echo "same   $name, --jobs $jobs ($(wc -c <"$work/new.out") bytes)"
+    else
+      echo "DIFFER $name, --jobs $jobs"
+      cmp "$work/old.out" "$work/new.out" | head -1 || true
+      failed=1
+    fi
+  done
+}
+for format in csv json; do
+  compare loans.csv "$format"
+  compare extras.csv "$format"
+  compare few.csv "$format" --schedule
+  compare few-extras.csv "$format" --schedule
+done
+exit "$failed"

@@ -664,6 +664,14 @@ std::optional<LoanRefusal> RefusalOfFiguresUpTo(const LoanTerms& terms, LoanFiel
   return CheckFigures(terms, field, loan);
 }
 
+// A solved rate and the typed payment it was solved from, as the loan keeps them.
+void TakeSolvedRate(SolvedLoan& loan, const SolvedRate& rate, double typed) {
+  loan.searchedRatePercent = rate.searchRatePercent;
+  loan.annualRatePercent = rate.annualRatePercent;
+  loan.periodicRateFraction = rate.periodicRateFraction;
+  loan.payment = typed;
+}
+
 namespace {
 
 // SolveFromPayment for payments in advance: the first payment, at the start, repays principal
@@ -680,10 +688,7 @@ std::optional<LoanRefusal> SolveInAdvanceFromPayment(SolvedLoan& loan, const Loa
     auto rate =
         SolveRateFigure(afterFirst, rest, loan.periodsPerYear, typed, loan.compoundingPerYear);
     if (!rate) return rate.error();
-    loan.searchedRatePercent = rate->searchRatePercent;
-    loan.annualRatePercent = rate->annualRatePercent;
-    loan.periodicRateFraction = rate->periodicRateFraction;
-    loan.payment = typed;
+    TakeSolvedRate(loan, *rate, typed);
     return std::nullopt;
   }
   loan.payment = static_cast<double>(static_cast<float>(typed));
@@ -737,10 +742,7 @@ std::optional<LoanRefusal> SolveFromPayment(SolvedLoan& loan, const LoanUnknowns
     auto rate = SolveRateFigure(loan.amountFinanced, loan.paymentCount, perYear, typed,
                                 loan.compoundingPerYear);
     if (!rate) return rate.error();
-    loan.searchedRatePercent = rate->searchRatePercent;
-    loan.annualRatePercent = rate->annualRatePercent;
-    loan.periodicRateFraction = rate->periodicRateFraction;
-    loan.payment = typed;
+    TakeSolvedRate(loan, *rate, typed);
     return std::nullopt;
   }
   // The amount and the term are solved from the payment held in single precision.

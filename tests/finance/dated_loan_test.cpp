@@ -158,6 +158,30 @@ TEST(DatedLoan, TheOddFirstPeriodInTheFirstPaymentOrPrepaid) {
   }
 }
 
+// Two payments, whose first period is as common as the regular one, and a yearly series on
+// February's last day, measured from month end to month end: the note rate all the same.
+TEST(DatedLoan, FewPaymentsAndMonthEndSeriesDiscloseTheNoteRate) {
+  struct Case {
+    Frequency frequency;
+    double amount, rate, years;
+    CalendarDate loanDate, first;
+  };
+  const Case cases[] = {
+      {Frequency::Yearly, 10000, 12, 2, Day(2027, 1, 1), Day(2027, 2, 15)},
+      {Frequency::SemiAnnual, 10000, 6.5, 1, Day(2027, 1, 20), Day(2027, 2, 1)},
+      {Frequency::Quarterly, 10000, 35, 0.5, Day(2027, 1, 31), Day(2027, 2, 28)},
+      {Frequency::BiWeekly, 10000, 12, 0.077, Day(2027, 1, 1), Day(2027, 1, 8)},
+      {Frequency::Yearly, 200000, 12, 5, Day(2028, 1, 29), Day(2028, 2, 29)},
+      {Frequency::Yearly, 200000, 12, 10, Day(2028, 1, 29), Day(2028, 2, 29)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(FrequencyInfo(c.frequency).name) + " from " + DateText(c.first));
+    const auto loan = SolveLoan(Dated(c.frequency, c.amount, c.rate, c.years, c.loanDate, c.first));
+    ASSERT_TRUE(loan.ok()) << loan.error().message;
+    EXPECT_FLOAT_EQ(loan->summary.aprPercent, static_cast<float>(c.rate));
+  }
+}
+
 TEST(DatedLoan, MadeARegularPeriodBeforeItsFirstPaymentItIsTheUndatedLoan) {
   struct Case {
     Frequency frequency;

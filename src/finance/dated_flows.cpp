@@ -303,11 +303,13 @@ Result<TransactionApr> TransactionAnnualRate(std::vector<DatedFlow> flows) {
   apr.unit = FindUnitPeriod(sorted);
   apr.regularity = RegularityOf(sorted, apr.unit);
   const std::vector<FlowTime> times = TimesOfFlows(sorted, apr.unit);
+  // Over many periods at a rate well below 0 the discount factor overflows to infinity, which
+  // still orders the worth; its inverse would underflow to 0 and divide by it.
   const auto worth = [&](double rate) {
     double sum = 0.0;
     for (size_t k = 0; k < sorted.size(); ++k) {
-      sum += sorted[k].amount /
-             ((1.0 + times[k].fraction * rate) * std::pow(1.0 + rate, times[k].periods));
+      sum += sorted[k].amount * std::pow(1.0 + rate, -times[k].periods) /
+             (1.0 + times[k].fraction * rate);
     }
     return sum;
   };

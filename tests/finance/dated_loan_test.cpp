@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -179,6 +180,27 @@ TEST(DatedLoan, FewPaymentsAndMonthEndSeriesDiscloseTheNoteRate) {
     const auto loan = SolveLoan(Dated(c.frequency, c.amount, c.rate, c.years, c.loanDate, c.first));
     ASSERT_TRUE(loan.ok()) << loan.error().message;
     EXPECT_FLOAT_EQ(loan->summary.aprPercent, static_cast<float>(c.rate));
+  }
+}
+
+// Interest-free over 1560 weeks: payments that add up to the amount financed but for a double's
+// rounding, or to less than the amount disclosed (a rebate in the fees), have their APR searched
+// at rates whose discount over so many periods is below the smallest double.
+TEST(DatedLoan, InterestFreeOverManyPeriods) {
+  struct Case {
+    double fees;
+    std::optional<int16_t> interestOnly;
+    float apr;
+  };
+  const Case cases[] = {{0, 1, 0.00f}, {-200, std::nullopt, -0.13f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fees);
+    LoanTerms terms = Dated(Frequency::Weekly, 10000, 0, 30, Day(2027, 1, 1), Day(2027, 1, 8));
+    terms.fees = c.fees;
+    terms.interestOnlyCount = c.interestOnly;
+    const auto loan = SolveLoan(terms);
+    ASSERT_TRUE(loan.ok()) << loan.error().message;
+    EXPECT_FLOAT_EQ(loan->summary.aprPercent, c.apr);
   }
 }
 

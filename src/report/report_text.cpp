@@ -172,8 +172,9 @@ class ReportBuilder {
           return segment.annualRatePercent != loan_.annualRatePercent;
         });
     for (const TermsSegment& segment : loan_.segments) {
-      if (segment.count == 0) continue;
-      const std::string count = std::string(TrimBlanks(NumberText(segment.count)));
+      const int counted = RunPaymentsCounted(loan_, segment);
+      if (counted == 0) continue;
+      const std::string count = std::string(TrimBlanks(NumberText(counted)));
       std::string label = "     ";
       if (segment.firstPayment > 1) {
         label += "From " + std::string(TrimBlanks(NumberText(segment.firstPayment))) + ": ";

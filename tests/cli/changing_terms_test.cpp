@@ -105,6 +105,19 @@ TEST(ChangingTermsCommand, TheSummaryGivesEachRunOfPayments) {
                           "false}]}\n"),
             std::string::npos)
       << json.out;
+  // Made on a loan date, the first payment is apart, and not counted again in its run.
+  const std::vector<std::string> dated =
+      With(kFiveYears,
+           {"--interest-only", "3", "--loan-date", "2027-01-01", "--first-payment", "2027-02-15"});
+  EXPECT_NE(Loan(dated).out.find("     First payment of                $           147.13\n"
+                                 "     2 interest-only payments of     $           100.00  "
+                                 "MONTHLY\n"
+                                 "     From 4: 56 payments of          $           231.02  "
+                                 "MONTHLY\n"),
+            std::string::npos)
+      << Loan(dated).out;
+  const std::string html = Loan(With(dated, {"--format", "html"})).out;
+  EXPECT_NE(html.find(">2 INTEREST-ONLY PAYMENTS OF<"), std::string::npos) << html;
   // A payoff in a step's period charges the step's rate: 7 % a year on 183,657.70 a day.
   const CommandOutcome payoff = Loan({"--amount", "200000", "--rate", "5", "--years", "30",
                                       "--rate-from", "61=7", "--payoff", "61"});

@@ -50,7 +50,7 @@ TEST(ChangingTermsCommand, RefusalsExit2NamingTheOptionAndItsLimit) {
       {With(kFiveYears, {"--interest-only", "12", "--in-advance"}),
        "--in-advance: not with --interest-only or --rate-from"},
       {With(kFiveYears, {"--rate-from", "13=7", "--compounding", "semi-annual"}),
-       "--compounding SEMI-ANNUAL: not with --rate-from"},
+       "--compounding semi-annual: not with --rate-from"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);

@@ -995,7 +995,15 @@ Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms) {
     loan.paymentCount = scheduled.paymentCount;
     loan.schedule = std::move(scheduled.schedule);
   }
-  if (terms.loanDate) DateTheLoan(loan, *terms.loanDate, *terms.firstPayment, terms.oddDays);
+  if (terms.loanDate) {
+    DateTheLoan(loan, *terms.loanDate, *terms.firstPayment, terms.oddDays);
+    // A credit beyond the first row's interest would charge the first period less than nothing.
+    if (loan.oddFirstPeriod && loan.oddFirstPeriod->oddDays == OddDays::Prepaid &&
+        -loan.oddFirstPeriod->prepaidInterest > loan.schedule.rows[1].interest) {
+      return Refuse(LoanField::DueDate, LoanRefusal::Reason::OutOfRange,
+                    std::string(kPrepaidCreditRule));
+    }
+  }
   const ClosingPayment closing = ClosingPaymentOf(loan);
   FitSegments(loan.segments, closing.equalPayments);
   loan.payments = PaymentsClosingWith(closing, loan);

@@ -250,7 +250,11 @@ TEST(DatedLoan, RefusesALoanDateWithoutAFirstPaymentOnOrAfterIt) {
   LoanTerms missing = Dated(Frequency::Weekly, 1000, 10, 1, Day(2027, 1, 1), Day(2027, 1, 1));
   missing.firstPayment.reset();
   const LoanTerms before = Dated(Frequency::Weekly, 1000, 10, 1, Day(2027, 1, 8), Day(2027, 1, 7));
-  for (const LoanTerms& terms : {missing, before}) {
+  // Prepaid, a first payment on the loan date would credit 31 days of January's per diem, more
+  // than the month's interest: a negative finance charge.
+  const LoanTerms credited = Dated(Frequency::Monthly, 10000, 12, 1.0 / 12, Day(2027, 2, 1),
+                                   Day(2027, 2, 1), OddDays::Prepaid);
+  for (const LoanTerms& terms : {missing, before, credited}) {
     const auto refused = SolveLoan(terms);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().field, LoanField::DueDate);

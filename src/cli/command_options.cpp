@@ -262,7 +262,7 @@ std::optional<std::string> ChangingTermsTimingConflict(const CommandOptions& opt
   }
   if (steps && options.compounding && *options.compounding != options.frequency) {
     return OptionError(column ? "compounding" : "--compounding",
-                       FrequencyInfo(*options.compounding).name, "not with " + stepsName);
+                       FrequencyOptionName(*options.compounding), "not with " + stepsName);
   }
   return std::nullopt;
 }

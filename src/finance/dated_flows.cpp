@@ -108,15 +108,17 @@ std::vector<DatedFlow> SortedByDate(std::vector<DatedFlow> flows) {
   return flows;
 }
 
-// The day of the month the payments fall on most often (the later of equally common days).
+// The day of the month the payments fall on most often (the later of equally common days). A
+// payment on a month's last day falls on every later day too, as a series on that day keeps to
+// the end of shorter months: a series on February's 29th and 28th is one on the month's end.
 int MostCommonDay(const std::vector<DatedFlow>& flows) {
-  std::map<int, int> counts;
-  for (const DatedFlow& flow : flows) {
-    if (flow.amount > 0) ++counts[flow.date.day];
-  }
   int best = 1, bestCount = 0;
-  for (const auto& [day, count] : counts) {
-    if (count >= bestCount) best = day, bestCount = count;
+  for (int day = 1; day <= 31; ++day) {
+    const auto count = std::count_if(flows.begin(), flows.end(), [&](const DatedFlow& flow) {
+      return flow.amount > 0 &&
+             (flow.date.day == day || (flow.date.day < day && IsMonthEnd(flow.date)));
+    });
+    if (count > 0 && count >= bestCount) best = day, bestCount = static_cast<int>(count);
   }
   return best;
 }
@@ -198,18 +200,23 @@ UnitPeriod FindUnitPeriod(const std::vector<DatedFlow>& flows) {
     if (term.kind == UnitPeriod::Kind::Months && term.count < 12) return term;
     return UnitPeriod{UnitPeriod::Kind::Year, 1, 1.0};
   }
-  std::map<std::pair<int, int>, int> counts;
+  // Each period's count, and whether it falls between two payments.
+  std::map<std::pair<int, int>, std::pair<int, bool>> counts;
   std::vector<UnitPeriod> seen;
   for (size_t k = 1; k < sorted.size(); ++k) {
     if (!Before(sorted[k - 1].date, sorted[k].date)) continue;
     UnitPeriod period = IntervalPeriod(sorted[k - 1].date, sorted[k].date);
     if (period.kind == UnitPeriod::Kind::Day) period.count = 1;
-    if (counts[{static_cast<int>(period.kind), period.count}]++ == 0) seen.push_back(period);
+    auto& [count, betweenPayments] = counts[{static_cast<int>(period.kind), period.count}];
+    if (count++ == 0) seen.push_back(period);
+    betweenPayments = betweenPayments || (sorted[k - 1].amount > 0 && sorted[k].amount > 0);
   }
   UnitPeriod best{UnitPeriod::Kind::Day, 1, 365.0};
-  int bestCount = 0;
+  std::pair<int, bool> bestCount{0, false};
   for (const UnitPeriod& period : seen) {
-    const int count = counts[{static_cast<int>(period.kind), period.count}];
+    const std::pair<int, bool> count = counts[{static_cast<int>(period.kind), period.count}];
+    // Of equally common periods, one between payments is the series' own; an advance's period
+    // to the first payment is an odd first period. Then the shorter.
     if (count > bestCount ||
         (count == bestCount && ApproximateDays(period) < ApproximateDays(best))) {
       best = period, bestCount = count;
@@ -296,11 +303,13 @@ Result<TransactionApr> TransactionAnnualRate(std::vector<DatedFlow> flows) {
   apr.unit = FindUnitPeriod(sorted);
   apr.regularity = RegularityOf(sorted, apr.unit);
   const std::vector<FlowTime> times = TimesOfFlows(sorted, apr.unit);
+  // Over many periods at a rate well below 0 the discount factor overflows to infinity, which
+  // still orders the worth; its inverse would underflow to 0 and divide by it.
   const auto worth = [&](double rate) {
     double sum = 0.0;
     for (size_t k = 0; k < sorted.size(); ++k) {
-      sum += sorted[k].amount /
-             ((1.0 + times[k].fraction * rate) * std::pow(1.0 + rate, times[k].periods));
+      sum += sorted[k].amount * std::pow(1.0 + rate, -times[k].periods) /
+             (1.0 + times[k].fraction * rate);
     }
     return sum;
   };

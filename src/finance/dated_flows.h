@@ -39,8 +39,9 @@ struct FlowTime {
 // The days from `from` to `to` (negative when `to` comes first).
 int DaysBetween(const CalendarDate& from, const CalendarDate& to);
 
-// The unit-period of a transaction: the period between its flows that occurs most often (the
-// shorter of equally common ones); a single advance repaid by a single payment has its term as
+// The unit-period of a transaction: the period between its flows that occurs most often (of
+// equally common ones, one between two payments rather than one from an advance, then the
+// shorter); a single advance repaid by a single payment has its term as
 // its unit-period when that is whole months within a year, and a year otherwise (the odd days
 // counted over 365).
 UnitPeriod FindUnitPeriod(const std::vector<DatedFlow>& flows);

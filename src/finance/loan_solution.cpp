@@ -437,12 +437,16 @@ ScheduledPayments PaymentsClosingWith(const ClosingPayment& closing, const Solve
   }
   payments.runs.push_back({static_cast<int16_t>(loan.paymentCount - (closing.balloon ? 0 : sooner)),
                            1, closing.amount});
-  // An odd first period's first payment, apart from the equal ones of its run that follow it.
+  // An odd first period's first payment, apart from the equal ones of its run that follow it; or
+  // its interest alone, where the interest-only payments of its run come to nothing.
   const PaymentRun front = payments.runs.front();
   if (loan.oddFirstPeriod && front.firstPeriod == 1 && front.count > 0 &&
       payments.runs.size() > 1 && loan.oddFirstPeriod->firstPayment != front.amount) {
     payments.runs.front() = {2, static_cast<int16_t>(front.count - 1), front.amount};
     if (front.count == 1) payments.runs.erase(payments.runs.begin());
+    payments.runs.insert(payments.runs.begin(), {1, 1, loan.oddFirstPeriod->firstPayment});
+  } else if (loan.oddFirstPeriod && front.firstPeriod > 1 &&
+             loan.oddFirstPeriod->firstPayment != 0) {
     payments.runs.insert(payments.runs.begin(), {1, 1, loan.oddFirstPeriod->firstPayment});
   }
   return payments;
@@ -510,7 +514,7 @@ LoanSummaryFigures SummaryOf(const SolvedLoan& loan, const ClosingPayment& closi
       payments.runs.front().amount != loan.payment) {
     s.firstPayment = payments.runs.front().amount;
     // The first payment is one of the counted run's unless it is an interest-only one.
-    if (loan.segments.empty() || payments.runs[1].amount == loan.payment) --s.equalPayments;
+    if (loan.segments.empty() || !loan.segments.front().interestOnly) --s.equalPayments;
   }
   return s;
 }
@@ -536,6 +540,11 @@ LoanCalendar CalendarOfLoan(const SolvedLoan& loan, const CalendarDate& firstPay
 
 ScheduledPayments PaymentsOf(const SolvedLoan& loan) {
   return PaymentsClosingWith(ClosingPaymentOf(loan), loan);
+}
+
+int RunPaymentsCounted(const SolvedLoan& loan, const TermsSegment& segment) {
+  const bool firstApart = loan.summary.firstPayment && segment.firstPayment == 1;
+  return std::max(0, segment.count - (firstApart ? 1 : 0));
 }
 
 LoanSummaryFigures SummarizeLoan(const SolvedLoan& loan) {
@@ -988,7 +997,15 @@ Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms) {
     loan.paymentCount = scheduled.paymentCount;
     loan.schedule = std::move(scheduled.schedule);
   }
-  if (terms.loanDate) DateTheLoan(loan, *terms.loanDate, *terms.firstPayment, terms.oddDays);
+  if (terms.loanDate) {
+    DateTheLoan(loan, *terms.loanDate, *terms.firstPayment, terms.oddDays);
+    // A credit beyond the first row's interest would charge the first period less than nothing.
+    if (loan.oddFirstPeriod && loan.oddFirstPeriod->oddDays == OddDays::Prepaid &&
+        -loan.oddFirstPeriod->prepaidInterest > loan.schedule.rows[1].interest) {
+      return Refuse(LoanField::DueDate, LoanRefusal::Reason::OutOfRange,
+                    std::string(kPrepaidCreditRule));
+    }
+  }
   const ClosingPayment closing = ClosingPaymentOf(loan);
   FitSegments(loan.segments, closing.equalPayments);
   loan.payments = PaymentsClosingWith(closing, loan);

@@ -171,6 +171,9 @@ ScheduledPayments PaymentsOf(const SolvedLoan& loan);
 // loan is.
 LoanCalendar CalendarOfLoan(const SolvedLoan& loan, const CalendarDate& firstPayment,
                             const CalendarDate& made);
+// The payments of a run of a changing loan that the summary counts at the run's payment: the
+// first payment, when it is apart (an odd first period's), is not one of them.
+int RunPaymentsCounted(const SolvedLoan& loan, const TermsSegment& segment);
 // The summary of a loan whose figures and schedule are set, as SolveLoan writes it.
 LoanSummaryFigures SummarizeLoan(const SolvedLoan& loan);
 

@@ -47,8 +47,8 @@ OddFirstPeriod OddFirstPeriodOf(const RegularLoan& loan, const CalendarDate& loa
         RoundToCents(loan.amountFinanced * annualRate / 365 * period.oddDayCount);
     return period;
   }
-  // The rate per unit-period: the payment period's own, unless so few payments make another
-  // period the most common one.
+  // The rate per unit-period: the payment period's own, unless a single payment is measured over
+  // its term.
   const double i = annualRate / unit.periodsPerYear;
   const double growth = std::exp(period.length.periods * std::log1p(i));
   const double factorLessOne =

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "calendar/dates.h"
@@ -38,6 +39,12 @@ struct OddFirstPeriod {
   bool inAdvance = false;
   bool operator==(const OddFirstPeriod&) const = default;
 };
+
+// A short first period's prepaid credit is at most the interest of the regular period it stands
+// for, so that no loan is credited more than it is charged for its first period.
+inline constexpr std::string_view kPrepaidCreditRule =
+    "with --odd-days prepaid, the credit of so short a first period would be more than a "
+    "period's interest";
 
 // The regular figures of a loan that its odd first period changes.
 struct RegularLoan {

@@ -179,12 +179,12 @@ void Summary(std::string& out, const QuoteDescription& quote) {
   }
   // A loan whose terms change: each run of payments, from its first, at its rate.
   for (const TermsSegment& segment : loan.segments) {
-    if (segment.count == 0) continue;
+    const int count = RunPaymentsCounted(loan, segment);
+    if (count == 0) continue;
     std::string label = segment.firstPayment > 1
                             ? "FROM PAYMENT " + Count(segment.firstPayment) + ": "
                             : std::string();
-    label += Count(segment.count) +
-             (segment.interestOnly ? " INTEREST-ONLY PAYMENTS OF" : " PAYMENTS OF");
+    label += Count(count) + (segment.interestOnly ? " INTEREST-ONLY PAYMENTS OF" : " PAYMENTS OF");
     SummaryRow(out, label, Money(segment.payment),
                frequency + " AT " + Rate(segment.annualRatePercent) + " %");
   }

@@ -145,7 +145,7 @@ class ReportBuilder {
       figure("     First payment of                $", *closing.firstPayment, kAmount);
     }
     if (!loan_.segments.empty()) {
-      ChangingPaymentLines(kAmount, closing.firstPayment.has_value());
+      ChangingPaymentLines(kAmount);
     } else {
       const std::string count = std::string(TrimBlanks(NumberText(closing.equalPayments)));
       std::string label = "     " + count + " payments of";
@@ -162,9 +162,8 @@ class ReportBuilder {
   }
 
   // A loan whose terms change: a line for each run of payments, from the payment it starts at,
-  // with its rate when the loan has rate steps; the first payment, when it is shown apart, is not
-  // counted in its run.
-  void ChangingPaymentLines(std::string_view amountPicture, bool firstApart) {
+  // with its rate when the loan has rate steps.
+  void ChangingPaymentLines(std::string_view amountPicture) {
     // More runs than the interest-only ones make, or a rate that changes: there are steps.
     const size_t runs = loan_.interestOnlyCount > 0 ? 2 : 1;
     const bool steps =
@@ -173,17 +172,14 @@ class ReportBuilder {
           return segment.annualRatePercent != loan_.annualRatePercent;
         });
     for (const TermsSegment& segment : loan_.segments) {
-      const bool apart = firstApart && segment.firstPayment == 1;
-      const int runCount = segment.count - (apart ? 1 : 0);
-      if (runCount <= 0) continue;
-      const int from = segment.firstPayment + (apart ? 1 : 0);
-      const std::string count = std::string(TrimBlanks(NumberText(runCount)));
+      const int counted = RunPaymentsCounted(loan_, segment);
+      if (counted == 0) continue;
+      const std::string count = std::string(TrimBlanks(NumberText(counted)));
       std::string label = "     ";
-      if (from > 1) label += "From " + std::string(TrimBlanks(NumberText(from))) + ": ";
-      // An interest-only run after the first payment says less, to keep to the figures' column.
-      label += count + (!segment.interestOnly ? " payments of"
-                        : from > 1            ? " interest-only of"
-                                              : " interest-only payments of");
+      if (segment.firstPayment > 1) {
+        label += "From " + std::string(TrimBlanks(NumberText(segment.firstPayment))) + ": ";
+      }
+      label += count + (segment.interestOnly ? " interest-only payments of" : " payments of");
       PadTo(label, 38);
       label += "$";
       std::string line = FormatReportPicture(segment.payment, label + std::string(amountPicture)) +

@@ -50,7 +50,7 @@ TEST(ChangingTermsCommand, RefusalsExit2NamingTheOptionAndItsLimit) {
       {With(kFiveYears, {"--interest-only", "12", "--in-advance"}),
        "--in-advance: not with --interest-only or --rate-from"},
       {With(kFiveYears, {"--rate-from", "13=7", "--compounding", "semi-annual"}),
-       "--compounding SEMI-ANNUAL: not with --rate-from"},
+       "--compounding semi-annual: not with --rate-from"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);
@@ -82,15 +82,6 @@ TEST(ChangingTermsCommand, TheSummaryGivesEachRunOfPayments) {
                "     60 interest-only payments of    $         1,083.33  MONTHLY\n"
                "     From 61: 299 payments of        $         1,350.41  MONTHLY\n"
                "     Final payment of                $         1,353.70\n");
-  // On a loan date, the first payment carries the odd period's interest and is shown apart.
-  const CommandOutcome dated =
-      Loan({"--amount", "200000", "--rate", "6.5", "--years", "30", "--interest-only", "60",
-            "--loan-date", "2027-01-01", "--first-payment", "2027-02-15"});
-  EXPECT_NE(dated.out.find("     First payment of                $         1,591.63\n"
-                           "     From 2: 59 interest-only of     $         1,083.33  MONTHLY\n"
-                           "     From 61: 299 payments of        $         1,350.41  MONTHLY\n"),
-            std::string::npos)
-      << dated.out;
   const CommandOutcome stepped =
       Loan({"--amount", "200000", "--rate", "5", "--years", "30", "--rate-from", "61=7"});
   EXPECT_NE(stepped.out.find("     Annual percentage rate (APR)    %             6.22\n"
@@ -114,6 +105,19 @@ TEST(ChangingTermsCommand, TheSummaryGivesEachRunOfPayments) {
                           "false}]}\n"),
             std::string::npos)
       << json.out;
+  // Made on a loan date, the first payment is apart, and not counted again in its run.
+  const std::vector<std::string> dated =
+      With(kFiveYears,
+           {"--interest-only", "3", "--loan-date", "2027-01-01", "--first-payment", "2027-02-15"});
+  EXPECT_NE(Loan(dated).out.find("     First payment of                $           147.13\n"
+                                 "     2 interest-only payments of     $           100.00  "
+                                 "MONTHLY\n"
+                                 "     From 4: 56 payments of          $           231.02  "
+                                 "MONTHLY\n"),
+            std::string::npos)
+      << Loan(dated).out;
+  const std::string html = Loan(With(dated, {"--format", "html"})).out;
+  EXPECT_NE(html.find(">2 INTEREST-ONLY PAYMENTS OF<"), std::string::npos) << html;
   // A payoff in a step's period charges the step's rate: 7 % a year on 183,657.70 a day.
   const CommandOutcome payoff = Loan({"--amount", "200000", "--rate", "5", "--years", "30",
                                       "--rate-from", "61=7", "--payoff", "61"});

@@ -410,5 +410,37 @@ TEST(ChangingTerms, ExtrasArePaidAtTheTermsInForce) {
   EXPECT_GT(Cents(paid.rows[0].principal), 0);  // an interest-only row's extra repays principal
 }
 
+// Made on a loan date, a changing loan's first payment carries its odd first period's interest,
+// apart from its run: the runs the summary counts leave it out, and the payments add up to the
+// total, even where a run's own interest-only payment comes to nothing.
+TEST(ChangingTerms, ADatedLoanWhoseTermsChangeCountsItsFirstPaymentOnce) {
+  struct Case {
+    double amount, rate;
+    Changes changes;
+    double firstPayment;
+  };
+  const Case cases[] = {
+      {10000, 12, {3, {}}, 147.13},
+      {10000, 12, {0, {{13, 8}}}, 269.57},
+      // 100 at 0.01 % earns no cent in a month, but a cent over the 9 months to the first payment.
+      {100, 0.01, {3, {}}, 0.01},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.firstPayment);
+    LoanTerms terms = TermsOf(c.amount, c.rate, 5, Frequency::Monthly, c.changes);
+    terms.loanDate = CalendarDate{2027, 1, 1};
+    terms.firstPayment =
+        c.firstPayment == 0.01 ? CalendarDate{2027, 9, 30} : CalendarDate{2027, 2, 15};
+    const SolvedLoan loan = SolveLoan(terms).value();
+    ASSERT_EQ(loan.summary.firstPayment, c.firstPayment);
+    EXPECT_EQ(Cents(loan.summary.totalOfPayments),
+              Cents(loan.amountFinanced) + Cents(loan.summary.financeCharges));
+    EXPECT_EQ(loan.payments.runs.front(), (PaymentRun{1, 1, c.firstPayment}));
+    int counted = 2;  // the first payment and the final one
+    for (const TermsSegment& segment : loan.segments) counted += RunPaymentsCounted(loan, segment);
+    EXPECT_EQ(counted, loan.paymentCount);
+  }
+}
+
 }  // namespace
 }  // namespace qm

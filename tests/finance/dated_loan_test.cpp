@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -158,6 +159,51 @@ TEST(DatedLoan, TheOddFirstPeriodInTheFirstPaymentOrPrepaid) {
   }
 }
 
+// Two payments, whose first period is as common as the regular one, and a yearly series on
+// February's last day, measured from month end to month end: the note rate all the same.
+TEST(DatedLoan, FewPaymentsAndMonthEndSeriesDiscloseTheNoteRate) {
+  struct Case {
+    Frequency frequency;
+    double amount, rate, years;
+    CalendarDate loanDate, first;
+  };
+  const Case cases[] = {
+      {Frequency::Yearly, 10000, 12, 2, Day(2027, 1, 1), Day(2027, 2, 15)},
+      {Frequency::SemiAnnual, 10000, 6.5, 1, Day(2027, 1, 20), Day(2027, 2, 1)},
+      {Frequency::Quarterly, 10000, 35, 0.5, Day(2027, 1, 31), Day(2027, 2, 28)},
+      {Frequency::BiWeekly, 10000, 12, 0.077, Day(2027, 1, 1), Day(2027, 1, 8)},
+      {Frequency::Yearly, 200000, 12, 5, Day(2028, 1, 29), Day(2028, 2, 29)},
+      {Frequency::Yearly, 200000, 12, 10, Day(2028, 1, 29), Day(2028, 2, 29)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(FrequencyInfo(c.frequency).name) + " from " + DateText(c.first));
+    const auto loan = SolveLoan(Dated(c.frequency, c.amount, c.rate, c.years, c.loanDate, c.first));
+    ASSERT_TRUE(loan.ok()) << loan.error().message;
+    EXPECT_FLOAT_EQ(loan->summary.aprPercent, static_cast<float>(c.rate));
+  }
+}
+
+// Interest-free over 1560 weeks: payments that add up to the amount financed but for a double's
+// rounding, or to less than the amount disclosed (a rebate in the fees), have their APR searched
+// at rates whose discount over so many periods is below the smallest double.
+TEST(DatedLoan, InterestFreeOverManyPeriods) {
+  struct Case {
+    double fees;
+    std::optional<int16_t> interestOnly;
+    float apr;
+  };
+  const Case cases[] = {{0, 1, 0.00f}, {-200, std::nullopt, -0.13f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fees);
+    LoanTerms terms = Dated(Frequency::Weekly, 10000, 0, 30, Day(2027, 1, 1), Day(2027, 1, 8));
+    terms.fees = c.fees;
+    terms.interestOnlyCount = c.interestOnly;
+    const auto loan = SolveLoan(terms);
+    ASSERT_TRUE(loan.ok()) << loan.error().message;
+    EXPECT_FLOAT_EQ(loan->summary.aprPercent, c.apr);
+  }
+}
+
 TEST(DatedLoan, MadeARegularPeriodBeforeItsFirstPaymentItIsTheUndatedLoan) {
   struct Case {
     Frequency frequency;
@@ -204,7 +250,11 @@ TEST(DatedLoan, RefusesALoanDateWithoutAFirstPaymentOnOrAfterIt) {
   LoanTerms missing = Dated(Frequency::Weekly, 1000, 10, 1, Day(2027, 1, 1), Day(2027, 1, 1));
   missing.firstPayment.reset();
   const LoanTerms before = Dated(Frequency::Weekly, 1000, 10, 1, Day(2027, 1, 8), Day(2027, 1, 7));
-  for (const LoanTerms& terms : {missing, before}) {
+  // Prepaid, a first payment on the loan date would credit 31 days of January's per diem, more
+  // than the month's interest: a negative finance charge.
+  const LoanTerms credited = Dated(Frequency::Monthly, 10000, 12, 1.0 / 12, Day(2027, 2, 1),
+                                   Day(2027, 2, 1), OddDays::Prepaid);
+  for (const LoanTerms& terms : {missing, before, credited}) {
     const auto refused = SolveLoan(terms);
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().field, LoanField::DueDate);

@@ -146,7 +146,8 @@ class ReportBuilder {
     }
     if (!loan_.segments.empty()) {
       ChangingPaymentLines(kAmount);
-    } else {
+    } else if (closing.equalPayments > 0 || !closing.firstPayment) {
+      // A dated loan of two payments has none between its first and its final.
       const std::string count = std::string(TrimBlanks(NumberText(closing.equalPayments)));
       std::string label = "     " + count + " payments of";
       label.append(static_cast<size_t>(std::max(0, 10 - static_cast<int>(count.size()))), ' ');

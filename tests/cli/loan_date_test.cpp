@@ -112,6 +112,18 @@ TEST(LoanDate, EachFormatShowsTheLoanDateBesideTheFirstPayment) {
       << prepaid;
 }
 
+// Of two payments, the first apart and the final, none is left between them to count.
+TEST(LoanDate, TwoPaymentsHaveNoEqualPaymentsLine) {
+  const CommandOutcome two =
+      Loan({"--frequency", "yearly", "--amount", "10000", "--rate", "12", "--years", "2",
+            "--loan-date", "2027-01-01", "--first-payment", "2027-02-15"});
+  ASSERT_EQ(two.status, 0) << two.err;
+  EXPECT_NE(two.out.find("     First payment of                $         4,864.93\n"
+                         "     Final payment of                $         5,916.98\n"),
+            std::string::npos)
+      << two.out;
+}
+
 TEST(LoanDate, ABatchColumnAndASavedTerm) {
   const CommandOutcome batch = Loan({"--batch"},
                                     "amount,rate,years,frequency,loan_date,first_payment,odd_days\n"

@@ -43,7 +43,7 @@ struct OddFirstPeriod {
 // A short first period's prepaid credit is at most the interest of the regular period it stands
 // for, so that no loan is credited more than it is charged for its first period.
 inline constexpr std::string_view kPrepaidCreditRule =
-    "with --odd-days prepaid, the credit of so short a first period would be more than a "
+    "with the odd days prepaid, the credit of so short a first period would be more than a "
     "period's interest";
 
 // The regular figures of a loan that its odd first period changes.

@@ -39,11 +39,13 @@ TEST(LoanDate, RefusalsNameTheOption) {
       // Due on the loan date, a period of 31 days short is credited more than a month's interest.
       {With(
            {"--loan-date", "2027-02-01", "--first-payment", "2027-02-01", "--odd-days", "prepaid"}),
-       "--first-payment 2027-02-01: with --odd-days prepaid, the credit of so short a first period "
+       "--first-payment 2027-02-01: with the odd days prepaid, the credit of so short a first "
+       "period "
        "would be more than a period's interest"},
       {{"--amount", "10000", "--rate", "35", "--years", "0.5", "--frequency", "semi-annual",
         "--loan-date", "2027-02-01", "--first-payment", "2027-02-02", "--odd-days", "prepaid"},
-       "--first-payment 2027-02-02: with --odd-days prepaid, the credit of so short a first period "
+       "--first-payment 2027-02-02: with the odd days prepaid, the credit of so short a first "
+       "period "
        "would be more than a period's interest"},
       {With({"--loan-date", "2027-01-01", "--first-payment", "2027-02-01", "--odd-days", "late"}),
        "--odd-days late: the odd days are first-payment or prepaid"},

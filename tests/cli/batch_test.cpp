@@ -340,6 +340,27 @@ TEST(Batch, ManyThreadsWriteWhatOneWritesInTheSameOrder) {
   }
 }
 
+// Schedules far longer than a worker's share of the output, on more threads than rows: each
+// worker waits for its buffers to be written while older rows are, and the order holds.
+TEST(Batch, SchedulesLongerThanAWorkersBuffersKeepTheirOrder) {
+  // Each loan's schedule writes some 250 KB, more than the two 64 KiB buffers of a worker of 64.
+  std::string input = "id,note,frequency,amount,rate,years\n";
+  for (int i = 0; i < 12; ++i) {
+    input += std::to_string(i) + "," + std::string(200, static_cast<char>('a' + i)) + ",weekly," +
+             std::to_string(150000 + 977 * i) + ",6.5," + std::to_string(42 + i % 9) + "\n";
+  }
+  for (const OutputFormat format : {OutputFormat::Csv, OutputFormat::Json}) {
+    const CommandOutcome one = Batch(input, format, true, 1);
+    ASSERT_EQ(one.status, 0) << one.err;
+    ASSERT_GT(one.out.size(), 12 * (size_t{192} << 10));
+    for (const int jobs : {3, 64}) {
+      const CommandOutcome many = Batch(input, format, true, jobs);
+      EXPECT_EQ(many.err, one.err);
+      EXPECT_TRUE(many.out == one.out) << jobs << " jobs";
+    }
+  }
+}
+
 // The input given a byte at a time is read as when it is given at once.
 TEST(Batch, InputThatArrivesByteByByte) {
   const std::string input = "\xEF\xBB\xBF" + MixedBatch(40);

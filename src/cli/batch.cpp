@@ -20,14 +20,19 @@ namespace qm {
 namespace {
 
 // The output is handed on in pieces of about this size, each ending on a whole row, in buffers
-// taken with room for the row that passes it; each thread keeps a few of its buffers once they
-// are written (those of at most kLargestKept, kMostKeptBytes in all), so that none is given back
-// to the system and taken again.
+// taken with room for the row that passes it. Each worker owns its buffers: they come back to it
+// once written, and it waits for one when all of its are still to be written, so that no buffer
+// is given back to the system and taken again, and the output held is bounded by the workers'.
 constexpr size_t kPieceSize = 1 << 16;
 constexpr size_t kPieceBuffer = kPieceSize + kPieceSize / 8;
-constexpr size_t kKeptBuffers = 2;
+// A buffer that grew past this (a row far longer than most) is not kept.
 constexpr size_t kLargestKept = 4 * kPieceSize;
-constexpr size_t kMostKeptBytes = 2 << 20;
+// The output of every worker's chunks, shared out: each worker's chunk writes about its share
+// (between one piece and kLongestChunkOutput), and holds twice as many buffers as that takes,
+// at least two.
+constexpr size_t kOutputBudget = 4 << 20;
+constexpr size_t kLongestChunkOutput = 4 * kPieceSize;
+constexpr size_t kLeastBuffers = 2;
 // The writer writes what is ready in order at once, up to so many bytes; on one thread, the
 // output is written in blocks of about that size.
 constexpr size_t kGatheredBytes = 1 << 20;
@@ -36,11 +41,7 @@ constexpr size_t kGatheredPieces = 64;
 constexpr size_t kChunkRows = 256;
 constexpr size_t kChunkSchedules = 4;
 constexpr size_t kChunkBytes = 1 << 16;
-constexpr size_t kChunkOutput = kPieceSize;
-// The output of a chunk that may wait to be written, at most: its thread waits past it.
-constexpr size_t kMostPending = 4 * kPieceSize;
-// The chunks read and not yet written, at most, and the bytes of input and output they may hold,
-// which bound the batch's memory whatever its rows.
+// The chunks read and not yet written, at most, and the bytes of input they may hold.
 constexpr size_t kMostChunksInFlight = 96;
 constexpr size_t kMostBytesInFlight = 8 << 20;
 // How often a waiting thread looks at the stop flag.
@@ -120,15 +121,12 @@ struct Chunk {
   std::string records;
   std::vector<Span> spans;
   std::deque<Piece> pieces;  // written in turn by the writer
-  size_t pendingBytes = 0;
-  std::condition_variable drained;  // its thread's wait for its pieces to be written
   bool done = false;
 
   void Clear() {
     records.clear();
     spans.clear();
     pieces.clear();
-    pendingBytes = 0;
     done = false;
   }
 };
@@ -143,7 +141,10 @@ class Pipeline {
 
   BatchResult::End Run(int jobs) {
     const size_t inFlight = std::min<size_t>(kMostChunksInFlight, 6 * static_cast<size_t>(jobs));
-    kept_.resize(static_cast<size_t>(jobs));
+    chunkOutput_ =
+        std::clamp(kOutputBudget / static_cast<size_t>(jobs), kPieceSize, kLongestChunkOutput);
+    buffersPerWorker_ = std::max(kLeastBuffers, 2 * chunkOutput_ / kPieceSize);
+    for (int i = 0; i < jobs; ++i) buffers_.push_back(std::make_unique<WorkerBuffers>());
     std::vector<std::thread> workers;
     std::thread writer;
     try {
@@ -201,7 +202,7 @@ class Pipeline {
     workReady_.notify_all();
     writerReady_.notify_all();
     roomReady_.notify_all();
-    for (const std::unique_ptr<Chunk>& chunk : order_) chunk->drained.notify_all();
+    for (const std::unique_ptr<WorkerBuffers>& own : buffers_) own->returned.notify_all();
   }
 
   void Abort(BatchResult::End end) {
@@ -228,12 +229,12 @@ class Pipeline {
   // kMostBytesInFlight held.
   void ReadChunks(size_t inFlight) {
     for (;;) {
-      // A chunk holds as many rows as give about two pieces of output, as the last chunk solved
-      // wrote them (a schedule writes many rows of each loan), so that its output can wait to be
-      // written without holding its thread.
+      // A chunk holds as many rows as give about a worker's share of the output, as the last
+      // chunk solved wrote them (a schedule writes many rows of each loan), so that its output
+      // can wait to be written without holding its thread.
       const size_t perRow = bytesPerRow_.load(std::memory_order_relaxed);
       const size_t rows = perRow == 0 ? (settings_.schedule ? kChunkSchedules : kChunkRows)
-                                      : std::clamp<size_t>(kChunkOutput / perRow, 1, kChunkRows);
+                                      : std::clamp<size_t>(chunkOutput_ / perRow, 1, kChunkRows);
       {
         std::unique_lock lock(mutex_);
         while (!Stopping() && (order_.size() >= inFlight || bytesInFlight_ >= kMostBytesInFlight)) {
@@ -283,20 +284,23 @@ class Pipeline {
     if (!order_.empty() && order_.front().get() == chunk) writerReady_.notify_one();
   }
 
-  // A piece for worker's output (under the lock): in a buffer of its own already written, or a
-  // new one.
-  Piece NewPiece(int worker) {
-    Piece piece;
+  // A buffer of worker's for its output (under the lock): one of its written ones, a new one
+  // while it has fewer than its share, or once all are taken, the first to come back. False when
+  // the batch ends first.
+  bool TakeBuffer(int worker, std::unique_lock<std::mutex>& lock, Piece& piece) {
+    WorkerBuffers& own = *buffers_[static_cast<size_t>(worker)];
+    while (!aborted_ && own.free.empty() && own.taken >= buffersPerWorker_) own.returned.wait(lock);
+    if (aborted_) return false;
+    piece = Piece{};
     piece.owner = worker;
-    std::vector<std::string>& kept = kept_[static_cast<size_t>(worker)];
-    if (!kept.empty()) {
-      piece.bytes = std::move(kept.back());
-      kept.pop_back();
-      keptBytes_ -= piece.bytes.capacity();
+    if (!own.free.empty()) {
+      piece.bytes = std::move(own.free.back());
+      own.free.pop_back();
     } else {
       piece.bytes.reserve(kPieceBuffer);
     }
-    return piece;
+    ++own.taken;
+    return true;
   }
 
   // A worker: solves chunk after chunk, handing its output on in pieces.
@@ -311,24 +315,20 @@ class Pipeline {
         if (aborted_ || work_.empty()) return;
         chunk = work_.front();
         work_.pop_front();
-        if (piece.owner < 0) piece = NewPiece(worker);
+        if (piece.owner < 0 && !TakeBuffer(worker, lock, piece)) return;
       }
       size_t written = 0;  // the chunk's output
       auto handOn = [&] {
         written += piece.bytes.size();
         std::unique_lock lock(mutex_);
-        // Past its own bound, or past the batch's while it is not the oldest chunk (which is
-        // always written), the chunk's output waits to be written.
-        while (!aborted_ &&
-               (chunk->pendingBytes >= kMostPending ||
-                (bytesInFlight_ >= kMostBytesInFlight && order_.front().get() != chunk))) {
-          chunk->drained.wait(lock);
+        if (aborted_) {
+          piece.bytes.clear();  // the rest of the row, which is not written
+          return;
         }
-        chunk->pendingBytes += piece.bytes.size();
-        bytesInFlight_ += piece.bytes.size();
         chunk->pieces.push_back(std::move(piece));
-        piece = NewPiece(worker);
         Changed(chunk);
+        // The chunk's output waits to be written once all of its thread's buffers hold some.
+        TakeBuffer(worker, lock, piece);
       };
       const auto handOnFull = [&] {
         if (piece.bytes.size() >= kPieceSize) handOn();
@@ -351,17 +351,16 @@ class Pipeline {
     }
   }
 
-  // A written piece's buffer back to its thread (under the lock), unless it keeps enough.
+  // A written piece's buffer back to its thread (under the lock), kept unless it grew too large.
   void Keep(Piece piece) {
-    const size_t capacity = piece.bytes.capacity();
-    if (piece.owner < 0 || capacity > kLargestKept || keptBytes_ + capacity > kMostKeptBytes) {
-      return;
+    if (piece.owner < 0) return;
+    WorkerBuffers& own = *buffers_[static_cast<size_t>(piece.owner)];
+    --own.taken;
+    if (piece.bytes.capacity() <= kLargestKept) {
+      piece.bytes.clear();
+      own.free.push_back(std::move(piece.bytes));
     }
-    std::vector<std::string>& kept = kept_[static_cast<size_t>(piece.owner)];
-    if (kept.size() >= kKeptBuffers) return;
-    piece.bytes.clear();
-    keptBytes_ += capacity;
-    kept.push_back(std::move(piece.bytes));
+    own.returned.notify_one();
   }
 
   // The writer: what is ready of the oldest chunks, in order, written at once: the pieces of
@@ -379,14 +378,10 @@ class Pipeline {
       while (!order_.empty() && gathered < kGatheredBytes && ready.size() < kGatheredPieces) {
         Chunk* head = order_.front().get();
         if (!head->pieces.empty()) {
-          // The oldest chunk's thread may go on; the others only once the batch's bound is met,
-          // which counts the pieces until they are written.
           Piece& piece = head->pieces.front();
-          head->pendingBytes -= piece.bytes.size();
           gathered += piece.bytes.size();
           ready.push_back(std::move(piece));
           head->pieces.pop_front();
-          head->drained.notify_one();
           continue;
         }
         if (!head->done) break;
@@ -394,7 +389,6 @@ class Pipeline {
         free_.push_back(std::move(order_.front()));
         order_.pop_front();
         roomReady_.notify_one();
-        if (!order_.empty()) order_.front()->drained.notify_one();  // the new oldest chunk
       }
       if (ready.empty()) continue;
       lock.unlock();
@@ -404,14 +398,8 @@ class Pipeline {
         EndWith(BatchResult::End::WriteFailed);
         return;
       }
-      const bool wasOver = bytesInFlight_ >= kMostBytesInFlight;
-      bytesInFlight_ -= gathered;
-      if (wasOver && bytesInFlight_ < kMostBytesInFlight) {
-        for (const std::unique_ptr<Chunk>& chunk : order_) chunk->drained.notify_one();
-      }
       for (Piece& piece : ready) Keep(std::move(piece));
       ready.clear();
-      if (bytesInFlight_ < kMostBytesInFlight) roomReady_.notify_one();
     }
   }
 
@@ -428,15 +416,24 @@ class Pipeline {
   std::deque<std::unique_ptr<Chunk>> order_;  // read and not yet written, in the input's order
   std::deque<Chunk*> work_;                   // waiting for a worker
   std::vector<std::unique_ptr<Chunk>> free_;
-  // Each worker's buffers written, at most kKeptBuffers, and their capacity in all.
-  std::vector<std::vector<std::string>> kept_;
-  size_t keptBytes_ = 0;
-  size_t bytesInFlight_ = 0;  // the records and pending output of the chunks in order_
+  // A worker's buffers: those written, ready to be filled again, and how many of its own are in
+  // use (being filled, or waiting to be written), at most buffersPerWorker_.
+  struct WorkerBuffers {
+    std::vector<std::string> free;
+    size_t taken = 0;
+    std::condition_variable returned;
+  };
+  std::vector<std::unique_ptr<WorkerBuffers>> buffers_;
+  size_t buffersPerWorker_ = kLeastBuffers;
+  size_t chunkOutput_ = kPieceSize;  // the output a chunk is sized to write
+  size_t bytesInFlight_ = 0;         // the records of the chunks in order_
   bool inputDone_ = false;
   bool writerDone_ = false;
   bool aborted_ = false;
-  std::atomic<bool> abortedFlag_ = false;
-  std::atomic<size_t> bytesPerRow_ = 0;  // of the last chunk solved; 0 before the first
+  // Read by every worker at each row, and set by them at each chunk: apart from the lock and
+  // from each other.
+  alignas(64) std::atomic<bool> abortedFlag_ = false;
+  alignas(64) std::atomic<size_t> bytesPerRow_ = 0;  // of the last chunk solved; 0 before the first
   BatchResult::End end_ = BatchResult::End::Finished;
   int readError_ = 0;
 };

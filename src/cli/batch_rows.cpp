@@ -1,6 +1,7 @@
 #include "cli/batch_rows.h"
 
 #include <algorithm>
+#include <array>
 
 #include "cli/command_output.h"
 #include "cli/exported_schedule.h"
@@ -56,12 +57,12 @@ void RowWriter::Write(std::string_view record, const RecordReader::RecordInfo& i
     return Refuse(piece, "the row has " + std::to_string(fields_.size()) +
                              " fields and the header " + std::to_string(columns));
   }
-  Result<CommandOptions> loan = LoanOf();
-  if (!loan) return Refuse(piece, loan.error().reason);
-  Result<SolvedLoan> solved = SolveGivenLoan(*loan, "");
+  if (std::optional<Failure> failure = ReadLoan()) return Refuse(piece, failure->reason);
+  const CommandOptions& loan = loan_;
+  Result<SolvedLoan> solved = SolveGivenLoan(loan, "");
   if (!solved) return Refuse(piece, solved.error().reason);
   const Result<std::optional<CalendarDate>> first =
-      FirstPaymentOf(*solved, *loan, settings_.today, "");
+      FirstPaymentOf(*solved, loan, settings_.today, "");
   if (!first) return Refuse(piece, first.error().reason);
   const SolvedLoan& s = *solved;
   const LoanCalendar calendar =
@@ -69,14 +70,15 @@ void RowWriter::Write(std::string_view record, const RecordReader::RecordInfo& i
   std::optional<LoanWithExtras> withExtras;
   if (layout_.extras) {
     // Every row of a batch with extras is paid through them, none making the loan's own.
-    Result<std::optional<LoanWithExtras>> paid =
-        ExtrasOfLoan(*loan, s, calendar, kExtraColumnNames);
+    Result<std::optional<LoanWithExtras>> paid = ExtrasOfLoan(loan, s, calendar, kExtraColumnNames);
     if (!paid) return Refuse(piece, paid.error().reason);
     withExtras =
         paid->has_value() ? std::move(**paid) : PayWithExtras(s, ExtraPayments{}, calendar).value();
   }
   ++piece.answered;
-  const auto inputs = InputFields(*loan);
+  // The figures as given are JSON's alone.
+  const std::array<OutputField, 7> inputs =
+      settings_.format == OutputFormat::Json ? InputFields(loan) : std::array<OutputField, 7>{};
   writer_->Summary(out, passThrough_,
                    LoanRecord{&s, inputs, *first, withExtras ? &*withExtras : nullptr});
   // Rows that are whole records are handed on as they are written.
@@ -108,15 +110,46 @@ void RowWriter::Refuse(Piece& piece, const std::string& reason) {
   writer_->Refusal(piece.bytes, passThrough_, reason);
 }
 
-Result<CommandOptions> RowWriter::LoanOf() const {
-  CommandOptions loan;
+namespace {
+
+// The option of a batch's column as the defaults have it.
+void ResetOption(CommandOptions& options, const CommandOption& option,
+                 const CommandOptions& defaults) {
+  switch (option.value) {
+    case OptionValue::Frequency:
+      options.frequency = defaults.frequency;
+      break;
+    case OptionValue::Compounding:
+      options.compounding = defaults.compounding;
+      break;
+    case OptionValue::OddDays:
+      options.oddDays = defaults.oddDays;
+      break;
+    default:
+      if (option.figure) options.*option.figure = defaults.*option.figure;
+      if (option.text) options.*option.text = defaults.*option.text;
+      if (option.texts) (options.*option.texts).clear();
+      if (option.flag) options.*option.flag = defaults.*option.flag;
+      if (option.whole) options.*option.whole = defaults.*option.whole;
+      if (option.date) options.*option.date = defaults.*option.date;
+      break;
+  }
+}
+
+}  // namespace
+
+std::optional<Failure> RowWriter::ReadLoan() {
+  CommandOptions& loan = loan_;
+  for (const BatchColumn& column : layout_.columns) {
+    if (column.option != nullptr) ResetOption(loan, *column.option, defaults_);
+  }
   for (size_t i = 0; i < layout_.columns.size(); ++i) {
     const std::string_view text = fields_[i];
     if (text.empty()) continue;
     const BatchColumn& column = layout_.columns[i];
     if (column.option == nullptr) continue;
     if (std::optional<Failure> failure = SetOption(loan, *column.option, column.name, text)) {
-      return *std::move(failure);
+      return failure;
     }
   }
   if (loan.firstPayment && !loan.loanDate && !FrequencyInfo(loan.frequency).hasDueDates) {
@@ -128,7 +161,7 @@ Result<CommandOptions> RowWriter::LoanOf() const {
   if (loan.oddDays && !loan.loanDate) {
     return Failure{OptionError("odd_days", OddDaysName(*loan.oddDays), "only with a loan_date")};
   }
-  return loan;
+  return std::nullopt;
 }
 
 }  // namespace qm

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,8 +59,8 @@ class RowWriter {
   // A row that gives no loan: its passed-through values, in CSV every other column empty, then
   // the reason.
   void Refuse(Piece& piece, const std::string& reason);
-  // The loan of the row's loan columns, or the first figure that is not one.
-  Result<CommandOptions> LoanOf() const;
+  // Reads the row's loan columns into loan_, or says which figure is not one.
+  std::optional<Failure> ReadLoan();
 
   const BatchLayout& layout_;
   const BatchSettings& settings_;
@@ -67,6 +68,10 @@ class RowWriter {
   std::vector<std::string_view> fields_;
   std::string scratch_;
   std::string error_;
+  // The loan of the row: kept from row to row, the options of the layout's columns reset to
+  // their defaults before each, so that a row builds no options of its own.
+  CommandOptions loan_;
+  const CommandOptions defaults_;
   std::unique_ptr<RecordWriter> writer_;
 };
 

@@ -3,6 +3,7 @@
 #include "format/cp437.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 
@@ -118,6 +119,16 @@ void AppendMoney(std::string& out, double value) {
     AppendCents(out, cents);
     return;
   }
+  // The most common of them, a plain 0, is rendered once.
+  if (std::bit_cast<uint64_t>(value) == 0) {
+    static const std::string zero = [] {
+      std::string text;
+      AppendRendered(text, NumberText(0.0));
+      return text;
+    }();
+    out += zero;
+    return;
+  }
   AppendRendered(out, NumberText(value));
 }
 
@@ -125,6 +136,15 @@ void AppendMoney(std::string& out, float value) {
   int64_t cents = 0;
   if (SingleCents(value, cents) && cents != 0) {
     AppendCents(out, cents);
+    return;
+  }
+  if (std::bit_cast<uint32_t>(value) == 0) {
+    static const std::string zero = [] {
+      std::string text;
+      AppendRendered(text, NumberText(0.0f));
+      return text;
+    }();
+    out += zero;
     return;
   }
   AppendRendered(out, NumberText(value));

@@ -169,11 +169,31 @@ std::string ExponentNumberText(double value, Precision precision) {
   return ExponentForm(number, ExponentLetter(precision));
 }
 
+// So many digits and a point at most read without an exponent never overflow or underflow.
+constexpr size_t kPlainDigitsInRange = 300;
+
 double NumberValue(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+
+  // Digits with at most one point and no exponent, short enough that they cannot leave the
+  // range: read where they are, to the same correctly rounded value as their normal form.
+  size_t end = i;
+  while (end < text.size() && IsDigit(text[end])) ++end;
+  if (end < text.size() && text[end] == '.') {
+    ++end;
+    while (end < text.size() && IsDigit(text[end])) ++end;
+  }
+  const bool exponentFollows = end < text.size() && (text[end] == 'E' || text[end] == 'e' ||
+                                                     text[end] == 'D' || text[end] == 'd');
+  if (!exponentFollows && end - i <= kPlainDigitsInRange && !(end - i == 1 && text[i] == '.')) {
+    if (end == i) return 0;
+    double magnitude = 0;
+    std::from_chars(text.data() + i, text.data() + end, magnitude);
+    return negative ? -magnitude : magnitude;
+  }
 
   std::string integerDigits;
   std::string fractionDigits;

@@ -340,6 +340,50 @@ TEST(Batch, ManyThreadsWriteWhatOneWritesInTheSameOrder) {
   }
 }
 
+// A row whose loan columns are empty has the options' defaults, whatever the row before it gave.
+TEST(Batch, ARowTakesNothingFromTheRowBefore) {
+  const std::string header =
+      "id,frequency,amount,points,fees,rate,years,balloon,payment,interest_only,rate_from,"
+      "first_payment,in_advance,compounding,loan_date,odd_days,extra,extra_from\n";
+  const std::string plain = "2,,10000,,,7,5,,,,,,,,,,,\n";
+  for (const std::string& before :
+       {std::string("1,weekly,20000,1,50,8,6,100,300,12,13=8,1991-04-15,yes,monthly,"
+                    "1991-04-01,prepaid,10,3\n"),
+        std::string("1,semi-annual,20000,2,,9,10,500,,,,1991-09-01,,quarterly,1991-03-01,"
+                    "prepaid,25,\n")}) {
+    for (const OutputFormat format : {OutputFormat::Csv, OutputFormat::Json}) {
+      const CommandOutcome alone = Batch(header + plain, format);
+      const CommandOutcome after = Batch(header + before + plain, format);
+      ASSERT_FALSE(alone.out.empty());
+      const std::string row = format == OutputFormat::Csv
+                                  ? alone.out.substr(alone.out.find('\n') + 1)
+                                  : alone.out.substr(1);
+      EXPECT_TRUE(after.out.ends_with(row)) << after.out << "\n" << row;
+    }
+  }
+}
+
+// Schedules far longer than a worker's share of the output, on more threads than rows: each
+// worker waits for its buffers to be written while older rows are, and the order holds.
+TEST(Batch, SchedulesLongerThanAWorkersBuffersKeepTheirOrder) {
+  // Each loan's schedule writes some 250 KB, more than the two 64 KiB buffers of a worker of 64.
+  std::string input = "id,note,frequency,amount,rate,years\n";
+  for (int i = 0; i < 12; ++i) {
+    input += std::to_string(i) + "," + std::string(200, static_cast<char>('a' + i)) + ",weekly," +
+             std::to_string(150000 + 977 * i) + ",6.5," + std::to_string(42 + i % 9) + "\n";
+  }
+  for (const OutputFormat format : {OutputFormat::Csv, OutputFormat::Json}) {
+    const CommandOutcome one = Batch(input, format, true, 1);
+    ASSERT_EQ(one.status, 0) << one.err;
+    ASSERT_GT(one.out.size(), 12 * (size_t{192} << 10));
+    for (const int jobs : {3, 64}) {
+      const CommandOutcome many = Batch(input, format, true, jobs);
+      EXPECT_EQ(many.err, one.err);
+      EXPECT_TRUE(many.out == one.out) << jobs << " jobs";
+    }
+  }
+}
+
 // The input given a byte at a time is read as when it is given at once.
 TEST(Batch, InputThatArrivesByteByByte) {
   const std::string input = "\xEF\xBB\xBF" + MixedBatch(40);

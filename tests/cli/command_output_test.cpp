@@ -44,6 +44,8 @@ TEST(CommandOutput, MoneyFromWholeCentsIsThePicturesMoney) {
     SCOPED_TRACE(c.value);
     EXPECT_EQ(MoneyText(c.value), c.text);
     EXPECT_EQ(MoneyText(c.value), MoneyByPicture(NumberText(c.value)));
+    const auto single = static_cast<float>(c.value);
+    EXPECT_EQ(MoneyText(single), MoneyByPicture(NumberText(single)));
   }
   std::mt19937_64 random(42);
   std::uniform_real_distribution<double> unit(0, 1);

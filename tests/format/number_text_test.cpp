@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <random>
+#include <string>
 
 namespace qm {
 namespace {
@@ -146,6 +150,24 @@ TEST(NumberValueTest, ReadsTheNumberAtTheStartOfTheText) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(NumberValue(c.text), c.expected);
+  }
+}
+
+// Digits read where they are give the correctly rounded value, as the C library reads them.
+TEST(NumberValueTest, DigitsReadAsTheLibraryReadsThem) {
+  std::mt19937_64 random(28);
+  for (int i = 0; i < 20000; ++i) {
+    std::string text = i % 3 == 0 ? "-" : "";
+    const int whole = static_cast<int>(random() % 25), fraction = static_cast<int>(random() % 25);
+    for (int d = 0; d < whole; ++d) text += static_cast<char>('0' + random() % 10);
+    if (i % 5 != 0 || whole == 0) text += '.';
+    for (int d = 0; d < fraction; ++d) text += static_cast<char>('0' + random() % 10);
+    if (text == "." || text == "-.") continue;
+    SCOPED_TRACE(text);
+    const double expected = std::strtod(text.c_str(), nullptr);
+    EXPECT_EQ(std::bit_cast<uint64_t>(NumberValue(text)), std::bit_cast<uint64_t>(expected));
+    EXPECT_EQ(std::bit_cast<uint64_t>(NumberValue(" " + text + "x")),
+              std::bit_cast<uint64_t>(expected));
   }
 }
 

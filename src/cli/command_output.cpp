@@ -273,22 +273,33 @@ std::string PrintableText(std::string_view text) {
   return out;
 }
 
-std::string JsonNumberOf(std::string_view figureText) {
-  std::string out;
+char* WriteJsonNumber(char* at, std::string_view figureText) {
+  char* const start = at;
   std::string_view text = figureText;
   if (!text.empty() && text.front() == '-') {
-    out += '-';
+    *at++ = '-';
     text.remove_prefix(1);
   }
   const size_t point = text.find('.');
   std::string_view whole = text.substr(0, point);
-  std::string_view fraction = point == std::string_view::npos ? "" : text.substr(point + 1);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
   while (whole.size() > 1 && whole.front() == '0') whole.remove_prefix(1);
-  out.append(whole.empty() ? "0" : whole);
-  if (!fraction.empty()) out.append(".").append(fraction);
-  if (out == "-0" || (out.starts_with("-") && out.find_first_not_of("-0.") == std::string::npos)) {
-    out.erase(0, 1);
+  at = whole.empty() ? std::copy_n("0", 1, at) : std::copy(whole.begin(), whole.end(), at);
+  if (!fraction.empty()) {
+    *at++ = '.';
+    at = std::copy(fraction.begin(), fraction.end(), at);
   }
+  // A negative zero is a zero.
+  if (*start == '-' && std::all_of(start + 1, at, [](char c) { return c == '0' || c == '.'; })) {
+    at = std::copy(start + 1, at, start);
+  }
+  return at;
+}
+
+std::string JsonNumberOf(std::string_view figureText) {
+  std::string out(figureText.size() + 1, ' ');
+  out.resize(static_cast<size_t>(WriteJsonNumber(out.data(), figureText) - out.data()));
   return out;
 }
 

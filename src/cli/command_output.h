@@ -45,6 +45,9 @@ void AppendCsvField(std::string& out, std::string_view field);
 void AppendJsonString(std::string& out, std::string_view text);
 // A figure's text as a JSON number: "12." is 12, ".5" is 0.5, "007" is 7.
 std::string JsonNumberOf(std::string_view figureText);
+// The same written at a place with room for one byte more than the figure's text, returning the
+// end of what was written.
+char* WriteJsonNumber(char* at, std::string_view figureText);
 
 // A text from the input as a message shows it: valid UTF-8 as it is, a control byte or a byte
 // that is not UTF-8 as its escape \xHH (a C1 control as the escapes of its two bytes).

@@ -183,7 +183,11 @@ char* FieldValue::WriteJson(char* at) const {
       *end = '"';
       return end + 1;
     }
-    case Kind::Figure:
+    case Kind::Figure: {
+      const std::string_view text(value_.text.data, value_.text.size);
+      if (text.size() >= kLongestValueText) return nullptr;
+      return WriteJsonNumber(at, text);
+    }
     case Kind::Object:
       return nullptr;
     case Kind::Money:

@@ -105,5 +105,28 @@ TEST(CommandOutput, CsvJsonAndMessagesNeverCarryARawControlByte) {
   }
 }
 
+TEST(CommandOutput, AFiguresTextAsAJsonNumber) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"12.", "12"},
+      {".5", "0.5"},
+      {"007", "7"},
+      {"-007.50", "-7.50"},
+      {"0", "0"},
+      {"-0", "0"},
+      {"-0.00", "0.00"},
+      {"-.0", "0.0"},
+      {"-", "0"},
+      {"-1.5", "-1.5"},
+      {"100", "100"},
+      {"0.001", "0.001"},
+      {"-00.", "0"},
+      {"-0.01", "-0.01"},
+      {"12345678901234567890.5", "12345678901234567890.5"},
+  };
+  for (const auto& [figure, number] : cases) {
+    EXPECT_EQ(JsonNumberOf(figure), number) << figure;
+  }
+}
+
 }  // namespace
 }  // namespace qm

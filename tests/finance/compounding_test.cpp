@@ -10,6 +10,7 @@
 
 #include "finance/frequency.h"
 #include "finance/loan_solution.h"
+#include "support/loan_terms.h"
 
 namespace qm {
 namespace {
@@ -18,14 +19,7 @@ using Long = long double;
 
 LoanTerms Terms(Frequency frequency, double amount, std::optional<double> rate,
                 std::optional<double> years, std::optional<double> payment = std::nullopt) {
-  LoanTerms t;
-  t.frequency = frequency;
-  t.amount = amount;
-  t.rate = rate;
-  t.years = years;
-  t.payment = payment;
-  t.zeroRateKnown = true;
-  return t;
+  return LoanTermsOf(frequency, amount, rate, years, payment, true);
 }
 
 // The rate per period of an annual rate in percent compounded f times a year, paid p times.

@@ -15,6 +15,7 @@
 #include "finance/extra_payments.h"
 #include "finance/loan_solution.h"
 #include "finance/odd_first_period.h"
+#include "support/loan_terms.h"
 
 namespace qm {
 namespace {
@@ -36,12 +37,7 @@ CalendarDate AddDays(CalendarDate date, int days) {
 LoanTerms Dated(Frequency frequency, double amount, double rate, double years,
                 CalendarDate loanDate, CalendarDate firstPayment,
                 OddDays oddDays = OddDays::FirstPayment) {
-  LoanTerms terms;
-  terms.frequency = frequency;
-  terms.amount = amount;
-  terms.rate = rate;
-  terms.years = years;
-  terms.zeroRateKnown = true;
+  LoanTerms terms = LoanTermsOf(frequency, amount, rate, years, std::nullopt, true);
   terms.loanDate = loanDate;
   terms.firstPayment = firstPayment;
   terms.oddDays = oddDays;

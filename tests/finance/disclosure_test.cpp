@@ -1,4 +1,5 @@
 #include "finance/disclosure.h"
+#include "support/loan_terms.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +13,7 @@ namespace {
 
 LoanTerms Terms(double amount, double rate, double years,
                 Frequency frequency = Frequency::Monthly) {
-  LoanTerms t;
-  t.frequency = frequency;
-  t.amount = amount;
-  t.rate = rate;
-  t.years = years;
-  t.zeroRateKnown = true;
-  return t;
+  return LoanTermsOf(frequency, amount, rate, years, std::nullopt, true);
 }
 
 LoanCalendar CalendarFrom(const SolvedLoan& loan, CalendarDate first) {

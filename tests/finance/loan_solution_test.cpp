@@ -1,4 +1,5 @@
 #include "finance/loan_solution.h"
+#include "support/loan_terms.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,7 @@ constexpr std::nullopt_t kEmpty = std::nullopt;
 LoanTerms Terms(std::optional<double> amount, std::optional<double> rate,
                 std::optional<double> years, std::optional<double> payment,
                 Frequency frequency = Frequency::Monthly) {
-  LoanTerms t;
-  t.frequency = frequency;
-  t.amount = amount;
-  t.rate = rate;
-  t.years = years;
-  t.payment = payment;
-  return t;
+  return LoanTermsOf(frequency, amount, rate, years, payment);
 }
 
 TEST(SolveLoan, FiguresAsTheScreensGiveThem) {

@@ -29,6 +29,7 @@
 #include "finance/in_advance.h"
 #include "finance/loan_solution.h"
 #include "finance/loan_terms.h"
+#include "support/loan_terms.h"
 
 namespace qm {
 namespace {
@@ -38,13 +39,7 @@ constexpr std::nullopt_t kEmpty = std::nullopt;
 
 LoanTerms Terms(Frequency frequency, std::optional<double> amount, std::optional<double> rate,
                 std::optional<double> years, std::optional<double> payment) {
-  LoanTerms t;
-  t.frequency = frequency;
-  t.amount = amount;
-  t.rate = rate;
-  t.years = years;
-  t.payment = payment;
-  return t;
+  return LoanTermsOf(frequency, amount, rate, years, payment);
 }
 
 // The present value at the rate per period i of count - 1 payments and a last one.

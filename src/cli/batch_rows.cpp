@@ -14,7 +14,7 @@ RowWriter::RowWriter(const BatchLayout& layout, const BatchSettings& settings)
     : layout_(layout), settings_(settings) {
   passThrough_.resize(layout.passThrough.size());
   for (size_t i = 0; i < passThrough_.size(); ++i) {
-    passThrough_[i].name = layout.columns[layout.passThrough[i]].name;
+    passThrough_[i].name = FieldName::Given(layout.columns[layout.passThrough[i]].name);
   }
   RecordLayout records;
   records.rows = !settings.schedule ? RecordRows::Summary

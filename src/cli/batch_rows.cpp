@@ -59,7 +59,10 @@ void RowWriter::Write(std::string_view record, const RecordReader::RecordInfo& i
   }
   if (std::optional<Failure> failure = ReadLoan()) return Refuse(piece, failure->reason);
   const CommandOptions& loan = loan_;
-  Result<SolvedLoan> solved = SolveGivenLoan(loan, "");
+  // A summary alone needs only its schedule's ends.
+  const ScheduleRows kept =
+      settings_.schedule || layout_.extras ? ScheduleRows::All : ScheduleRows::Ends;
+  Result<SolvedLoan> solved = SolveGivenLoan(loan, "", kept);
   if (!solved) return Refuse(piece, solved.error().reason);
   const Result<std::optional<CalendarDate>> first =
       FirstPaymentOf(*solved, loan, settings_.today, "");

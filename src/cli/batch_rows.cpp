@@ -14,7 +14,7 @@ RowWriter::RowWriter(const BatchLayout& layout, const BatchSettings& settings)
     : layout_(layout), settings_(settings) {
   passThrough_.resize(layout.passThrough.size());
   for (size_t i = 0; i < passThrough_.size(); ++i) {
-    passThrough_[i].name = layout.columns[layout.passThrough[i]].name;
+    passThrough_[i].name = FieldName::Given(layout.columns[layout.passThrough[i]].name);
   }
   RecordLayout records;
   records.rows = !settings.schedule ? RecordRows::Summary
@@ -59,7 +59,10 @@ void RowWriter::Write(std::string_view record, const RecordReader::RecordInfo& i
   }
   if (std::optional<Failure> failure = ReadLoan()) return Refuse(piece, failure->reason);
   const CommandOptions& loan = loan_;
-  Result<SolvedLoan> solved = SolveGivenLoan(loan, "");
+  // A summary alone needs only its schedule's ends.
+  const ScheduleRows kept =
+      settings_.schedule || layout_.extras ? ScheduleRows::All : ScheduleRows::Ends;
+  Result<SolvedLoan> solved = SolveGivenLoan(loan, "", kept);
   if (!solved) return Refuse(piece, solved.error().reason);
   const Result<std::optional<CalendarDate>> first =
       FirstPaymentOf(*solved, loan, settings_.today, "");

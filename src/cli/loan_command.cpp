@@ -215,7 +215,8 @@ std::string MissingFigures(const LoanTerms& terms, std::string_view prefix) {
 
 }  // namespace
 
-Result<SolvedLoan> SolveGivenLoan(const CommandOptions& options, std::string_view prefix) {
+Result<SolvedLoan> SolveGivenLoan(const CommandOptions& options, std::string_view prefix,
+                                  ScheduleRows kept) {
   LoanTerms terms;
   terms.frequency = options.frequency;
   terms.amount = ValueOf(options.amount);
@@ -244,7 +245,7 @@ Result<SolvedLoan> SolveGivenLoan(const CommandOptions& options, std::string_vie
   if (!changing) return changing.error();
   terms.interestOnlyCount = changing->interestOnlyCount;
   terms.rateSteps = changing->rateSteps;
-  Result<SolvedLoan, LoanRefusal> solved = SolveLoan(terms);
+  Result<SolvedLoan, LoanRefusal> solved = SolveLoan(terms, kept);
   if (!solved) {
     const LoanRefusal& refusal = solved.error();
     if (refusal.changingTerm == ChangingTermsRefusal::Term::InterestOnly) {

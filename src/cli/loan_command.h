@@ -27,7 +27,8 @@ struct CommandOutcome {
 // The loan the options give, solved as the entry screen solves it, a rate of 0 being an
 // interest-free loan. A refusal names the figure as prefix + its name ("--rate 40: ..." with
 // prefix "--", "rate 40: ..." with none); the figures in it are plain numbers.
-Result<SolvedLoan> SolveGivenLoan(const CommandOptions& options, std::string_view prefix);
+Result<SolvedLoan> SolveGivenLoan(const CommandOptions& options, std::string_view prefix,
+                                  ScheduleRows kept = ScheduleRows::All);
 
 // A monthly loan's first payment: the one given or today; nothing for any other loan. A refusal
 // when the last due date would fall after the last year a date can have.

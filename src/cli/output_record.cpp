@@ -46,15 +46,6 @@ bool InCsv(const OutputField& field) {
   return field.in == FieldIn::CsvAndJson;
 }
 
-// Whether a JSON string of text is the text between quotes: printable ASCII without a quote or
-// a backslash.
-bool PlainJsonText(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 0x20 && byte < 0x7F && c != '"' && c != '\\';
-  });
-}
-
 // Whether a CSV field of text is the text itself: printable ASCII without a comma or a quote,
 // neither beginning nor ending with a blank.
 bool PlainCsvText(std::string_view text) {
@@ -104,11 +95,13 @@ class RowText {
   size_t used_ = 0;
 };
 
-void PutJsonName(RowText& row, std::string_view name) {
-  if (PlainJsonText(name) && name.size() < 64) {
-    row.Put('"');
-    row.Put(name);
-    row.Put('"');
+void PutJsonName(RowText& row, const FieldName& name) {
+  if (name.Plain()) {
+    char* at = row.Room(name.Text().size() + 2);
+    *at++ = '"';
+    at = std::copy(name.Text().begin(), name.Text().end(), at);
+    *at++ = '"';
+    row.Used(at);
   } else {
     AppendJsonString(row.Out(), name);
   }
@@ -333,10 +326,15 @@ std::string_view SolvedName(SolvedFigure figure) {
 std::array<OutputField, 7> InputFields(const CommandOptions& options) {
   std::array<OutputField, 7> fields;
   static_assert(std::size(kLoanFigureOptions) == fields.size());
+  static constexpr std::array<FieldName, 7> kNames = [] {
+    std::array<FieldName, 7> names;
+    for (size_t i = 0; i < names.size(); ++i)
+      names[i] = FieldName::Given(kLoanFigureOptions[i].name);
+    return names;
+  }();
   for (size_t i = 0; i < fields.size(); ++i) {
     const std::optional<GivenFigure>& given = options.*kLoanFigureOptions[i].member;
-    fields[i] = {kLoanFigureOptions[i].name,
-                 given ? FieldValue::Figure(given->number) : FieldValue()};
+    fields[i] = {kNames[i], given ? FieldValue::Figure(given->number) : FieldValue()};
   }
   return fields;
 }

@@ -117,11 +117,45 @@ class FieldValue {
   Value value_;
 };
 
+// Whether a name's JSON string is the name between quotes: printable ASCII without a quote or a
+// backslash.
+constexpr bool PlainJsonText(std::string_view text) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7F || c == '"' || c == '\\') return false;
+  }
+  return true;
+}
+
+// A field's name, with whether JSON writes it as it is: found when the program is compiled for a
+// name written in it, and once by Given for a name read (a batch's column).
+class FieldName {
+ public:
+  constexpr FieldName() = default;
+  consteval FieldName(const char* name) : FieldName(std::string_view(name), 0) {}
+  consteval FieldName(std::string_view name) : FieldName(name, 0) {}
+  static constexpr FieldName Given(std::string_view name) { return FieldName(name, 0); }
+
+  constexpr std::string_view Text() const { return text_; }
+  constexpr operator std::string_view() const { return text_; }
+  constexpr bool Plain() const { return plain_; }
+  friend constexpr bool operator==(const FieldName& name, std::string_view text) {
+    return name.text_ == text;
+  }
+
+ private:
+  constexpr FieldName(std::string_view name, int)
+      : text_(name), plain_(name.size() < 64 && PlainJsonText(name)) {}
+
+  std::string_view text_;
+  bool plain_ = true;
+};
+
 // Where a field is written: a JSON-only field has no CSV column.
 enum class FieldIn : uint8_t { CsvAndJson, JsonOnly };
 
 struct OutputField {
-  std::string_view name;
+  FieldName name;
   FieldValue value;
   FieldIn in = FieldIn::CsvAndJson;
 };

@@ -50,9 +50,9 @@ struct CentsRun {
 // a row waits only on the multiplication, its rounding (adding 1.5 x 2^52) and one addition; the
 // integers and the rows' doubles are worked out beside them. A zero interest is
 // left to the rounding by the text, which keeps the sign of -0.00.
-CentsRun RowsInCents(AmortizationRow* rows, int from, int count, double periodicRate,
-                     int64_t paymentCents, int64_t& balanceCents, bool owed,
-                     double& financeCharges) {
+template <class Rows>
+CentsRun RowsInCents(Rows& rows, int from, int count, double periodicRate, int64_t paymentCents,
+                     int64_t& balanceCents, bool owed, double& financeCharges) {
   double owedCents = static_cast<double>(balanceCents);
   const auto paidCents = static_cast<double>(paymentCents);
   // The balance and the sum of the interest are kept here, where the rows written cannot touch
@@ -86,10 +86,10 @@ CentsRun RowsInCents(AmortizationRow* rows, int from, int count, double periodic
     // and is the last.
     const bool last = owed && balance <= 0;
     if (last) {
-      row.principal = rows[r - 1].balance;
+      row.principal = rows.BalanceBefore(r);
       row.balance = 0;
     }
-    rows[r] = row;
+    rows.Set(r, row);
     charges += row.interest;
     if (last) return stop({r + 1, true, true});
     if (!(balance < kExactCentsLimit && balance > -kExactCentsLimit)) {
@@ -147,13 +147,50 @@ double AmortizationWalk::NextBalance() {
   return balance_;
 }
 
-AmortizationSchedule BuildAmortizationSchedule(double amountFinanced, double periodicRate,
-                                               double payment, int paymentCount,
-                                               const ScheduleProgress& progress) {
+namespace {
+
+// The rows a walk keeps: every one, in the schedule.
+class AllRows {
+ public:
+  explicit AllRows(AmortizationSchedule& schedule) : schedule_(schedule) {}
+  void Start(int count, double amountFinanced) {
+    schedule_.rows.assign(static_cast<size_t>(count) + 1, AmortizationRow{});
+    schedule_.rows[0].balance = amountFinanced;
+  }
+  double BalanceBefore(int r) const { return schedule_.rows[static_cast<size_t>(r - 1)].balance; }
+  void Set(int r, const AmortizationRow& row) { schedule_.rows[static_cast<size_t>(r)] = row; }
+  void EndAt(int r) { schedule_.rows.resize(static_cast<size_t>(r) + 1); }
+  double& FinanceCharges() { return schedule_.financeCharges; }
+
+ private:
+  AmortizationSchedule& schedule_;
+};
+
+// The rows a walk keeps: the last one alone, with their count.
+class LastRow {
+ public:
+  explicit LastRow(AmortizationTotals& totals) : totals_(totals) {}
+  void Start(int count, double amountFinanced) {
+    totals_.payments = count;
+    totals_.last = {0, 0, amountFinanced};
+  }
+  // Rows are set in order, so the one before r is the last set.
+  double BalanceBefore(int) const { return totals_.last.balance; }
+  void Set(int, const AmortizationRow& row) { totals_.last = row; }
+  void EndAt(int r) { totals_.payments = r; }
+  double& FinanceCharges() { return totals_.financeCharges; }
+
+ private:
+  AmortizationTotals& totals_;
+};
+
+// The walk of BuildAmortizationSchedule, each row handed to rows.
+template <class Rows>
+void WalkAmortization(Rows& rows, double amountFinanced, double periodicRate, double payment,
+                      int paymentCount, const ScheduleProgress& progress) {
   const int count = std::max(0, paymentCount);
-  AmortizationSchedule schedule;
-  schedule.rows.assign(static_cast<size_t>(count) + 1, AmortizationRow{});
-  schedule.rows[0].balance = amountFinanced;
+  rows.Start(count, amountFinanced);
+  double& financeCharges = rows.FinanceCharges();
   // Once the balance and the payment are whole cents, the principal (the payment less the
   // interest) and the balance after it are whole-cent differences that the doubles hold to far
   // better than a thousandth of a cent: rounding them gives exactly these cents, so they are
@@ -167,10 +204,10 @@ AmortizationSchedule BuildAmortizationSchedule(double amountFinanced, double per
   for (int r = 1; r <= count; ++r) {
     if (!progress && balanceExact) {
       // As many rows as the whole cents decide at once, without a call between them.
-      const CentsRun run = RowsInCents(schedule.rows.data(), r, count, periodicRate, paymentCents,
-                                       balanceCents, owed, schedule.financeCharges);
+      const CentsRun run = RowsInCents(rows, r, count, periodicRate, paymentCents, balanceCents,
+                                       owed, financeCharges);
       if (run.repaid) {
-        schedule.rows.resize(static_cast<size_t>(run.next));
+        rows.EndAt(run.next - 1);
         break;
       }
       balanceExact = run.exact;
@@ -178,7 +215,7 @@ AmortizationSchedule BuildAmortizationSchedule(double amountFinanced, double per
       if (r > count) break;
     }
     if (progress) progress(r, count);
-    const double previous = schedule.rows[static_cast<size_t>(r - 1)].balance;
+    const double previous = rows.BalanceBefore(r);
     const double product = previous * periodicRate;
     int64_t interestCents = 0;
     AmortizationRow row;
@@ -201,14 +238,32 @@ AmortizationSchedule BuildAmortizationSchedule(double amountFinanced, double per
       row.principal = previous;
       row.balance = 0;
     }
-    schedule.rows[static_cast<size_t>(r)] = row;
-    schedule.financeCharges += row.interest;
+    rows.Set(r, row);
+    financeCharges += row.interest;
     if (last) {
-      schedule.rows.resize(static_cast<size_t>(r) + 1);
+      rows.EndAt(r);
       break;
     }
   }
+}
+
+}  // namespace
+
+AmortizationSchedule BuildAmortizationSchedule(double amountFinanced, double periodicRate,
+                                               double payment, int paymentCount,
+                                               const ScheduleProgress& progress) {
+  AmortizationSchedule schedule;
+  AllRows rows(schedule);
+  WalkAmortization(rows, amountFinanced, periodicRate, payment, paymentCount, progress);
   return schedule;
+}
+
+AmortizationTotals AmortizationTotalsOf(double amountFinanced, double periodicRate, double payment,
+                                        int paymentCount) {
+  AmortizationTotals totals;
+  LastRow rows(totals);
+  WalkAmortization(rows, amountFinanced, periodicRate, payment, paymentCount, {});
+  return totals;
 }
 
 namespace {
@@ -247,13 +302,36 @@ ScheduleEnding EndingOfBuilt(const AmortizationSchedule& schedule, int count) {
   const int made = static_cast<int>(schedule.rows.size()) - 1;
   return {made < count, schedule.rows.back().balance};
 }
+ScheduleEnding EndingOfBuilt(const AmortizationTotals& totals, int count) {
+  return {totals.payments < count, totals.last.balance};
+}
+
+// A walk's figures left as none was walked: no rows, or payments of -1.
+void Forget(AmortizationSchedule& built) {
+  built = {};
+}
+void Forget(AmortizationTotals& built) {
+  built = {};
+  built.payments = -1;
+}
+
+// The walk of a payment, keeping what built keeps.
+void Walk(AmortizationSchedule& built, double amountFinanced, double periodicRate, double payment,
+          int count) {
+  built = BuildAmortizationSchedule(amountFinanced, periodicRate, payment, count);
+}
+void Walk(AmortizationTotals& built, double amountFinanced, double periodicRate, double payment,
+          int count) {
+  built = AmortizationTotalsOf(amountFinanced, periodicRate, payment, count);
+}
 
 // A computed payment: rounded to the nearest cent, then raised by whole cents as long as the
 // schedule would leave more than one payment owing beyond the balloon. Given built, the schedules
 // it walks are built there, and it is left holding the schedule of the payment returned when
 // that one was walked (and empty otherwise), so that the caller need not walk it again.
+template <class Built = AmortizationSchedule>
 double SettledPayment(double amountFinanced, double periodicRate, double payment, int count,
-                      double balloon, AmortizationSchedule* built = nullptr) {
+                      double balloon, Built* built = nullptr) {
   double settled = RoundToCents(payment);
   if (count == 0) return settled;
   // A payment that its first interest takes whole repays nothing: the least that repays a cent
@@ -273,7 +351,7 @@ double SettledPayment(double amountFinanced, double periodicRate, double payment
     if (SurelySettled(amountFinanced, periodicRate, settled, balloon, growth, accumulation)) break;
     ScheduleEnding ending;
     if (built != nullptr) {
-      *built = BuildAmortizationSchedule(amountFinanced, periodicRate, settled, count);
+      Walk(*built, amountFinanced, periodicRate, settled, count);
       builtFor = settled;
       ending = EndingOfBuilt(*built, count);
     } else {
@@ -284,7 +362,7 @@ double SettledPayment(double amountFinanced, double periodicRate, double payment
     const double cents = std::max(1.0, std::ceil(owing / accumulation * 100.0));
     settled = RoundToCents(settled + cents / 100.0);
   }
-  if (built != nullptr && builtFor != settled) *built = AmortizationSchedule{};
+  if (built != nullptr && builtFor != settled) Forget(*built);
   return settled;
 }
 
@@ -292,9 +370,25 @@ double SettledPayment(double amountFinanced, double periodicRate, double payment
 
 LoanSchedule BuildLoanSchedule(double amountFinanced, double periodicRate, double payment,
                                int16_t paymentCount, double balloon, bool paymentComputed,
-                               const ScheduleProgress& progress) {
+                               const ScheduleProgress& progress, ScheduleRows kept) {
   LoanSchedule loan;
   const int count = std::max<int>(0, paymentCount);
+  if (kept == ScheduleRows::Ends && !progress) {
+    // The same walks, each keeping its last row alone.
+    AmortizationTotals walked;
+    Forget(walked);
+    loan.payment = paymentComputed ? SettledPayment(amountFinanced, periodicRate, payment, count,
+                                                    balloon, &walked)
+                                   : RoundToCents(payment);
+    if (walked.payments < 0) {
+      walked = AmortizationTotalsOf(amountFinanced, periodicRate, loan.payment, count);
+    }
+    loan.schedule.rows.push_back({0, 0, amountFinanced});
+    if (walked.payments > 0) loan.schedule.rows.push_back(walked.last);
+    loan.schedule.financeCharges = walked.financeCharges;
+    loan.paymentCount = static_cast<int16_t>(walked.payments);
+    return loan;
+  }
   // Without progress to tell, the schedule the settling walked for its payment is kept.
   AmortizationSchedule* walked = progress ? nullptr : &loan.schedule;
   loan.payment = paymentComputed

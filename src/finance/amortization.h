@@ -58,6 +58,22 @@ AmortizationSchedule BuildAmortizationSchedule(double amountFinanced, double per
                                                double payment, int paymentCount,
                                                const ScheduleProgress& progress = {});
 
+// What the walk of BuildAmortizationSchedule leaves without keeping its rows: the payments it made
+// (its rows after row 0), its last row (row 0 when none) and the sum of the interest, bit for bit
+// the schedule's.
+struct AmortizationTotals {
+  int payments = 0;
+  AmortizationRow last;
+  double financeCharges = 0;
+  bool operator==(const AmortizationTotals&) const = default;
+};
+AmortizationTotals AmortizationTotalsOf(double amountFinanced, double periodicRate, double payment,
+                                        int paymentCount);
+
+// The rows a loan's schedule keeps: every one, or only what a summary reads (row 0 and the last
+// row, when there is a payment).
+enum class ScheduleRows { All, Ends };
+
 // A loan's schedule with the payment and count it settles on.
 struct LoanSchedule {
   double payment = 0;        // rounded to the cent
@@ -70,7 +86,8 @@ struct LoanSchedule {
 // loan within its count with a final payment of at most twice the others; a typed one stands.
 LoanSchedule BuildLoanSchedule(double amountFinanced, double periodicRate, double payment,
                                int16_t paymentCount, double balloon, bool paymentComputed,
-                               const ScheduleProgress& progress = {});
+                               const ScheduleProgress& progress = {},
+                               ScheduleRows kept = ScheduleRows::All);
 
 // The payment a loan of these figures takes when none is typed: SolvePayment's, settled by
 // BuildLoanSchedule.

@@ -902,7 +902,7 @@ void FitSegments(std::vector<TermsSegment>& segments, int regularPayments) {
 
 }  // namespace
 
-Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms) {
+Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms, ScheduleRows kept) {
   SolvedLoan loan;
   if (auto refusal = AmountBeyondLimit(terms, LoanField::Payment)) return *refusal;
   if (auto refusal = CheckFigures(terms, LoanField::Balloon, loan)) return *refusal;
@@ -992,7 +992,8 @@ Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms) {
             ? BuildInAdvanceSchedule(loan.amountFinanced, loan.periodicRateFraction, loan.payment,
                                      loan.paymentCount, loan.balloonPayment, computed)
             : BuildLoanSchedule(loan.amountFinanced, loan.periodicRateFraction, loan.payment,
-                                loan.paymentCount, loan.balloonPayment, computed);
+                                loan.paymentCount, loan.balloonPayment, computed, {},
+                                terms.loanDate ? ScheduleRows::All : kept);
     loan.payment = scheduled.payment;
     loan.paymentCount = scheduled.paymentCount;
     loan.schedule = std::move(scheduled.schedule);

@@ -138,8 +138,8 @@ struct SolvedLoan {
   // paymentCount is the count of the schedule: a payment that repays the loan early ends it.
   // A payment was typed with all three figures known and the computed one differs from it.
   bool actualPaymentDiffers = false;
-  AmortizationSchedule schedule;
-  ScheduledPayments payments;  // those of the schedule, whose actuarial rate is the APR
+  AmortizationSchedule schedule;  // every row, or row 0 and the last alone (ScheduleRows::Ends)
+  ScheduledPayments payments;     // those of the schedule, whose actuarial rate is the APR
   LoanSummaryFigures summary;
   // A loan made on a loan date: its odd first period (the schedule's first row carries its
   // interest), its payments falling on due dates whatever the frequency.
@@ -159,8 +159,11 @@ struct SolvedLoan {
 // solved rate wherever whole cents of principal allow it (where nearly all of each payment is
 // interest, the schedule at the highest rate that repays the loan ends early). A typed payment
 // with which no figure does this is refused with the least payment that does, or for a rate of
-// kLargestSolvedRate or more, the most.
-Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms);
+// kLargestSolvedRate or more, the most. With ScheduleRows::Ends, a loan of none of the loan date,
+// payments in advance and changing terms keeps only its schedule's row 0 and last row (the
+// summary's), and every figure but the schedule's rows the same.
+Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms,
+                                          ScheduleRows kept = ScheduleRows::All);
 
 // The payments of a loan whose schedule is built, by period: the equal payments, then the final
 // payment at the last period, or with the last of them the balloon due. Paid in advance, payment

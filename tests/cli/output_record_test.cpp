@@ -120,6 +120,13 @@ TEST(OutputRecord, OneListGivesTheHeaderTheRowsAndTheObject) {
   EXPECT_EQ(row, "2");
   EXPECT_EQ(empty, "");
   EXPECT_EQ(object, "{\"first\":1,\"a \\\"quoted\\\", name\":2,\"last\":3}");
+  // A name read while the program runs (a batch's column) is quoted as it needs to be.
+  const std::string read = "read \"name\"";
+  const std::array<OutputField, 2> given = {{{FieldName::Given(read), FieldValue::Integer(4)},
+                                             {FieldName::Given("plain"), FieldValue::Integer(5)}}};
+  std::string readObject;
+  AppendJsonObject(readObject, given);
+  EXPECT_EQ(readObject, "{\"read \\\"name\\\"\":4,\"plain\":5}");
 
   std::string none;
   AppendCsvHeader(none, {});

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <optional>
+#include <random>
 #include <string>
 
 namespace qm {
@@ -386,6 +387,57 @@ TEST(SolveLoan, APaymentTypedOverThreeKnownFiguresSetsTheTerm) {
   const auto refused = SolveLoan(balloon);
   ASSERT_FALSE(refused.ok());
   EXPECT_EQ(refused.error().field, LoanField::Balloon);
+}
+
+// A loan solved keeping only its schedule's ends is the loan solved in full, but for the rows
+// between: random loans of every frequency, each figure solved, with points, fees, balloons and
+// typed payments that repay early or not at all.
+TEST(SolveLoan, KeepingTheSchedulesEndsChangesNoFigure) {
+  std::mt19937_64 random(20270101);
+  std::uniform_real_distribution<double> unit(0, 1);
+  int solved = 0;
+  for (int i = 0; i < 4000; ++i) {
+    LoanTerms terms;
+    terms.frequency = static_cast<Frequency>(i % 5);
+    terms.zeroRateKnown = true;
+    const double amount = std::nearbyint(std::pow(10.0, 3 + unit(random) * 5) * 100) / 100;
+    const double rate = std::nearbyint(unit(random) * 3000) / 100;
+    const double years = 1 + std::nearbyint(unit(random) * 29);
+    terms.amount = amount;
+    terms.rate = rate;
+    terms.years = years;
+    if (i % 4 == 0) terms.points = 1.5;
+    if (i % 5 == 0) terms.fees = 150;
+    if (i % 7 == 0) terms.balloon = std::nearbyint(amount * unit(random) * 50) / 100;
+    const double payment = std::nearbyint(amount / (years * 8) * (0.5 + unit(random)) * 100) / 100;
+    switch (i % 4) {
+      case 1:
+        terms.payment = payment;
+        terms.amount.reset();
+        break;
+      case 2:
+        terms.payment = payment;
+        terms.rate.reset();
+        break;
+      case 3:
+        terms.payment = payment;
+        terms.years.reset();
+        break;
+      default:
+        break;
+    }
+    const Result<SolvedLoan, LoanRefusal> all = SolveLoan(terms);
+    const Result<SolvedLoan, LoanRefusal> ends = SolveLoan(terms, ScheduleRows::Ends);
+    ASSERT_EQ(static_cast<bool>(all), static_cast<bool>(ends)) << i;
+    if (!all) continue;
+    ++solved;
+    SolvedLoan expected = *all;
+    const std::vector<AmortizationRow>& rows = all->schedule.rows;
+    expected.schedule.rows = {rows.front()};
+    if (rows.size() > 1) expected.schedule.rows.push_back(rows.back());
+    ASSERT_EQ(*ends, expected) << i;
+  }
+  EXPECT_GT(solved, 2500);
 }
 
 }  // namespace

@@ -208,11 +208,18 @@ AmortizationRow RowByDefinition(double previous, double rate, double payment) {
 }
 
 // Each row of the schedule is its definition, to the bit; the payment that takes an owed balance
-// to nothing repays what is left, and is the last.
+// to nothing repays what is left, and is the last. The walk that keeps no rows ends as the
+// schedule does, to the bit.
 void ExpectRowsByDefinition(double amount, double rate, double payment, int count,
                             const std::string& trace) {
   auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
   const AmortizationSchedule s = BuildAmortizationSchedule(amount, rate, payment, count);
+  const AmortizationTotals totals = AmortizationTotalsOf(amount, rate, payment, count);
+  EXPECT_EQ(static_cast<size_t>(totals.payments) + 1, s.rows.size()) << trace;
+  EXPECT_EQ(bits(totals.last.principal), bits(s.rows.back().principal)) << trace;
+  EXPECT_EQ(bits(totals.last.interest), bits(s.rows.back().interest)) << trace;
+  EXPECT_EQ(bits(totals.last.balance), bits(s.rows.back().balance)) << trace;
+  EXPECT_EQ(bits(totals.financeCharges), bits(s.financeCharges)) << trace;
   double previous = amount;
   for (int r = 1; r <= count; ++r) {
     AmortizationRow expected = RowByDefinition(previous, rate, payment);
@@ -306,6 +313,16 @@ TEST(Amortization, AComputedPaymentIsItsDefinition) {
         amount, rate, SolvePayment(amount, rate, count, balloon), count, balloon, true);
     ASSERT_EQ(loan.payment, expected) << i;
     EXPECT_EQ(loan.schedule, BuildAmortizationSchedule(amount, rate, expected, count)) << i;
+    // Keeping only the schedule's ends settles on the same payment and ends the same.
+    const LoanSchedule ends =
+        BuildLoanSchedule(amount, rate, SolvePayment(amount, rate, count, balloon), count, balloon,
+                          true, {}, ScheduleRows::Ends);
+    ASSERT_EQ(ends.payment, expected) << i;
+    ASSERT_EQ(ends.paymentCount, loan.paymentCount) << i;
+    ASSERT_EQ(ends.schedule.rows.size(), 2u) << i;
+    EXPECT_EQ(ends.schedule.rows[0], loan.schedule.rows[0]) << i;
+    EXPECT_EQ(ends.schedule.rows[1], loan.schedule.rows.back()) << i;
+    EXPECT_EQ(ends.schedule.financeCharges, loan.schedule.financeCharges) << i;
   }
   EXPECT_GT(raised, 10);
 }

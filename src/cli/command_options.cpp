@@ -7,7 +7,6 @@
 #include "cli/command_output.h"
 #include "cli/help_text.h"
 #include "cli/saved_quote.h"
-#include "finance/in_advance.h"
 #include "format/number_text.h"
 
 namespace qm {
@@ -482,12 +481,6 @@ Result<CommandOptions> ParseGivenOptions(CommandKind kind,
   }
   if (options.inAdvance && options.payoff) {
     return Failure{OptionError("--payoff", options.payoff->text, "not with --in-advance")};
-  }
-  if (options.inAdvance && options.loanDate && options.firstPayment) {
-    if (!CheckInAdvanceDates(options.loanDate->date, options.firstPayment->date)) {
-      return Failure{
-          OptionError("--first-payment", options.firstPayment->text, kInAdvanceDatesRule)};
-    }
   }
   if (options.oddDays && !options.loanDate) {
     return Failure{OptionError("--odd-days", OddDaysName(*options.oddDays), kNoLoanDateRule)};

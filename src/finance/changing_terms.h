@@ -99,6 +99,6 @@ std::string RateStepSolveRule(const std::string& figure);
 // Terms that change are walked in arrears, compounded with the payments: the rule of payments in
 // advance with them, or rate steps compounded apart.
 inline constexpr std::string_view kChangingTermsTimingRule =
-    "not with --in-advance, nor rate steps with --compounding";
+    "terms that change are paid in arrears, compounded with the payments";
 
 }  // namespace qm

@@ -277,26 +277,25 @@ Result<std::optional<CalendarDate>> FirstPaymentOf(const SolvedLoan& loan,
                                                    const CommandOptions& options,
                                                    const CalendarDate& today,
                                                    std::string_view prefix) {
+  // The last payment must fall within the last year a date can have.
+  auto lastBeyond = [&](const CalendarDate& first) {
+    return Failure{
+        OptionError(Named(prefix, "first-payment"),
+                    options.firstPayment ? options.firstPayment->text : DateText(first),
+                    "the last payment would fall after the year " + std::to_string(kLastDueYear))};
+  };
   if (loan.oddFirstPeriod) {
     // A dated loan's, of any frequency: given, and on or after the loan date.
     const CalendarDate& first = loan.oddFirstPeriod->firstDue;
     if (DueDateOfPayment(FrequencyInfo(loan.frequency), first, loan.paymentCount).year >
         kLastDueYear) {
-      return Failure{OptionError(
-          Named(prefix, "first-payment"),
-          options.firstPayment ? options.firstPayment->text : DateText(first),
-          "the last payment would fall after the year " + std::to_string(kLastDueYear))};
+      return lastBeyond(first);
     }
     return std::optional<CalendarDate>(first);
   }
   if (!FrequencyOfPeriods(loan.periodsPerYear).hasDueDates) return std::optional<CalendarDate>();
   const CalendarDate first = options.firstPayment ? options.firstPayment->date : today;
-  if (!DueDatesFit(first.month, first.year, loan.paymentCount)) {
-    const std::string text = options.firstPayment ? options.firstPayment->text : DateText(first);
-    return Failure{
-        OptionError(Named(prefix, "first-payment"), text,
-                    "the last payment would fall after the year " + std::to_string(kLastDueYear))};
-  }
+  if (!DueDatesFit(first.month, first.year, loan.paymentCount)) return lastBeyond(first);
   return std::optional<CalendarDate>(first);
 }
 

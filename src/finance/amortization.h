@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace qm {
@@ -69,6 +70,18 @@ struct AmortizationTotals {
 };
 AmortizationTotals AmortizationTotalsOf(double amountFinanced, double periodicRate, double payment,
                                         int paymentCount);
+
+// The figures of one walk of AmortizationTotalsOf.
+struct AmortizationWalkTerms {
+  double amountFinanced = 0;
+  double periodicRate = 0;
+  double payment = 0;
+  int paymentCount = 0;
+};
+// AmortizationTotalsOf of each of walks, into totals (as many), bit for bit: several walks at a
+// time, their rows interleaved, so that each row's wait on the one before it is spent on others.
+void AmortizationTotalsOfMany(std::span<const AmortizationWalkTerms> walks,
+                              std::span<AmortizationTotals> totals);
 
 // The rows a loan's schedule keeps: every one, or only what a summary reads (row 0 and the last
 // row, when there is a payment).

@@ -437,48 +437,65 @@ void StorePair(double* lanes, int pair, const LanePair& v) {
   std::memcpy(lanes + 2 * pair, &v, sizeof v);
 }
 
-// The rows every lane makes together, as long as each lane's next row is one that the whole
-// cents decide, is not its last, and leaves a balance above its lowest and within the whole
-// cents. Says which lanes stopped, each still to make its next row.
-std::array<bool, kLanes> RowsTogether(LaneRows& rows) {
-  LanePair owed[kPairs], charges[kPairs], left[kPairs], rate[kPairs], paidShifted[kPairs],
-      lowest[kPairs];
+// The rows every lane makes together, at most `most` of them, as long as each lane's next row is
+// one that the whole cents decide and leaves a balance above its lowest and within the whole
+// cents. Says which lanes stopped the rows, each still to make its next row (none when `most`
+// were made), and counts the rows made off each lane's left.
+std::array<bool, kLanes> RowsTogether(LaneRows& rows, double most) {
+  LanePair owed[kPairs], charges[kPairs], rate[kPairs], paidShifted[kPairs], middle[kPairs],
+      halfWidth[kPairs];
+  const auto limit = static_cast<double>(kExactCentsLimit);
   for (int p = 0; p < kPairs; ++p) {
     owed[p] = PairAt(rows.owed, p);
     charges[p] = PairAt(rows.charges, p);
-    left[p] = PairAt(rows.left, p);
     rate[p] = PairAt(rows.periodicRate, p);
     paidShifted[p] = PairAt(rows.paidShifted, p);
-    lowest[p] = PairAt(rows.lowest, p);
+    // Lowest < next < limit as |next - middle| < halfWidth: whole numbers far below 2^53, exact.
+    const LanePair lowest = PairAt(rows.lowest, p);
+    middle[p] = (lowest + limit) / 2;
+    halfWidth[p] = (limit - lowest) / 2;
   }
-  const auto limit = static_cast<double>(kExactCentsLimit);
-  PairFlags going[kPairs];
-  for (;;) {
+  const LanePair sign = {-0.0, -0.0};
+  std::array<bool, kLanes> stopped{};
+  double made = 0;
+  for (; made < most; ++made) {
+    LanePair next[kPairs], rounded[kPairs];
+    PairFlags going[kPairs];
     PairFlags all = {-1, -1};
 #pragma GCC unroll 8
     for (int p = 0; p < kPairs; ++p) {
       const LanePair interest = owed[p] * rate[p];
       const LanePair shifted = interest + kRoundingShift;
-      const LanePair rounded = shifted - kRoundingShift;
-      const LanePair off = interest - rounded;
-      const LanePair next = (owed[p] - paidShifted[p]) + shifted;
-      going[p] = (off < kFarFromHalf) & (off > -kFarFromHalf) & (rounded != 0) &
-                 (next > lowest[p]) & (next < limit) & (left[p] > 1);
-      owed[p] = going[p] ? next : owed[p];
-      charges[p] = going[p] ? charges[p] + rounded / 100 : charges[p];
-      left[p] = going[p] ? left[p] - 1 : left[p];
+      rounded[p] = shifted - kRoundingShift;
+      const LanePair off = interest - rounded[p];
+      next[p] = (owed[p] - paidShifted[p]) + shifted;
+      // andnot of the sign bit: the magnitude.
+      const auto magnitude = [&sign](const LanePair& v) {
+        return reinterpret_cast<LanePair>(~reinterpret_cast<PairFlags>(sign) &
+                                          reinterpret_cast<PairFlags>(v));
+      };
+      going[p] = (magnitude(off) < kFarFromHalf) & (rounded[p] != 0) &
+                 (magnitude(next[p] - middle[p]) < halfWidth[p]);
       all &= going[p];
     }
-    if ((all[0] & all[1]) == 0) break;
+    if ((all[0] & all[1]) == 0) {
+      for (int p = 0; p < kPairs; ++p) {
+        stopped[static_cast<size_t>(2 * p)] = going[p][0] == 0;
+        stopped[static_cast<size_t>(2 * p + 1)] = going[p][1] == 0;
+      }
+      break;
+    }
+#pragma GCC unroll 8
+    for (int p = 0; p < kPairs; ++p) {
+      owed[p] = next[p];
+      charges[p] += rounded[p] / 100;
+    }
   }
-  std::array<bool, kLanes> stopped{};
   for (int p = 0; p < kPairs; ++p) {
     StorePair(rows.owed, p, owed[p]);
     StorePair(rows.charges, p, charges[p]);
-    StorePair(rows.left, p, left[p]);
-    stopped[static_cast<size_t>(2 * p)] = going[p][0] == 0;
-    stopped[static_cast<size_t>(2 * p + 1)] = going[p][1] == 0;
   }
+  for (double& left : rows.left) left -= made;
   return stopped;
 }
 
@@ -507,10 +524,13 @@ void AmortizationTotalsOfMany(std::span<const AmortizationWalkTerms> walks,
     refill(l);
   }
   while (walking > 0) {
-    const std::array<bool, kLanes> stopped = RowsTogether(rows);
+    // Together up to every lane's last row, which each makes alone.
+    double most = std::numeric_limits<double>::infinity();
+    for (const double left : rows.left) most = std::min(most, left - 1);
+    const std::array<bool, kLanes> stopped = RowsTogether(rows, most);
     for (int l = 0; l < kLanes; ++l) {
       CentsLane& lane = lanes[l];
-      if (!stopped[static_cast<size_t>(l)] || lane.walk < 0) continue;
+      if (lane.walk < 0 || !(stopped[static_cast<size_t>(l)] || rows.left[l] == 1)) continue;
       const LaneRow row = NextLaneRow(rows, lane, l);
       if (row == LaneRow::Walking) continue;
       const AmortizationWalkTerms& terms = walks[static_cast<size_t>(lane.walk)];
@@ -627,6 +647,31 @@ double SettledPayment(double amountFinanced, double periodicRate, double payment
 
 }  // namespace
 
+SettledEnds SettleLoanEnds(double amountFinanced, double periodicRate, double payment,
+                           int16_t paymentCount, double balloon, bool paymentComputed) {
+  const int count = std::max<int>(0, paymentCount);
+  AmortizationTotals walked;
+  Forget(walked);
+  SettledEnds settled;
+  settled.payment = paymentComputed ? SettledPayment(amountFinanced, periodicRate, payment, count,
+                                                     balloon, &walked)
+                                    : RoundToCents(payment);
+  if (walked.payments >= 0) settled.walked = walked;
+  return settled;
+}
+
+LoanSchedule LoanScheduleOfEnds(double amountFinanced, double payment,
+                                const AmortizationTotals& walked) {
+  LoanSchedule loan;
+  loan.payment = payment;
+  loan.schedule.rows.reserve(2);
+  loan.schedule.rows.push_back({0, 0, amountFinanced});
+  if (walked.payments > 0) loan.schedule.rows.push_back(walked.last);
+  loan.schedule.financeCharges = walked.financeCharges;
+  loan.paymentCount = static_cast<int16_t>(walked.payments);
+  return loan;
+}
+
 LoanSchedule BuildLoanSchedule(double amountFinanced, double periodicRate, double payment,
                                int16_t paymentCount, double balloon, bool paymentComputed,
                                const ScheduleProgress& progress, ScheduleRows kept) {
@@ -634,19 +679,12 @@ LoanSchedule BuildLoanSchedule(double amountFinanced, double periodicRate, doubl
   const int count = std::max<int>(0, paymentCount);
   if (kept == ScheduleRows::Ends && !progress) {
     // The same walks, each keeping its last row alone.
-    AmortizationTotals walked;
-    Forget(walked);
-    loan.payment = paymentComputed ? SettledPayment(amountFinanced, periodicRate, payment, count,
-                                                    balloon, &walked)
-                                   : RoundToCents(payment);
-    if (walked.payments < 0) {
-      walked = AmortizationTotalsOf(amountFinanced, periodicRate, loan.payment, count);
+    SettledEnds settled = SettleLoanEnds(amountFinanced, periodicRate, payment, paymentCount,
+                                         balloon, paymentComputed);
+    if (!settled.walked) {
+      settled.walked = AmortizationTotalsOf(amountFinanced, periodicRate, settled.payment, count);
     }
-    loan.schedule.rows.push_back({0, 0, amountFinanced});
-    if (walked.payments > 0) loan.schedule.rows.push_back(walked.last);
-    loan.schedule.financeCharges = walked.financeCharges;
-    loan.paymentCount = static_cast<int16_t>(walked.payments);
-    return loan;
+    return LoanScheduleOfEnds(amountFinanced, settled.payment, *settled.walked);
   }
   // Without progress to tell, the schedule the settling walked for its payment is kept.
   AmortizationSchedule* walked = progress ? nullptr : &loan.schedule;

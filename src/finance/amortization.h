@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -101,6 +102,18 @@ LoanSchedule BuildLoanSchedule(double amountFinanced, double periodicRate, doubl
                                int16_t paymentCount, double balloon, bool paymentComputed,
                                const ScheduleProgress& progress = {},
                                ScheduleRows kept = ScheduleRows::All);
+
+// BuildLoanSchedule keeping its ends alone, in two steps, so that the last walk can be made
+// apart (AmortizationTotalsOfMany): the payment settled, with the totals of its schedule where
+// the settling walked it; then the schedule of row 0 and the last row of that walk.
+struct SettledEnds {
+  double payment = 0;
+  std::optional<AmortizationTotals> walked;  // none: the walk of payment is still to be made
+};
+SettledEnds SettleLoanEnds(double amountFinanced, double periodicRate, double payment,
+                           int16_t paymentCount, double balloon, bool paymentComputed);
+LoanSchedule LoanScheduleOfEnds(double amountFinanced, double payment,
+                                const AmortizationTotals& walked);
 
 // The payment a loan of these figures takes when none is typed: SolvePayment's, settled by
 // BuildLoanSchedule.

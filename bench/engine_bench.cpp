@@ -9,6 +9,7 @@
 #include "format/cents.h"
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -22,6 +23,41 @@ void BM_AmortizationSchedule2600(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AmortizationSchedule2600)->Unit(benchmark::kMicrosecond);
+
+// The walks of a batch's summaries: 256 monthly loans of 60 to 360 payments, walked one at a
+// time and all at once.
+std::vector<qm::AmortizationWalkTerms> BatchWalks() {
+  std::vector<qm::AmortizationWalkTerms> walks;
+  for (int i = 0; i < 256; ++i) {
+    const double amount = 5000 + (i * 7919) % 395000;
+    const double rate = qm::PeriodicRateOf(3 + (i % 97) * 0.25, 12);
+    const auto count = static_cast<int16_t>(12 * (5 + i % 26));
+    walks.push_back({amount, rate, qm::ComputedLoanPayment(amount, rate, count, 0), count});
+  }
+  return walks;
+}
+
+void BM_BatchWalksOneAtATime(benchmark::State& state) {
+  const std::vector<qm::AmortizationWalkTerms> walks = BatchWalks();
+  for (auto _ : state) {
+    for (const qm::AmortizationWalkTerms& w : walks) {
+      auto totals =
+          qm::AmortizationTotalsOf(w.amountFinanced, w.periodicRate, w.payment, w.paymentCount);
+      benchmark::DoNotOptimize(totals);
+    }
+  }
+}
+BENCHMARK(BM_BatchWalksOneAtATime)->Unit(benchmark::kMicrosecond);
+
+void BM_BatchWalksAtOnce(benchmark::State& state) {
+  const std::vector<qm::AmortizationWalkTerms> walks = BatchWalks();
+  std::vector<qm::AmortizationTotals> totals(walks.size());
+  for (auto _ : state) {
+    qm::AmortizationTotalsOfMany(walks, totals);
+    benchmark::DoNotOptimize(totals.data());
+  }
+}
+BENCHMARK(BM_BatchWalksAtOnce)->Unit(benchmark::kMicrosecond);
 
 void BM_DepreciationSchedule9999(benchmark::State& state) {
   for (auto _ : state) {

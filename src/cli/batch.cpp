@@ -306,6 +306,8 @@ class Pipeline {
   // A worker: solves chunk after chunk, handing its output on in pieces.
   void SolveChunks(int worker) {
     RowWriter rows(layout_, settings_);
+    std::vector<RowWriter::Record> records;
+    records.reserve(RowWriter::kTogether);
     Piece piece;  // the output not yet handed on, kept from chunk to chunk
     for (;;) {
       Chunk* chunk = nullptr;
@@ -333,10 +335,17 @@ class Pipeline {
       const auto handOnFull = [&] {
         if (piece.bytes.size() >= kPieceSize) handOn();
       };
-      for (const Chunk::Span& span : chunk->spans) {
+      // The rows in turn, as many at once as the writer solves together.
+      for (size_t from = 0; from < chunk->spans.size(); from += RowWriter::kTogether) {
         if (abortedFlag_.load(std::memory_order_relaxed)) return;
-        rows.Write(std::string_view(chunk->records).substr(span.begin, span.size), span.info, piece,
-                   AfterRow(handOnFull));
+        records.clear();
+        const size_t to = std::min(chunk->spans.size(), from + RowWriter::kTogether);
+        for (size_t i = from; i < to; ++i) {
+          const Chunk::Span& span = chunk->spans[i];
+          records.push_back(
+              {std::string_view(chunk->records).substr(span.begin, span.size), span.info});
+        }
+        rows.Write(records, piece, AfterRow(handOnFull));
         handOnFull();
       }
       if (!piece.bytes.empty() || piece.answered + piece.refused > 0) handOn();
@@ -447,34 +456,47 @@ BatchResult::End RunOnOneThread(RecordReader& reader, const BatchLayout& layout,
   RowWriter rows(layout, settings);
   Piece piece;
   piece.bytes.reserve(kGatheredBytes + kPieceSize);
-  std::string record;
+  // The records read and not yet solved, solved together once there are as many as the writer
+  // takes, or before waiting for more input.
+  std::vector<std::string> texts(RowWriter::kTogether);
+  std::vector<RowWriter::Record> records;
+  records.reserve(RowWriter::kTogether);
   auto flush = [&] {
     const bool written = output.Write(piece);
     piece.bytes.clear();
     piece.answered = piece.refused = 0;
     return written;
   };
+  const auto solve = [&] {
+    bool written = true;
+    const auto flushFull = [&] {
+      if (written && piece.bytes.size() >= kGatheredBytes && !stop.load()) written = flush();
+    };
+    rows.Write(records, piece, AfterRow(flushFull));
+    records.clear();
+    flushFull();
+    return written;
+  };
   for (;;) {
     if (stop.load()) return BatchResult::End::Stopped;
+    std::string& record = texts[records.size()];
     record.clear();
     RecordReader::RecordInfo info;
     // What is solved is written before waiting for more input.
-    const RecordReader::Status status = reader.Next(record, info, piece.bytes.empty());
+    const RecordReader::Status status =
+        reader.Next(record, info, piece.bytes.empty() && records.empty());
     switch (status) {
-      case RecordReader::Status::Record: {
-        bool written = true;
-        const auto flushFull = [&] {
-          if (written && piece.bytes.size() >= kGatheredBytes && !stop.load()) written = flush();
-        };
-        rows.Write(record, info, piece, AfterRow(flushFull));
-        flushFull();
-        if (!written) return BatchResult::End::WriteFailed;
+      case RecordReader::Status::Record:
+        records.push_back({record, info});
+        if (records.size() == RowWriter::kTogether && !solve()) {
+          return BatchResult::End::WriteFailed;
+        }
         break;
-      }
       case RecordReader::Status::WouldWait:
-        if (!flush()) return BatchResult::End::WriteFailed;
+        if (!solve() || !flush()) return BatchResult::End::WriteFailed;
         break;
       case RecordReader::Status::End:
+        if (!solve()) return BatchResult::End::WriteFailed;
         return flush() ? BatchResult::End::Finished : BatchResult::End::WriteFailed;
       case RecordReader::Status::Failed:
         if (stop.load()) return BatchResult::End::Stopped;

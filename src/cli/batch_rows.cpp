@@ -11,11 +11,16 @@
 namespace qm {
 
 RowWriter::RowWriter(const BatchLayout& layout, const BatchSettings& settings)
-    : layout_(layout), settings_(settings) {
-  passThrough_.resize(layout.passThrough.size());
-  for (size_t i = 0; i < passThrough_.size(); ++i) {
-    passThrough_[i].name = FieldName::Given(layout.columns[layout.passThrough[i]].name);
+    : layout_(layout), settings_(settings), rows_(kTogether) {
+  for (Row& row : rows_) {
+    row.passThrough.resize(layout.passThrough.size());
+    for (size_t i = 0; i < row.passThrough.size(); ++i) {
+      row.passThrough[i].name = FieldName::Given(layout.columns[layout.passThrough[i]].name);
+    }
   }
+  walks_.reserve(kTogether);
+  walkRows_.reserve(kTogether);
+  walked_.reserve(kTogether);
   RecordLayout records;
   records.rows = !settings.schedule ? RecordRows::Summary
                  : layout.extras    ? RecordRows::ExtrasSchedule
@@ -23,58 +28,89 @@ RowWriter::RowWriter(const BatchLayout& layout, const BatchSettings& settings)
   records.extras = layout.extras;
   records.loanDates = layout.loanDates;
   records.steps = layout.steps;
-  records.lead = passThrough_;
+  records.lead = rows_.front().passThrough;
   records.errorColumn = true;
   records.many = true;
   writer_ = MakeRecordWriter(settings.format, records);
 }
 
-void RowWriter::Write(std::string_view record, const RecordReader::RecordInfo& info, Piece& piece,
-                      AfterRow afterRow) {
-  std::string& out = piece.bytes;
-  for (OutputField& field : passThrough_) field.value = FieldValue();
-  if (info.overlong) {
-    return Refuse(piece, "the row is longer than " + std::to_string(kLongestBatchRow) + " bytes" +
-                             (info.unclosed ? " and a quoted field in it is not closed" : ""));
+void RowWriter::Write(std::span<const Record> records, Piece& piece, AfterRow afterRow) {
+  for (size_t from = 0; from < records.size(); from += kTogether) {
+    const size_t count = std::min(kTogether, records.size() - from);
+    walks_.clear();
+    walkRows_.clear();
+    for (size_t i = 0; i < count; ++i) {
+      Row& row = rows_[i];
+      Start(records[from + i].text, records[from + i].info, row);
+      if (row.state == Row::State::Solving && row.solving->walk) {
+        walks_.push_back(*row.solving->walk);
+        walkRows_.push_back(i);
+      }
+    }
+    walked_.resize(walks_.size());
+    AmortizationTotalsOfMany(walks_, walked_);
+    for (size_t k = 0; k < walks_.size(); ++k) {
+      FinishSolvingLoan(*rows_[walkRows_[k]].solving, walked_[k]);
+    }
+    for (size_t i = 0; i < count; ++i) Finish(rows_[i], piece, afterRow);
   }
-  if (info.unclosed) return Refuse(piece, std::string(kUnclosedQuote));
-  if (!SplitRecord(record, fields_, scratch_, error_)) return Refuse(piece, error_);
-  if (std::all_of(fields_.begin(), fields_.end(),
+}
+
+void RowWriter::Start(std::string_view record, const RecordReader::RecordInfo& info, Row& row) {
+  row.state = Row::State::Refused;
+  row.solving.reset();
+  for (OutputField& field : row.passThrough) field.value = FieldValue();
+  const auto refuse = [&row](std::string reason) { row.refusal = std::move(reason); };
+  if (info.overlong) {
+    return refuse("the row is longer than " + std::to_string(kLongestBatchRow) + " bytes" +
+                  (info.unclosed ? " and a quoted field in it is not closed" : ""));
+  }
+  if (info.unclosed) return refuse(std::string(kUnclosedQuote));
+  if (!SplitRecord(record, row.fields, row.scratch, row.error)) return refuse(row.error);
+  if (std::all_of(row.fields.begin(), row.fields.end(),
                   [](std::string_view field) { return field.empty(); })) {
-    return;  // a blank row
+    row.state = Row::State::Blank;
+    return;
   }
   const size_t columns = layout_.columns.size();
-  if (fields_.size() > columns &&
-      std::all_of(fields_.begin() + static_cast<ptrdiff_t>(columns), fields_.end(),
+  if (row.fields.size() > columns &&
+      std::all_of(row.fields.begin() + static_cast<ptrdiff_t>(columns), row.fields.end(),
                   [](std::string_view field) { return field.empty(); })) {
-    fields_.resize(columns);  // empty cells past the header's, as spreadsheets leave them
+    row.fields.resize(columns);  // empty cells past the header's, as spreadsheets leave them
   }
-  for (size_t i = 0; i < passThrough_.size(); ++i) {
+  for (size_t i = 0; i < row.passThrough.size(); ++i) {
     const size_t column = layout_.passThrough[i];
-    if (column < fields_.size()) passThrough_[i].value = FieldValue::Text(fields_[column]);
+    if (column < row.fields.size()) row.passThrough[i].value = FieldValue::Text(row.fields[column]);
   }
-  if (fields_.size() != columns) {
-    return Refuse(piece, "the row has " + std::to_string(fields_.size()) +
-                             " fields and the header " + std::to_string(columns));
+  if (row.fields.size() != columns) {
+    return refuse("the row has " + std::to_string(row.fields.size()) + " fields and the header " +
+                  std::to_string(columns));
   }
-  if (std::optional<Failure> failure = ReadLoan()) return Refuse(piece, failure->reason);
-  const CommandOptions& loan = loan_;
+  if (std::optional<Failure> failure = ReadLoan(row)) return refuse(failure->reason);
   // A summary alone needs only its schedule's ends.
   const ScheduleRows kept =
       settings_.schedule || layout_.extras ? ScheduleRows::All : ScheduleRows::Ends;
-  Result<SolvedLoan> solved = SolveGivenLoan(loan, "", kept);
-  if (!solved) return Refuse(piece, solved.error().reason);
-  const Result<std::optional<CalendarDate>> first =
-      FirstPaymentOf(*solved, loan, settings_.today, "");
-  if (!first) return Refuse(piece, first.error().reason);
-  const SolvedLoan& s = *solved;
+  Result<LoanInSolving> solving = StartGivenLoan(row.loan, "", kept);
+  if (!solving) return refuse(std::move(solving.error().reason));
+  row.solving = std::move(*solving);
+  row.state = Row::State::Solving;
+}
+
+void RowWriter::Finish(Row& row, Piece& piece, AfterRow afterRow) {
+  if (row.state == Row::State::Blank) return;
+  if (row.state == Row::State::Refused) return Refuse(row, piece, row.refusal);
+  std::string& out = piece.bytes;
+  const CommandOptions& loan = row.loan;
+  const SolvedLoan& s = row.solving->loan;
+  const Result<std::optional<CalendarDate>> first = FirstPaymentOf(s, loan, settings_.today, "");
+  if (!first) return Refuse(row, piece, first.error().reason);
   const LoanCalendar calendar =
       CalendarOfLoan(s, first->value_or(settings_.today), settings_.today);
   std::optional<LoanWithExtras> withExtras;
   if (layout_.extras) {
     // Every row of a batch with extras is paid through them, none making the loan's own.
     Result<std::optional<LoanWithExtras>> paid = ExtrasOfLoan(loan, s, calendar, kExtraColumnNames);
-    if (!paid) return Refuse(piece, paid.error().reason);
+    if (!paid) return Refuse(row, piece, paid.error().reason);
     withExtras =
         paid->has_value() ? std::move(**paid) : PayWithExtras(s, ExtraPayments{}, calendar).value();
   }
@@ -82,7 +118,7 @@ void RowWriter::Write(std::string_view record, const RecordReader::RecordInfo& i
   // The figures as given are JSON's alone.
   const std::array<OutputField, 7> inputs =
       settings_.format == OutputFormat::Json ? InputFields(loan) : std::array<OutputField, 7>{};
-  writer_->Summary(out, passThrough_,
+  writer_->Summary(out, row.passThrough,
                    LoanRecord{&s, inputs, *first, withExtras ? &*withExtras : nullptr});
   // Rows that are whole records are handed on as they are written.
   const bool whole = writer_->RowIsWhole();
@@ -108,9 +144,9 @@ void RowWriter::Write(std::string_view record, const RecordReader::RecordInfo& i
   if (!whole || !settings_.schedule) afterRow();
 }
 
-void RowWriter::Refuse(Piece& piece, const std::string& reason) {
+void RowWriter::Refuse(Row& row, Piece& piece, const std::string& reason) {
   ++piece.refused;
-  writer_->Refusal(piece.bytes, passThrough_, reason);
+  writer_->Refusal(piece.bytes, row.passThrough, reason);
 }
 
 namespace {
@@ -141,13 +177,13 @@ void ResetOption(CommandOptions& options, const CommandOption& option,
 
 }  // namespace
 
-std::optional<Failure> RowWriter::ReadLoan() {
-  CommandOptions& loan = loan_;
+std::optional<Failure> RowWriter::ReadLoan(Row& row) {
+  CommandOptions& loan = row.loan;
   for (const BatchColumn& column : layout_.columns) {
     if (column.option != nullptr) ResetOption(loan, *column.option, defaults_);
   }
   for (size_t i = 0; i < layout_.columns.size(); ++i) {
-    const std::string_view text = fields_[i];
+    const std::string_view text = row.fields[i];
     if (text.empty()) continue;
     const BatchColumn& column = layout_.columns[i];
     if (column.option == nullptr) continue;

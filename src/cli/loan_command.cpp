@@ -215,8 +215,8 @@ std::string MissingFigures(const LoanTerms& terms, std::string_view prefix) {
 
 }  // namespace
 
-Result<SolvedLoan> SolveGivenLoan(const CommandOptions& options, std::string_view prefix,
-                                  ScheduleRows kept) {
+Result<LoanInSolving> StartGivenLoan(const CommandOptions& options, std::string_view prefix,
+                                     ScheduleRows kept) {
   LoanTerms terms;
   terms.frequency = options.frequency;
   terms.amount = ValueOf(options.amount);
@@ -245,7 +245,7 @@ Result<SolvedLoan> SolveGivenLoan(const CommandOptions& options, std::string_vie
   if (!changing) return changing.error();
   terms.interestOnlyCount = changing->interestOnlyCount;
   terms.rateSteps = changing->rateSteps;
-  Result<SolvedLoan, LoanRefusal> solved = SolveLoan(terms, kept);
+  Result<LoanInSolving, LoanRefusal> solved = StartSolvingLoan(terms, kept);
   if (!solved) {
     const LoanRefusal& refusal = solved.error();
     if (refusal.changingTerm == ChangingTermsRefusal::Term::InterestOnly) {
@@ -271,6 +271,14 @@ Result<SolvedLoan> SolveGivenLoan(const CommandOptions& options, std::string_vie
                                GivenText(options, refusal.field), rule)};
   }
   return std::move(solved.value());
+}
+
+Result<SolvedLoan> SolveGivenLoan(const CommandOptions& options, std::string_view prefix,
+                                  ScheduleRows kept) {
+  Result<LoanInSolving> solving = StartGivenLoan(options, prefix, kept);
+  if (!solving) return std::move(solving.error());
+  FinishSolvingLoan(*solving);
+  return std::move(solving->loan);
 }
 
 Result<std::optional<CalendarDate>> FirstPaymentOf(const SolvedLoan& loan,

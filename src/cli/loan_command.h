@@ -29,6 +29,9 @@ struct CommandOutcome {
 // prefix "--", "rate 40: ..." with none); the figures in it are plain numbers.
 Result<SolvedLoan> SolveGivenLoan(const CommandOptions& options, std::string_view prefix,
                                   ScheduleRows kept = ScheduleRows::All);
+// The same in two steps (StartSolvingLoan's): a batch makes the walks left of many loans at once.
+Result<LoanInSolving> StartGivenLoan(const CommandOptions& options, std::string_view prefix,
+                                     ScheduleRows kept);
 
 // A monthly loan's first payment: the one given or today; nothing for any other loan. A refusal
 // when the last due date would fall after the last year a date can have.

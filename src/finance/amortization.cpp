@@ -1,8 +1,11 @@
 #include "finance/amortization.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 
 #include "finance/formulas.h"
 #include "format/cents.h"
@@ -13,10 +16,14 @@ namespace {
 
 constexpr double kExactLimit = 3e8;
 constexpr int64_t kExactCentsLimit = 30000000000;
-// An interest in cents well below kExactLimit dollars and at least a hundredth of a cent from a
-// half cent, and the shift that rounds a double below 2^51 to a whole number.
+// An interest in cents well below kExactLimit dollars and far enough from a half cent that the
+// balance's double in dollars times the rate rounds to the same cents without the text: the
+// products differ by at most 4 units in the last place of 2.9e10 (1.3e-5 cents), and the
+// dollars' product is left to the text within 1e-3 cents of a half (CentsOfMagnitude), so
+// 1.5e-3 cents from it is enough. And the shift that rounds a double below 2^51 to a whole
+// number.
 constexpr double kExactInterestCents = 2.9e10;
-constexpr double kFarFromHalf = 0.49;
+constexpr double kFarFromHalf = 0.4985;
 constexpr double kRoundingShift = 6755399441055744.0;
 
 // The whole cents of an amount that is whole cents as a double (what RoundToCents gives),
@@ -149,6 +156,31 @@ double AmortizationWalk::NextBalance() {
 
 namespace {
 
+// A row that the whole cents alone do not decide, after a balance of previous (whose whole cents
+// are balanceCents where balanceExact): in whole cents where the interest's cents are clear of a
+// half cent, else rounded by AmortizationRowAfter. balanceExact and balanceCents are left saying
+// the same of the row's balance.
+AmortizationRow RowAfterBalance(double previous, double periodicRate, double payment,
+                                int64_t paymentCents, bool paymentExact, bool& balanceExact,
+                                int64_t& balanceCents) {
+  const double product = previous * periodicRate;
+  int64_t interestCents = 0;
+  if (balanceExact && std::fabs(product) < kExactLimit && WholeCentsOf(product, interestCents) &&
+      interestCents != 0) {
+    // (A zero interest is left to the rounding, which keeps the sign of -0.00.)
+    const int64_t principalCents = paymentCents - interestCents;
+    balanceCents -= principalCents;
+    const AmortizationRow row{static_cast<double>(principalCents) / 100,
+                              static_cast<double>(interestCents) / 100,
+                              static_cast<double>(balanceCents) / 100};
+    balanceExact = std::fabs(row.balance) < kExactLimit;
+    return row;
+  }
+  const AmortizationRow row = AmortizationRowAfter(previous, periodicRate, payment);
+  balanceExact = paymentExact && ExactCents(row.balance, balanceCents);
+  return row;
+}
+
 // The rows a walk keeps: every one, in the schedule.
 class AllRows {
  public:
@@ -216,21 +248,8 @@ void WalkAmortization(Rows& rows, double amountFinanced, double periodicRate, do
     }
     if (progress) progress(r, count);
     const double previous = rows.BalanceBefore(r);
-    const double product = previous * periodicRate;
-    int64_t interestCents = 0;
-    AmortizationRow row;
-    if (balanceExact && std::fabs(product) < kExactLimit && WholeCentsOf(product, interestCents) &&
-        interestCents != 0) {
-      // (A zero interest is left to the rounding, which keeps the sign of -0.00.)
-      const int64_t principalCents = paymentCents - interestCents;
-      balanceCents -= principalCents;
-      row = {static_cast<double>(principalCents) / 100, static_cast<double>(interestCents) / 100,
-             static_cast<double>(balanceCents) / 100};
-      balanceExact = std::fabs(row.balance) < kExactLimit;
-    } else {
-      row = AmortizationRowAfter(previous, periodicRate, payment);
-      balanceExact = paymentExact && ExactCents(row.balance, balanceCents);
-    }
+    AmortizationRow row = RowAfterBalance(previous, periodicRate, payment, paymentCents,
+                                          paymentExact, balanceExact, balanceCents);
     // The payment that would take an owed balance to nothing or below repays just what is left
     // and is the last.
     const bool last = owed && row.balance <= 0;
@@ -264,6 +283,266 @@ AmortizationTotals AmortizationTotalsOf(double amountFinanced, double periodicRa
   LastRow rows(totals);
   WalkAmortization(rows, amountFinanced, periodicRate, payment, paymentCount, {});
   return totals;
+}
+
+namespace {
+
+// The walks side by side in AmortizationTotalsOfMany, each lane's figures in its own place of
+// a vector, so that one instruction makes a row of every lane at once.
+constexpr int kLanes = 8;
+
+// The rows of the lanes while their balances are whole cents, as RowsInCents makes them: the
+// balance in cents as a double (it is exactly the integer), the interest charged, and the rows
+// left, rows while every lane's next row is in whole cents, is not its last and leaves a
+// balance still owed within the whole cents. A lane without a walk stays where it is.
+struct LaneRows {
+  alignas(64) double owed[kLanes];
+  alignas(64) double periodicRate[kLanes];
+  alignas(64) double paidShifted[kLanes];  // the payment in cents, plus kRoundingShift
+  alignas(64) double lowest[kLanes];       // the balance after a row must lie above it
+  alignas(64) double charges[kLanes];
+  alignas(64) double left[kLanes];  // the rows still to walk (a whole number)
+};
+
+// The rest of a lane's walk: what rows apart from the others need.
+struct CentsLane {
+  double payment = 0;  // as given
+  double paidCents = 0;
+  int64_t paymentCents = 0;
+  bool owed = false;  // an amount owed, which the row that takes it to 0 or below repays
+  int count = 0;
+  int walk = -1;  // which of the walks, or -1 for a lane without one
+  // The last row's: made by RowAfterBalance (and then lastRow), or in whole cents (its interest
+  // and the balance before it, in cents).
+  bool lastByRow = false;
+  AmortizationRow lastRow;
+  double interest = 0;
+  double before = 0;
+};
+
+// A lane without a walk: a balance whose interest the payment pays, row after row.
+void IdleLane(LaneRows& rows, CentsLane& lane, int l) {
+  lane.walk = -1;
+  rows.owed[l] = 2000;
+  rows.periodicRate[l] = 0.5;
+  rows.paidShifted[l] = 1000 + kRoundingShift;
+  rows.lowest[l] = 0;
+  rows.charges[l] = 0;
+  rows.left[l] = std::numeric_limits<double>::infinity();
+}
+
+// Starts lane l on a walk, or walks it at once where it is not whole cents or its interest may
+// be too large for them.
+bool StartLane(LaneRows& rows, CentsLane& lane, int l, const AmortizationWalkTerms& terms, int walk,
+               AmortizationTotals& totals) {
+  const int count = std::max(0, terms.paymentCount);
+  int64_t paymentCents = 0;
+  int64_t balanceCents = 0;
+  // Every balance below kExactCentsLimit then makes an interest below kExactInterestCents.
+  const double largestRate = 0.96 * kExactInterestCents / static_cast<double>(kExactCentsLimit);
+  if (count == 0 || !(std::fabs(terms.periodicRate) < largestRate) ||
+      !ExactCents(terms.payment, paymentCents) || !ExactCents(terms.amountFinanced, balanceCents)) {
+    totals = AmortizationTotalsOf(terms.amountFinanced, terms.periodicRate, terms.payment,
+                                  terms.paymentCount);
+    return false;
+  }
+  lane = CentsLane{};
+  lane.payment = terms.payment;
+  lane.paidCents = static_cast<double>(paymentCents);
+  lane.paymentCents = paymentCents;
+  lane.owed = terms.amountFinanced > 0;
+  lane.count = count;
+  lane.walk = walk;
+  rows.owed[l] = static_cast<double>(balanceCents);
+  rows.periodicRate[l] = terms.periodicRate;
+  rows.paidShifted[l] = lane.paidCents + kRoundingShift;
+  rows.lowest[l] = lane.owed ? 0.0 : -static_cast<double>(kExactCentsLimit);
+  rows.charges[l] = 0;
+  rows.left[l] = count;
+  return true;
+}
+
+// The totals of a lane whose walk ended: its rows made, the last of them repaid or not.
+AmortizationTotals EndLane(const LaneRows& rows, const CentsLane& lane, int l, bool repaid) {
+  AmortizationTotals totals;
+  totals.payments = lane.count - static_cast<int>(rows.left[l]);
+  totals.financeCharges = rows.charges[l];
+  if (lane.lastByRow) {
+    totals.last = lane.lastRow;
+  } else if (repaid) {
+    totals.last = {lane.before / 100, lane.interest / 100, 0};
+  } else {
+    totals.last = {(lane.paidCents - lane.interest) / 100, lane.interest / 100, rows.owed[l] / 100};
+  }
+  return totals;
+}
+
+// What became of a lane's row.
+enum class LaneRow { Walking, Repaid, Ended, Inexact };
+
+// A row that the whole cents alone do not decide, as WalkAmortization makes it.
+LaneRow RoundedLaneRow(LaneRows& rows, CentsLane& lane, int l) {
+  const double previous = rows.owed[l] / 100;
+  auto balanceCents = static_cast<int64_t>(rows.owed[l]);
+  bool balanceExact = true;
+  AmortizationRow row = RowAfterBalance(previous, rows.periodicRate[l], lane.payment,
+                                        lane.paymentCents, true, balanceExact, balanceCents);
+  --rows.left[l];
+  const bool last = lane.owed && row.balance <= 0;
+  if (last) {
+    row.principal = previous;
+    row.balance = 0;
+  }
+  rows.charges[l] += row.interest;
+  lane.lastByRow = true;
+  lane.lastRow = row;
+  if (last) return LaneRow::Repaid;
+  if (!balanceExact) return LaneRow::Inexact;
+  rows.owed[l] = static_cast<double>(balanceCents);
+  return rows.left[l] == 0 ? LaneRow::Ended : LaneRow::Walking;
+}
+
+// The next row of lane l alone: in whole cents as RowsInCents makes it, where they decide it.
+LaneRow NextLaneRow(LaneRows& rows, CentsLane& lane, int l) {
+  const double interest = rows.owed[l] * rows.periodicRate[l];
+  const double shifted = interest + kRoundingShift;
+  const double rounded = shifted - kRoundingShift;
+  if (!(std::fabs(interest - rounded) < kFarFromHalf && rounded != 0)) {
+    return RoundedLaneRow(rows, lane, l);
+  }
+  lane.before = rows.owed[l];
+  rows.owed[l] = (rows.owed[l] - rows.paidShifted[l]) + shifted;
+  rows.charges[l] += rounded / 100;
+  --rows.left[l];
+  lane.interest = rounded;
+  lane.lastByRow = false;
+  if (lane.owed && rows.owed[l] <= 0) return LaneRow::Repaid;
+  if (!(std::fabs(rows.owed[l]) < static_cast<double>(kExactCentsLimit))) {
+    return LaneRow::Inexact;
+  }
+  return rows.left[l] == 0 ? LaneRow::Ended : LaneRow::Walking;
+}
+
+// Two lanes' figures, a vector of the processor's narrowest width, and their flags (-1 or 0).
+using LanePair = double __attribute__((vector_size(2 * sizeof(double))));
+using PairFlags = int64_t __attribute__((vector_size(2 * sizeof(int64_t))));
+constexpr int kPairs = kLanes / 2;
+
+LanePair PairAt(const double* lanes, int pair) {
+  LanePair v;
+  std::memcpy(&v, lanes + 2 * pair, sizeof v);
+  return v;
+}
+void StorePair(double* lanes, int pair, const LanePair& v) {
+  std::memcpy(lanes + 2 * pair, &v, sizeof v);
+}
+
+// The rows every lane makes together, at most `most` of them, as long as each lane's next row is
+// one that the whole cents decide and leaves a balance above its lowest and within the whole
+// cents. Says which lanes stopped the rows, each still to make its next row (none when `most`
+// were made), and counts the rows made off each lane's left.
+std::array<bool, kLanes> RowsTogether(LaneRows& rows, double most) {
+  LanePair owed[kPairs], charges[kPairs], rate[kPairs], paidShifted[kPairs], middle[kPairs],
+      halfWidth[kPairs];
+  const auto limit = static_cast<double>(kExactCentsLimit);
+  for (int p = 0; p < kPairs; ++p) {
+    owed[p] = PairAt(rows.owed, p);
+    charges[p] = PairAt(rows.charges, p);
+    rate[p] = PairAt(rows.periodicRate, p);
+    paidShifted[p] = PairAt(rows.paidShifted, p);
+    // Lowest < next < limit as |next - middle| < halfWidth: whole numbers far below 2^53, exact.
+    const LanePair lowest = PairAt(rows.lowest, p);
+    middle[p] = (lowest + limit) / 2;
+    halfWidth[p] = (limit - lowest) / 2;
+  }
+  const LanePair sign = {-0.0, -0.0};
+  std::array<bool, kLanes> stopped{};
+  double made = 0;
+  for (; made < most; ++made) {
+    LanePair next[kPairs], rounded[kPairs];
+    PairFlags going[kPairs];
+    PairFlags all = {-1, -1};
+#pragma GCC unroll 8
+    for (int p = 0; p < kPairs; ++p) {
+      const LanePair interest = owed[p] * rate[p];
+      const LanePair shifted = interest + kRoundingShift;
+      rounded[p] = shifted - kRoundingShift;
+      const LanePair off = interest - rounded[p];
+      next[p] = (owed[p] - paidShifted[p]) + shifted;
+      // andnot of the sign bit: the magnitude.
+      const auto magnitude = [&sign](const LanePair& v) {
+        return reinterpret_cast<LanePair>(~reinterpret_cast<PairFlags>(sign) &
+                                          reinterpret_cast<PairFlags>(v));
+      };
+      going[p] = (magnitude(off) < kFarFromHalf) & (rounded[p] != 0) &
+                 (magnitude(next[p] - middle[p]) < halfWidth[p]);
+      all &= going[p];
+    }
+    if ((all[0] & all[1]) == 0) {
+      for (int p = 0; p < kPairs; ++p) {
+        stopped[static_cast<size_t>(2 * p)] = going[p][0] == 0;
+        stopped[static_cast<size_t>(2 * p + 1)] = going[p][1] == 0;
+      }
+      break;
+    }
+#pragma GCC unroll 8
+    for (int p = 0; p < kPairs; ++p) {
+      owed[p] = next[p];
+      charges[p] += rounded[p] / 100;
+    }
+  }
+  for (int p = 0; p < kPairs; ++p) {
+    StorePair(rows.owed, p, owed[p]);
+    StorePair(rows.charges, p, charges[p]);
+  }
+  for (double& left : rows.left) left -= made;
+  return stopped;
+}
+
+}  // namespace
+
+void AmortizationTotalsOfMany(std::span<const AmortizationWalkTerms> walks,
+                              std::span<AmortizationTotals> totals) {
+  // Each row of a walk waits on the one before (a multiplication and two additions); so many
+  // walks side by side keep the processor busy meanwhile.
+  LaneRows rows;
+  CentsLane lanes[kLanes];
+  size_t next = 0;
+  int walking = 0;
+  const auto refill = [&](int l) {
+    while (next < walks.size()) {
+      const size_t walk = next++;
+      if (StartLane(rows, lanes[l], l, walks[walk], static_cast<int>(walk), totals[walk])) {
+        return;
+      }
+    }
+    IdleLane(rows, lanes[l], l);
+    --walking;
+  };
+  for (int l = 0; l < kLanes; ++l) {
+    ++walking;
+    refill(l);
+  }
+  while (walking > 0) {
+    // Together up to every lane's last row, which each makes alone.
+    double most = std::numeric_limits<double>::infinity();
+    for (const double left : rows.left) most = std::min(most, left - 1);
+    const std::array<bool, kLanes> stopped = RowsTogether(rows, most);
+    for (int l = 0; l < kLanes; ++l) {
+      CentsLane& lane = lanes[l];
+      if (lane.walk < 0 || !(stopped[static_cast<size_t>(l)] || rows.left[l] == 1)) continue;
+      const LaneRow row = NextLaneRow(rows, lane, l);
+      if (row == LaneRow::Walking) continue;
+      const AmortizationWalkTerms& terms = walks[static_cast<size_t>(lane.walk)];
+      AmortizationTotals& walked = totals[static_cast<size_t>(lane.walk)];
+      // A balance beyond what the whole cents hold is walked again by the rounding alone.
+      walked = row == LaneRow::Inexact
+                   ? AmortizationTotalsOf(terms.amountFinanced, terms.periodicRate, terms.payment,
+                                          terms.paymentCount)
+                   : EndLane(rows, lane, l, row == LaneRow::Repaid);
+      refill(l);
+    }
+  }
 }
 
 namespace {
@@ -368,6 +647,31 @@ double SettledPayment(double amountFinanced, double periodicRate, double payment
 
 }  // namespace
 
+SettledEnds SettleLoanEnds(double amountFinanced, double periodicRate, double payment,
+                           int16_t paymentCount, double balloon, bool paymentComputed) {
+  const int count = std::max<int>(0, paymentCount);
+  AmortizationTotals walked;
+  Forget(walked);
+  SettledEnds settled;
+  settled.payment = paymentComputed ? SettledPayment(amountFinanced, periodicRate, payment, count,
+                                                     balloon, &walked)
+                                    : RoundToCents(payment);
+  if (walked.payments >= 0) settled.walked = walked;
+  return settled;
+}
+
+LoanSchedule LoanScheduleOfEnds(double amountFinanced, double payment,
+                                const AmortizationTotals& walked) {
+  LoanSchedule loan;
+  loan.payment = payment;
+  loan.schedule.rows.reserve(2);
+  loan.schedule.rows.push_back({0, 0, amountFinanced});
+  if (walked.payments > 0) loan.schedule.rows.push_back(walked.last);
+  loan.schedule.financeCharges = walked.financeCharges;
+  loan.paymentCount = static_cast<int16_t>(walked.payments);
+  return loan;
+}
+
 LoanSchedule BuildLoanSchedule(double amountFinanced, double periodicRate, double payment,
                                int16_t paymentCount, double balloon, bool paymentComputed,
                                const ScheduleProgress& progress, ScheduleRows kept) {
@@ -375,19 +679,12 @@ LoanSchedule BuildLoanSchedule(double amountFinanced, double periodicRate, doubl
   const int count = std::max<int>(0, paymentCount);
   if (kept == ScheduleRows::Ends && !progress) {
     // The same walks, each keeping its last row alone.
-    AmortizationTotals walked;
-    Forget(walked);
-    loan.payment = paymentComputed ? SettledPayment(amountFinanced, periodicRate, payment, count,
-                                                    balloon, &walked)
-                                   : RoundToCents(payment);
-    if (walked.payments < 0) {
-      walked = AmortizationTotalsOf(amountFinanced, periodicRate, loan.payment, count);
+    SettledEnds settled = SettleLoanEnds(amountFinanced, periodicRate, payment, paymentCount,
+                                         balloon, paymentComputed);
+    if (!settled.walked) {
+      settled.walked = AmortizationTotalsOf(amountFinanced, periodicRate, settled.payment, count);
     }
-    loan.schedule.rows.push_back({0, 0, amountFinanced});
-    if (walked.payments > 0) loan.schedule.rows.push_back(walked.last);
-    loan.schedule.financeCharges = walked.financeCharges;
-    loan.paymentCount = static_cast<int16_t>(walked.payments);
-    return loan;
+    return LoanScheduleOfEnds(amountFinanced, settled.payment, *settled.walked);
   }
   // Without progress to tell, the schedule the settling walked for its payment is kept.
   AmortizationSchedule* walked = progress ? nullptr : &loan.schedule;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace qm {
@@ -70,6 +72,18 @@ struct AmortizationTotals {
 AmortizationTotals AmortizationTotalsOf(double amountFinanced, double periodicRate, double payment,
                                         int paymentCount);
 
+// The figures of one walk of AmortizationTotalsOf.
+struct AmortizationWalkTerms {
+  double amountFinanced = 0;
+  double periodicRate = 0;
+  double payment = 0;
+  int paymentCount = 0;
+};
+// AmortizationTotalsOf of each of walks, into totals (as many), bit for bit: several walks at a
+// time, their rows interleaved, so that each row's wait on the one before it is spent on others.
+void AmortizationTotalsOfMany(std::span<const AmortizationWalkTerms> walks,
+                              std::span<AmortizationTotals> totals);
+
 // The rows a loan's schedule keeps: every one, or only what a summary reads (row 0 and the last
 // row, when there is a payment).
 enum class ScheduleRows { All, Ends };
@@ -88,6 +102,18 @@ LoanSchedule BuildLoanSchedule(double amountFinanced, double periodicRate, doubl
                                int16_t paymentCount, double balloon, bool paymentComputed,
                                const ScheduleProgress& progress = {},
                                ScheduleRows kept = ScheduleRows::All);
+
+// BuildLoanSchedule keeping its ends alone, in two steps, so that the last walk can be made
+// apart (AmortizationTotalsOfMany): the payment settled, with the totals of its schedule where
+// the settling walked it; then the schedule of row 0 and the last row of that walk.
+struct SettledEnds {
+  double payment = 0;
+  std::optional<AmortizationTotals> walked;  // none: the walk of payment is still to be made
+};
+SettledEnds SettleLoanEnds(double amountFinanced, double periodicRate, double payment,
+                           int16_t paymentCount, double balloon, bool paymentComputed);
+LoanSchedule LoanScheduleOfEnds(double amountFinanced, double payment,
+                                const AmortizationTotals& walked);
 
 // The payment a loan of these figures takes when none is typed: SolvePayment's, settled by
 // BuildLoanSchedule.

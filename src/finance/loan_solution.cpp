@@ -902,8 +902,22 @@ void FitSegments(std::vector<TermsSegment>& segments, int regularPayments) {
 
 }  // namespace
 
-Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms, ScheduleRows kept) {
-  SolvedLoan loan;
+namespace {
+
+// What SolveLoan does once the schedule is built: its closing payment, its payments and the
+// summary.
+void CloseLoan(SolvedLoan& loan) {
+  const ClosingPayment closing = ClosingPaymentOf(loan);
+  FitSegments(loan.segments, closing.equalPayments);
+  loan.payments = PaymentsClosingWith(closing, loan);
+  loan.summary = SummaryOf(loan, closing, loan.payments);
+}
+
+}  // namespace
+
+Result<LoanInSolving, LoanRefusal> StartSolvingLoan(const LoanTerms& terms, ScheduleRows kept) {
+  LoanInSolving started;
+  SolvedLoan& loan = started.loan;
   if (auto refusal = AmountBeyondLimit(terms, LoanField::Payment)) return *refusal;
   if (auto refusal = CheckFigures(terms, LoanField::Balloon, loan)) return *refusal;
   if (auto refusal = RefusalOfLoanDate(terms)) return *refusal;
@@ -985,6 +999,19 @@ Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms, ScheduleRows k
     loan.paymentCount = built.paymentCount;
     loan.schedule = std::move(built.schedule);
     loan.segments = std::move(built.segments);
+  } else if (!loan.inAdvance && !terms.loanDate && kept == ScheduleRows::Ends) {
+    // Its ends alone: the last walk is left to the caller where the settling did not make it.
+    SettledEnds settled = SettleLoanEnds(loan.amountFinanced, loan.periodicRateFraction,
+                                         loan.payment, loan.paymentCount, loan.balloonPayment,
+                                         loan.solved == SolvedFigure::Payment);
+    loan.payment = settled.payment;
+    if (!settled.walked) {
+      started.walk = AmortizationWalkTerms{loan.amountFinanced, loan.periodicRateFraction,
+                                           loan.payment, std::max<int>(0, loan.paymentCount)};
+      return started;
+    }
+    FinishSolvingLoan(started, *settled.walked);
+    return started;
   } else {
     const bool computed = loan.solved == SolvedFigure::Payment;
     LoanSchedule scheduled =
@@ -993,7 +1020,7 @@ Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms, ScheduleRows k
                                      loan.paymentCount, loan.balloonPayment, computed)
             : BuildLoanSchedule(loan.amountFinanced, loan.periodicRateFraction, loan.payment,
                                 loan.paymentCount, loan.balloonPayment, computed, {},
-                                terms.loanDate ? ScheduleRows::All : kept);
+                                ScheduleRows::All);
     loan.payment = scheduled.payment;
     loan.paymentCount = scheduled.paymentCount;
     loan.schedule = std::move(scheduled.schedule);
@@ -1007,11 +1034,31 @@ Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms, ScheduleRows k
                     std::string(kPrepaidCreditRule));
     }
   }
-  const ClosingPayment closing = ClosingPaymentOf(loan);
-  FitSegments(loan.segments, closing.equalPayments);
-  loan.payments = PaymentsClosingWith(closing, loan);
-  loan.summary = SummaryOf(loan, closing, loan.payments);
-  return loan;
+  CloseLoan(loan);
+  return started;
+}
+
+void FinishSolvingLoan(LoanInSolving& solving, const AmortizationTotals& walked) {
+  SolvedLoan& loan = solving.loan;
+  LoanSchedule scheduled = LoanScheduleOfEnds(loan.amountFinanced, loan.payment, walked);
+  loan.paymentCount = scheduled.paymentCount;
+  loan.schedule = std::move(scheduled.schedule);
+  solving.walk.reset();
+  CloseLoan(loan);
+}
+
+void FinishSolvingLoan(LoanInSolving& solving) {
+  if (const std::optional<AmortizationWalkTerms> walk = solving.walk) {
+    FinishSolvingLoan(solving, AmortizationTotalsOf(walk->amountFinanced, walk->periodicRate,
+                                                    walk->payment, walk->paymentCount));
+  }
+}
+
+Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms, ScheduleRows kept) {
+  Result<LoanInSolving, LoanRefusal> solving = StartSolvingLoan(terms, kept);
+  if (!solving) return std::move(solving.error());
+  FinishSolvingLoan(*solving);
+  return std::move(solving->loan);
 }
 
 }  // namespace qm

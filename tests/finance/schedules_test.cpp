@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -270,6 +271,50 @@ TEST(Amortization, EveryRowIsItsDefinitionBitForBit) {
   for (const double amount : {299999999.99, 290000000.0, 300000000.0, 3e9}) {
     ExpectRowsByDefinition(amount, 0.0999, 1000.0, 20, "large " + std::to_string(amount));
     ExpectRowsByDefinition(amount, 1.01, 0.01, 20, "growing " + std::to_string(amount));
+  }
+}
+
+// Walks made many at once, interleaved, are each the walk alone bit for bit, whatever the walks
+// beside them: loans that run their count, that are repaid early, whose interest falls on or
+// beside a half cent, whose figures are not whole cents, negative, empty or past the whole cents.
+TEST(Amortization, ManyWalksAtOnceAreEachWalkAlone) {
+  std::mt19937_64 random(20270101);
+  std::uniform_real_distribution<double> unit(0, 1);
+  std::vector<AmortizationWalkTerms> walks;
+  for (int i = 0; i < 20000; ++i) {
+    const double scale = std::pow(10.0, unit(random) * 9);  // 1 to 10^9
+    double amount = std::nearbyint(unit(random) * scale * 100) / 100;
+    if (i % 7 == 0) amount = unit(random) * scale;  // not whole cents
+    if (i % 13 == 0) amount = -amount;
+    const int count = static_cast<int>(unit(random) * 700) - 5;  // a few of none
+    const double rate =
+        i % 5 == 0 ? 0.005 * (1 + (unit(random) - 0.5) * 1e-6) : (unit(random) - 0.02) * 0.03;
+    double payment =
+        count > 0 ? RoundToCents(ComputedLoanPayment(amount, rate, static_cast<int16_t>(count), 0))
+                  : 1.0;
+    if (i % 11 == 0) payment = RoundToCents(payment * (0.5 + unit(random)));  // early or owing
+    if (i % 17 == 0) payment = unit(random) * scale / 50;                     // not whole cents
+    walks.push_back({amount, rate, payment, count});
+  }
+  walks.push_back({299999999.99, 0.0999, 1000.0, 20});
+  walks.push_back({290000000.0, 1.01, 0.01, 20});
+  walks.push_back({3e9, 0.01, 1000.0, 20});
+  auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+  for (const size_t size : {size_t{0}, size_t{1}, size_t{3}, size_t{5}, size_t{64}, walks.size()}) {
+    const std::span<const AmortizationWalkTerms> some(walks.data(), size);
+    std::vector<AmortizationTotals> totals(size);
+    AmortizationTotalsOfMany(some, totals);
+    for (size_t i = 0; i < size; ++i) {
+      const AmortizationWalkTerms& w = some[i];
+      const AmortizationTotals alone =
+          AmortizationTotalsOf(w.amountFinanced, w.periodicRate, w.payment, w.paymentCount);
+      const std::string trace = std::to_string(i) + " of " + std::to_string(size);
+      ASSERT_EQ(totals[i].payments, alone.payments) << trace;
+      ASSERT_EQ(bits(totals[i].last.principal), bits(alone.last.principal)) << trace;
+      ASSERT_EQ(bits(totals[i].last.interest), bits(alone.last.interest)) << trace;
+      ASSERT_EQ(bits(totals[i].last.balance), bits(alone.last.balance)) << trace;
+      ASSERT_EQ(bits(totals[i].financeCharges), bits(alone.financeCharges)) << trace;
+    }
   }
 }
 

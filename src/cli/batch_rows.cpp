@@ -37,20 +37,25 @@ RowWriter::RowWriter(const BatchLayout& layout, const BatchSettings& settings)
 void RowWriter::Write(std::span<const Record> records, Piece& piece, AfterRow afterRow) {
   for (size_t from = 0; from < records.size(); from += kTogether) {
     const size_t count = std::min(kTogether, records.size() - from);
-    walks_.clear();
-    walkRows_.clear();
-    for (size_t i = 0; i < count; ++i) {
-      Row& row = rows_[i];
-      Start(records[from + i].text, records[from + i].info, row);
-      if (row.state == Row::State::Solving && row.solving->walk) {
-        walks_.push_back(*row.solving->walk);
-        walkRows_.push_back(i);
+    for (size_t i = 0; i < count; ++i)
+      Start(records[from + i].text, records[from + i].info, rows_[i]);
+    // The walks of every row at once, and again for the rows that need another.
+    for (;;) {
+      walks_.clear();
+      walkRows_.clear();
+      for (size_t i = 0; i < count; ++i) {
+        const Row& row = rows_[i];
+        if (row.state == Row::State::Solving && row.solving->walk) {
+          walks_.push_back(*row.solving->walk);
+          walkRows_.push_back(i);
+        }
       }
-    }
-    walked_.resize(walks_.size());
-    AmortizationTotalsOfMany(walks_, walked_);
-    for (size_t k = 0; k < walks_.size(); ++k) {
-      FinishSolvingLoan(*rows_[walkRows_[k]].solving, walked_[k]);
+      if (walks_.empty()) break;
+      walked_.resize(walks_.size());
+      AmortizationTotalsOfMany(walks_, walked_);
+      for (size_t k = 0; k < walks_.size(); ++k) {
+        ContinueSolvingLoan(*rows_[walkRows_[k]].solving, walked_[k]);
+      }
     }
     for (size_t i = 0; i < count; ++i) Finish(rows_[i], piece, afterRow);
   }

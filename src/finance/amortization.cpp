@@ -589,86 +589,137 @@ ScheduleEnding EndingOfBuilt(const AmortizationTotals& totals, int count) {
 void Forget(AmortizationSchedule& built) {
   built = {};
 }
-void Forget(AmortizationTotals& built) {
-  built = {};
-  built.payments = -1;
-}
 
 // The walk of a payment, keeping what built keeps.
 void Walk(AmortizationSchedule& built, double amountFinanced, double periodicRate, double payment,
           int count) {
   built = BuildAmortizationSchedule(amountFinanced, periodicRate, payment, count);
 }
-void Walk(AmortizationTotals& built, double amountFinanced, double periodicRate, double payment,
-          int count) {
-  built = AmortizationTotalsOf(amountFinanced, periodicRate, payment, count);
-}
 
-// A computed payment: rounded to the nearest cent, then raised by whole cents as long as the
-// schedule would leave more than one payment owing beyond the balloon. Given built, the schedules
-// it walks are built there, and it is left holding the schedule of the payment returned when
-// that one was walked (and empty otherwise), so that the caller need not walk it again.
-template <class Built = AmortizationSchedule>
-double SettledPayment(double amountFinanced, double periodicRate, double payment, int count,
-                      double balloon, Built* built = nullptr) {
-  double settled = RoundToCents(payment);
-  if (count == 0) return settled;
+}  // namespace
+
+PaymentSettling::PaymentSettling(double amountFinanced, double periodicRate, double payment,
+                                 int count, double balloon)
+    : amountFinanced_(amountFinanced),
+      periodicRate_(periodicRate),
+      balloon_(balloon),
+      settled_(RoundToCents(payment)) {
+  if (count == 0) {
+    done_ = true;
+    return;
+  }
   // A payment that its first interest takes whole repays nothing: the least that repays a cent
   // of principal from the first row on. (The first balance need not be whole cents, so the
   // rounded payment can fall on the first interest where the exact one lies above it.)
   // With a balloon as large as the amount, the payment is the interest alone and may be.
   if (amountFinanced > 0 && periodicRate > 0 && balloon < amountFinanced) {
-    const AmortizationRow first = AmortizationWalk(amountFinanced, periodicRate, settled).Next();
-    if (!(first.principal > 0)) settled = RoundToCents(first.interest + 0.01);
+    const AmortizationRow first = AmortizationWalk(amountFinanced, periodicRate, settled_).Next();
+    if (!(first.principal > 0)) settled_ = RoundToCents(first.interest + 0.01);
   }
   // What one cent more in every payment takes off the last balance.
-  const double growth = std::pow(1.0 + periodicRate, count);
-  const double accumulation =
-      periodicRate != 0 && growth != 1.0 ? (growth - 1.0) / periodicRate : count;
+  growth_ = std::pow(1.0 + periodicRate, count);
+  accumulation_ = periodicRate != 0 && growth_ != 1.0 ? (growth_ - 1.0) / periodicRate : count;
+  Check();
+}
+
+void PaymentSettling::Check() {
+  done_ = attempt_ >= kMostAttempts ||
+          SurelySettled(amountFinanced_, periodicRate_, settled_, balloon_, growth_, accumulation_);
+}
+
+void PaymentSettling::Ended(bool early, double balance) {
+  const double owing = balance - balloon_;
+  if (early || !(owing > settled_)) {
+    done_ = true;
+    return;
+  }
+  const double cents = std::max(1.0, std::ceil(owing / accumulation_ * 100.0));
+  settled_ = RoundToCents(settled_ + cents / 100.0);
+  ++attempt_;
+  Check();
+}
+
+namespace {
+
+// A computed payment, settled by PaymentSettling. Given built, the schedules it walks are built
+// there, and it is left holding the schedule of the payment returned when that one was walked
+// (and empty otherwise), so that the caller need not walk it again.
+template <class Built = AmortizationSchedule>
+double SettledPayment(double amountFinanced, double periodicRate, double payment, int count,
+                      double balloon, Built* built = nullptr) {
+  PaymentSettling settling(amountFinanced, periodicRate, payment, count, balloon);
   double builtFor = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    if (SurelySettled(amountFinanced, periodicRate, settled, balloon, growth, accumulation)) break;
+  while (const std::optional<double> trial = settling.Trial()) {
     ScheduleEnding ending;
     if (built != nullptr) {
-      Walk(*built, amountFinanced, periodicRate, settled, count);
-      builtFor = settled;
+      Walk(*built, amountFinanced, periodicRate, *trial, count);
+      builtFor = *trial;
       ending = EndingOfBuilt(*built, count);
     } else {
-      ending = EndingOf(amountFinanced, periodicRate, settled, count);
+      ending = EndingOf(amountFinanced, periodicRate, *trial, count);
     }
-    const double owing = ending.balance - balloon;
-    if (ending.early || !(owing > settled)) break;
-    const double cents = std::max(1.0, std::ceil(owing / accumulation * 100.0));
-    settled = RoundToCents(settled + cents / 100.0);
+    settling.Ended(ending.early, ending.balance);
   }
+  const double settled = settling.Payment();
   if (built != nullptr && builtFor != settled) Forget(*built);
   return settled;
 }
 
 }  // namespace
 
-SettledEnds SettleLoanEnds(double amountFinanced, double periodicRate, double payment,
-                           int16_t paymentCount, double balloon, bool paymentComputed) {
-  const int count = std::max<int>(0, paymentCount);
-  AmortizationTotals walked;
-  Forget(walked);
-  SettledEnds settled;
-  settled.payment = paymentComputed ? SettledPayment(amountFinanced, periodicRate, payment, count,
-                                                     balloon, &walked)
-                                    : RoundToCents(payment);
-  if (walked.payments >= 0) settled.walked = walked;
-  return settled;
+LoanEndsWalks::LoanEndsWalks(double amountFinanced, double periodicRate, double payment,
+                             int16_t paymentCount, double balloon, bool paymentComputed)
+    : amountFinanced_(amountFinanced),
+      periodicRate_(periodicRate),
+      count_(std::max<int>(0, paymentCount)),
+      typed_(RoundToCents(payment)) {
+  if (paymentComputed) settling_.emplace(amountFinanced, periodicRate, payment, count_, balloon);
+  Advance();
 }
 
-LoanSchedule LoanScheduleOfEnds(double amountFinanced, double payment,
-                                const AmortizationTotals& walked) {
+std::optional<AmortizationWalkTerms> LoanEndsWalks::Next() const {
+  if (!next_) return std::nullopt;
+  return AmortizationWalkTerms{amountFinanced_, periodicRate_, *next_, count_};
+}
+
+void LoanEndsWalks::Walked(const AmortizationTotals& totals) {
+  walked_ = totals;
+  walkedFor_ = next_.value_or(0);
+  if (settling_ && settling_->Trial()) {
+    const ScheduleEnding ending = EndingOfBuilt(totals, count_);
+    settling_->Ended(ending.early, ending.balance);
+  }
+  Advance();
+}
+
+void LoanEndsWalks::Advance() {
+  if (settling_) {
+    if (const std::optional<double> trial = settling_->Trial()) {
+      next_ = trial;
+      return;
+    }
+  }
+  // The last trial's walk is the schedule's where it was of the payment settled.
+  const double settled = Payment();
+  if (walked_ && walkedFor_ == settled) {
+    next_.reset();
+  } else {
+    next_ = settled;
+  }
+}
+
+double LoanEndsWalks::Payment() const {
+  return settling_ ? settling_->Payment() : typed_;
+}
+
+LoanSchedule LoanEndsWalks::Schedule() const {
   LoanSchedule loan;
-  loan.payment = payment;
+  loan.payment = Payment();
   loan.schedule.rows.reserve(2);
-  loan.schedule.rows.push_back({0, 0, amountFinanced});
-  if (walked.payments > 0) loan.schedule.rows.push_back(walked.last);
-  loan.schedule.financeCharges = walked.financeCharges;
-  loan.paymentCount = static_cast<int16_t>(walked.payments);
+  loan.schedule.rows.push_back({0, 0, amountFinanced_});
+  if (walked_ && walked_->payments > 0) loan.schedule.rows.push_back(walked_->last);
+  if (walked_) loan.schedule.financeCharges = walked_->financeCharges;
+  loan.paymentCount = static_cast<int16_t>(walked_ ? walked_->payments : 0);
   return loan;
 }
 
@@ -679,12 +730,13 @@ LoanSchedule BuildLoanSchedule(double amountFinanced, double periodicRate, doubl
   const int count = std::max<int>(0, paymentCount);
   if (kept == ScheduleRows::Ends && !progress) {
     // The same walks, each keeping its last row alone.
-    SettledEnds settled = SettleLoanEnds(amountFinanced, periodicRate, payment, paymentCount,
-                                         balloon, paymentComputed);
-    if (!settled.walked) {
-      settled.walked = AmortizationTotalsOf(amountFinanced, periodicRate, settled.payment, count);
+    LoanEndsWalks walks(amountFinanced, periodicRate, payment, paymentCount, balloon,
+                        paymentComputed);
+    while (const std::optional<AmortizationWalkTerms> walk = walks.Next()) {
+      walks.Walked(
+          AmortizationTotalsOf(walk->amountFinanced, walk->periodicRate, walk->payment, count));
     }
-    return LoanScheduleOfEnds(amountFinanced, settled.payment, *settled.walked);
+    return walks.Schedule();
   }
   // Without progress to tell, the schedule the settling walked for its payment is kept.
   AmortizationSchedule* walked = progress ? nullptr : &loan.schedule;

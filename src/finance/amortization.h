@@ -103,17 +103,61 @@ LoanSchedule BuildLoanSchedule(double amountFinanced, double periodicRate, doubl
                                const ScheduleProgress& progress = {},
                                ScheduleRows kept = ScheduleRows::All);
 
-// BuildLoanSchedule keeping its ends alone, in two steps, so that the last walk can be made
-// apart (AmortizationTotalsOfMany): the payment settled, with the totals of its schedule where
-// the settling walked it; then the schedule of row 0 and the last row of that walk.
-struct SettledEnds {
-  double payment = 0;
-  std::optional<AmortizationTotals> walked;  // none: the walk of payment is still to be made
+// How a computed payment is settled: rounded to the nearest cent (or a cent above the first
+// interest where that takes it whole), then raised by whole cents as long as the schedule would
+// leave more than one payment owing beyond the balloon. A payment whose schedule surely does not
+// is settled at once; otherwise each trial's schedule is walked and its end told, a walk at a
+// time, so that the walks can be made apart.
+class PaymentSettling {
+ public:
+  PaymentSettling(double amountFinanced, double periodicRate, double payment, int count,
+                  double balloon);
+  // The payment whose schedule's end is to be told next; none once the payment is settled.
+  std::optional<double> Trial() const {
+    return done_ ? std::nullopt : std::optional<double>(settled_);
+  }
+  // How the trial's schedule ends: a payment before the last repaid the loan, and the balance
+  // after the last row.
+  void Ended(bool early, double balance);
+  double Payment() const { return settled_; }
+
+ private:
+  static constexpr int kMostAttempts = 100;
+  void Check();
+
+  double amountFinanced_, periodicRate_, balloon_;
+  double settled_;
+  double growth_ = 1, accumulation_ = 0;  // what one cent more takes off the last balance
+  int attempt_ = 0;
+  bool done_ = false;
 };
-SettledEnds SettleLoanEnds(double amountFinanced, double periodicRate, double payment,
-                           int16_t paymentCount, double balloon, bool paymentComputed);
-LoanSchedule LoanScheduleOfEnds(double amountFinanced, double payment,
-                                const AmortizationTotals& walked);
+
+// BuildLoanSchedule keeping its ends alone, a walk at a time, so that the walks can be made
+// apart (AmortizationTotalsOfMany): the trials of a computed payment, then the payment's own
+// where its last trial was another.
+class LoanEndsWalks {
+ public:
+  LoanEndsWalks(double amountFinanced, double periodicRate, double payment, int16_t paymentCount,
+                double balloon, bool paymentComputed);
+  // The walk to make next; none once the schedule is known.
+  std::optional<AmortizationWalkTerms> Next() const;
+  // The totals of Next's walk.
+  void Walked(const AmortizationTotals& totals);
+  // Once Next gives none: row 0 and the last row, with the payment.
+  LoanSchedule Schedule() const;
+  double Payment() const;
+
+ private:
+  void Advance();
+
+  double amountFinanced_, periodicRate_;
+  int count_;
+  double typed_;  // a typed payment, rounded to the cent
+  std::optional<PaymentSettling> settling_;
+  std::optional<AmortizationTotals> walked_;
+  double walkedFor_ = 0;
+  std::optional<double> next_;
+};
 
 // The payment a loan of these figures takes when none is typed: SolvePayment's, settled by
 // BuildLoanSchedule.

@@ -913,6 +913,17 @@ void CloseLoan(SolvedLoan& loan) {
   loan.summary = SummaryOf(loan, closing, loan.payments);
 }
 
+// A loan whose schedule's ends are walked: the schedule they give, then the rest.
+void EndWalks(LoanInSolving& solving) {
+  SolvedLoan& loan = solving.loan;
+  LoanSchedule scheduled = solving.ends->Schedule();
+  loan.payment = scheduled.payment;
+  loan.paymentCount = scheduled.paymentCount;
+  loan.schedule = std::move(scheduled.schedule);
+  solving.ends.reset();
+  CloseLoan(loan);
+}
+
 }  // namespace
 
 Result<LoanInSolving, LoanRefusal> StartSolvingLoan(const LoanTerms& terms, ScheduleRows kept) {
@@ -1000,17 +1011,12 @@ Result<LoanInSolving, LoanRefusal> StartSolvingLoan(const LoanTerms& terms, Sche
     loan.schedule = std::move(built.schedule);
     loan.segments = std::move(built.segments);
   } else if (!loan.inAdvance && !terms.loanDate && kept == ScheduleRows::Ends) {
-    // Its ends alone: the last walk is left to the caller where the settling did not make it.
-    SettledEnds settled = SettleLoanEnds(loan.amountFinanced, loan.periodicRateFraction,
-                                         loan.payment, loan.paymentCount, loan.balloonPayment,
-                                         loan.solved == SolvedFigure::Payment);
-    loan.payment = settled.payment;
-    if (!settled.walked) {
-      started.walk = AmortizationWalkTerms{loan.amountFinanced, loan.periodicRateFraction,
-                                           loan.payment, std::max<int>(0, loan.paymentCount)};
-      return started;
-    }
-    FinishSolvingLoan(started, *settled.walked);
+    // Its ends alone: the walks are left to the caller.
+    started.ends.emplace(loan.amountFinanced, loan.periodicRateFraction, loan.payment,
+                         loan.paymentCount, loan.balloonPayment,
+                         loan.solved == SolvedFigure::Payment);
+    started.walk = started.ends->Next();
+    if (!started.walk) EndWalks(started);
     return started;
   } else {
     const bool computed = loan.solved == SolvedFigure::Payment;
@@ -1038,19 +1044,16 @@ Result<LoanInSolving, LoanRefusal> StartSolvingLoan(const LoanTerms& terms, Sche
   return started;
 }
 
-void FinishSolvingLoan(LoanInSolving& solving, const AmortizationTotals& walked) {
-  SolvedLoan& loan = solving.loan;
-  LoanSchedule scheduled = LoanScheduleOfEnds(loan.amountFinanced, loan.payment, walked);
-  loan.paymentCount = scheduled.paymentCount;
-  loan.schedule = std::move(scheduled.schedule);
-  solving.walk.reset();
-  CloseLoan(loan);
+void ContinueSolvingLoan(LoanInSolving& solving, const AmortizationTotals& walked) {
+  solving.ends->Walked(walked);
+  solving.walk = solving.ends->Next();
+  if (!solving.walk) EndWalks(solving);
 }
 
 void FinishSolvingLoan(LoanInSolving& solving) {
-  if (const std::optional<AmortizationWalkTerms> walk = solving.walk) {
-    FinishSolvingLoan(solving, AmortizationTotalsOf(walk->amountFinanced, walk->periodicRate,
-                                                    walk->payment, walk->paymentCount));
+  while (const std::optional<AmortizationWalkTerms> walk = solving.walk) {
+    ContinueSolvingLoan(solving, AmortizationTotalsOf(walk->amountFinanced, walk->periodicRate,
+                                                      walk->payment, walk->paymentCount));
   }
 }
 

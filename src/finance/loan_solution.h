@@ -165,20 +165,21 @@ struct SolvedLoan {
 Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms,
                                           ScheduleRows kept = ScheduleRows::All);
 
-// SolveLoan in two steps, for a batch that walks many loans' schedules at once: StartSolvingLoan
-// does all of it but, for a loan of none of the loan date, payments in advance and changing
-// terms that keeps its schedule's ends alone (ScheduleRows::Ends), the last walk of its
-// schedule, which it leaves in walk where the settling of the payment did not make it;
-// FinishSolvingLoan takes that walk's totals (AmortizationTotalsOf's, or
-// AmortizationTotalsOfMany's) and does the rest. A loan with no walk left is solved.
+// SolveLoan a walk at a time, for a batch that walks many loans' schedules at once:
+// StartSolvingLoan does all of it but, for a loan of none of the loan date, payments in advance
+// and changing terms that keeps its schedule's ends alone (ScheduleRows::Ends), the walks of its
+// schedule (LoanEndsWalks), and leaves the first in walk; ContinueSolvingLoan takes each walk's
+// totals (AmortizationTotalsOf's, or AmortizationTotalsOfMany's) and leaves the next, or none
+// once the loan is solved.
 struct LoanInSolving {
   SolvedLoan loan;
   std::optional<AmortizationWalkTerms> walk;
+  std::optional<LoanEndsWalks> ends;
 };
 Result<LoanInSolving, LoanRefusal> StartSolvingLoan(const LoanTerms& terms,
                                                     ScheduleRows kept = ScheduleRows::All);
-void FinishSolvingLoan(LoanInSolving& solving, const AmortizationTotals& walked);
-// The same, making the walk left (if any) alone.
+void ContinueSolvingLoan(LoanInSolving& solving, const AmortizationTotals& walked);
+// The walks left (if any) made one at a time.
 void FinishSolvingLoan(LoanInSolving& solving);
 
 // The payments of a loan whose schedule is built, by period: the equal payments, then the final

@@ -7,6 +7,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace qm {
 namespace {
@@ -392,6 +393,64 @@ TEST(SolveLoan, APaymentTypedOverThreeKnownFiguresSetsTheTerm) {
 // A loan solved keeping only its schedule's ends is the loan solved in full, but for the rows
 // between: random loans of every frequency, each figure solved, with points, fees, balloons and
 // typed payments that repay early or not at all.
+// Loans solved a walk at a time, their walks made many at once round after round (as a batch
+// makes them), are the loans solved alone.
+TEST(SolveLoan, WalksMadeManyAtOnceChangeNoFigure) {
+  std::mt19937_64 random(20270102);
+  std::uniform_real_distribution<double> unit(0, 1);
+  std::vector<LoanTerms> loans;
+  for (int i = 0; i < 3000; ++i) {
+    LoanTerms terms;
+    terms.frequency = static_cast<Frequency>(i % 5);
+    terms.zeroRateKnown = true;
+    const double amount = std::nearbyint(std::pow(10.0, 3 + unit(random) * 5) * 100) / 100;
+    // Long loans at low rates take more than one trial of their payment.
+    const double years = i % 9 == 0 ? 50 : 1 + std::nearbyint(unit(random) * 29);
+    terms.amount = amount;
+    terms.rate = std::nearbyint(unit(random) * (i % 9 == 0 ? 300 : 3000)) / 100;
+    terms.years = years;
+    if (i % 4 == 0) terms.points = 1.5;
+    if (i % 7 == 0) terms.balloon = std::nearbyint(amount * unit(random) * 50) / 100;
+    const double payment = std::nearbyint(amount / (years * 8) * (0.5 + unit(random)) * 100) / 100;
+    if (i % 3 == 1) {
+      terms.payment = payment;
+      terms.rate.reset();
+    } else if (i % 3 == 2) {
+      terms.payment = payment;
+      terms.amount.reset();
+    }
+    loans.push_back(terms);
+  }
+  std::vector<std::optional<LoanInSolving>> solving;
+  for (const LoanTerms& terms : loans) {
+    Result<LoanInSolving, LoanRefusal> started = StartSolvingLoan(terms, ScheduleRows::Ends);
+    solving.push_back(started ? std::optional<LoanInSolving>(std::move(*started)) : std::nullopt);
+  }
+  int rounds = 0;
+  for (;; ++rounds) {
+    std::vector<AmortizationWalkTerms> walks;
+    std::vector<size_t> of;
+    for (size_t i = 0; i < solving.size(); ++i) {
+      if (solving[i] && solving[i]->walk) {
+        walks.push_back(*solving[i]->walk);
+        of.push_back(i);
+      }
+    }
+    if (walks.empty()) break;
+    std::vector<AmortizationTotals> totals(walks.size());
+    AmortizationTotalsOfMany(walks, totals);
+    for (size_t k = 0; k < walks.size(); ++k) ContinueSolvingLoan(*solving[of[k]], totals[k]);
+  }
+  EXPECT_GT(rounds, 1);
+  for (size_t i = 0; i < loans.size(); ++i) {
+    const Result<SolvedLoan, LoanRefusal> alone = SolveLoan(loans[i], ScheduleRows::Ends);
+    ASSERT_EQ(static_cast<bool>(alone), solving[i].has_value()) << i;
+    if (alone) {
+      ASSERT_EQ(*alone, solving[i]->loan) << i;
+    }
+  }
+}
+
 TEST(SolveLoan, KeepingTheSchedulesEndsChangesNoFigure) {
   std::mt19937_64 random(20270101);
   std::uniform_real_distribution<double> unit(0, 1);

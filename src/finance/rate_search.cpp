@@ -211,6 +211,19 @@ double ValueAt(double i, const ScheduledPayments& payments) {
   return PresentValue<false>(i, std::log1p(i), payments).value;
 }
 
+// Whether the payments are surely worth less than netAmount at the rate per period i > 0, told
+// without a power: a run from period 0 on is worth at most its amount times (1 + i) x
+// min(count, 1 / i), and ValueAt is far closer to the present value than the margin of a
+// millionth.
+bool SurelyWorthLess(double netAmount, double i, const ScheduledPayments& payments) {
+  const double most = 1 / i;
+  double bound = 0;
+  for (const PaymentRun& run : payments.runs) {
+    if (run.count > 0) bound += run.amount * std::fmin(run.count, most);
+  }
+  return bound * (1 + i) * (1 + 1e-6) < netAmount;
+}
+
 // paymentCount - 1 payments of payment, then the last one.
 ScheduledPayments EqualThenLast(double payment, int16_t paymentCount, double lastPayment) {
   ScheduledPayments payments;
@@ -238,8 +251,10 @@ double ActuarialAnnualRate(double netAmount, const ScheduledPayments& payments,
   double high = negative ? 0 : limit;
   if (negative && ValueAt(low, payments) <= netAmount)
     return -static_cast<double>(kLargestSolvedRate);
-  if (!negative && ValueAt(high, payments) >= netAmount)
+  if (!negative && !SurelyWorthLess(netAmount, high, payments) &&
+      ValueAt(high, payments) >= netAmount) {
     return static_cast<double>(kLargestSolvedRate);
+  }
   // Newton's method on the logarithm of the present value against log(1 + i): a log-sum-exp of
   // straight lines, convex, and itself a straight line for a single payment. Each step from a
   // rate below the actuarial one stays below it (from 0 above it, the first step lands below);
@@ -297,15 +312,15 @@ float AprToHundredth(double netAmount, const ScheduledPayments& payments, int16_
                      double guessPercent) {
   if (!HasActuarialRate(netAmount, payments, periodsPerYear)) return 0;
   // The present value falls as the rate rises: the actuarial rate rounds to the guess's hundredth
-  // when the payments are worth at least the net amount half a hundredth below it and at most
-  // half a hundredth above.
+  // when the payments are worth at most the net amount half a hundredth above it and at least
+  // half a hundredth below (asked second: where fees are financed, the first fails).
   const double perYear = periodsPerYear * 100.0;
   const double hundredth = std::nearbyint(guessPercent * 100.0) / 100.0;
   const double lowest = (hundredth - 0.005) / perYear;
   const double highest = (hundredth + 0.005) / perYear;
   if (std::isfinite(hundredth) && std::fabs(hundredth) < static_cast<double>(kLargestSolvedRate) &&
-      lowest > kLowestRatePerPeriod && ValueAt(lowest, payments) >= netAmount &&
-      ValueAt(highest, payments) <= netAmount) {
+      lowest > kLowestRatePerPeriod && ValueAt(highest, payments) <= netAmount &&
+      ValueAt(lowest, payments) >= netAmount) {
     return static_cast<float>(hundredth);
   }
   return ClampedHundredth(ActuarialAnnualRate(netAmount, payments, periodsPerYear));

@@ -71,6 +71,7 @@ double HundredthsOf(double rate) {
 // together (exact in double precision, as is every trial rate).
 constexpr float kFirstStep = 100.0f;
 constexpr float kLeastStep = 0.0001f;
+constexpr float kLeastBoundedStep = 0.04f;
 constexpr double kReachOfSteps = [] {
   double reach = 0;
   for (float step = kFirstStep; step >= kLeastStep; step = step / 2.0f) {
@@ -99,7 +100,9 @@ double SearchAnnualRate(const RateSearchTerms& terms) {
         break;
       }
       search.RateOfTrial();
-      Search::Side side = search.SideOfTrialPayment(targetPayment);
+      // Near the end the trial payments are too close to the payment for the bounds to tell.
+      Search::Side side = step >= kLeastBoundedStep ? search.SideOfTrialPayment(targetPayment)
+                                                    : Search::Side::Unknown;
       if (side == Search::Side::Unknown) {
         search.PaymentAtTrialRate();
         if (static_cast<double>(search.payment) == targetPayment) break;

@@ -470,15 +470,14 @@ float DatedLoanApr(const SolvedLoan& loan, const ScheduledPayments& payments) {
 // with nothing financed besides the net amount, the APR nearly always rounds to it.
 LoanApr AprOf(const SolvedLoan& loan, const ScheduledPayments& payments) {
   LoanApr apr;
-  if (loan.oddFirstPeriod) {
+  // Nothing charged on nothing but the net amount (a loan at 0 % without fees): an APR of 0.
+  if (loan.schedule.financeCharges == 0 && loan.netAmount == loan.amountFinanced) {
+    apr.aprPercent = 0;
+  } else if (loan.oddFirstPeriod) {
     apr.aprPercent = DatedLoanApr(loan, payments);
   } else {
     apr.aprPercent = AprToHundredth(RegZAmountFinanced(loan), payments, loan.periodsPerYear,
                                     loan.periodicRateFraction * loan.periodsPerYear * 100);
-  }
-  // Nothing charged on nothing but the net amount (a loan at 0 % without fees): an APR of 0.
-  if (loan.schedule.financeCharges == 0 && loan.netAmount == loan.amountFinanced) {
-    apr.aprPercent = 0;
   }
   apr.over = std::fabs(apr.aprPercent) >= kLargestSolvedRate;
   return apr;

@@ -15,16 +15,19 @@ struct Search {
   float periodicRate = 0;
   float growth = 0;
 
-  // The annuity payment at the trial rate. The even share is taken only at 0 percent (or a rate
-  // so small that the growth rounds to exactly 1), whatever the previous trial paid; the
-  // interest-only limit only where the power is past double precision, since long counts still
-  // amortize.
-  void PaymentAtTrialRate() {
+  void RateOfTrial() {
     const auto hundredTimesPeriods = static_cast<int16_t>(100 * periodsPerYear);
     periodicRate = static_cast<float>(rate / hundredTimesPeriods);
     growth = static_cast<float>(static_cast<double>(periodicRate) + 1.0);
+  }
+
+  // The annuity payment at the trial rate. The even share is taken only at 0 percent (or a rate
+  // so small that the growth rounds to exactly 1, whose power is exactly 1), whatever the
+  // previous trial paid; the interest-only limit only where the power is past double precision,
+  // since long counts still amortize.
+  void PaymentAtTrialRate() {
     const double n = count;
-    const double power = std::pow(static_cast<double>(growth), n);
+    const double power = growth == 1.0f ? 1.0 : std::pow(static_cast<double>(growth), n);
     if (power == 1.0) {
       payment = static_cast<float>(static_cast<double>(principal) / n);
     } else if (!std::isfinite(power)) {
@@ -34,7 +37,48 @@ struct Search {
                                    static_cast<double>(periodicRate));
     }
   }
+
+  enum class Side { Unknown, Above, Below };
+
+  // Where the trial payment surely falls against target, told without the power where its
+  // bounds do. Above a rate of 0 (and a growth above 1, so a power of at least the growth):
+  // power / (power - 1) is at least 1 as rounded, so the payment is at least the interest,
+  // principal x periodicRate, as rounded. And power - 1 is at least the first three terms of the
+  // binomial sum of (1 + m)^count - 1, m = growth - 1 (exact), which bounds the payment above;
+  // the margin of a millionth covers every rounding of the payment and the power's error many
+  // times over.
+  Side SideOfTrialPayment(double target) const {
+    if (!(principal > 0.0f) || !(periodicRate > 0.0f) || !(growth > 1.0f) || count < 2) {
+      return Side::Unknown;
+    }
+    const double interest = static_cast<double>(principal) * static_cast<double>(periodicRate);
+    if (static_cast<double>(static_cast<float>(interest)) > target) return Side::Above;
+    const double n = count;
+    const double m = static_cast<double>(growth) - 1.0;
+    const double leastGrowth = n * m * (1 + (n - 1) * m / 2 * (1 + (n - 2) * m / 3));
+    if (interest * (leastGrowth + 1) * (1 + 1e-6) < target * leastGrowth) return Side::Below;
+    return Side::Unknown;
+  }
 };
+
+// The figure a search ending at rate shows, before the check that it is finite: it rises with
+// the rate.
+double HundredthsOf(double rate) {
+  return std::floor(100.0 * rate + static_cast<double>(0.05f));
+}
+
+// The steps of the search, 100, 50, 25, ... while at least 0.0001, and how far they reach
+// together (exact in double precision, as is every trial rate).
+constexpr float kFirstStep = 100.0f;
+constexpr float kLeastStep = 0.0001f;
+constexpr float kLeastBoundedStep = 0.04f;
+constexpr double kReachOfSteps = [] {
+  double reach = 0;
+  for (float step = kFirstStep; step >= kLeastStep; step = step / 2.0f) {
+    reach += static_cast<double>(step);
+  }
+  return reach;
+}();
 
 }  // namespace
 
@@ -47,22 +91,35 @@ double SearchAnnualRate(const RateSearchTerms& terms) {
     search.rate =
         (targetPayment / static_cast<double>(terms.principal) - 1.0) * terms.periodsPerYear * 100.0;
   } else {
-    float step = 100.0f;
+    float step = kFirstStep;
+    double reach = kReachOfSteps;  // of the steps from this one on
     search.rate = 0;
     for (;;) {
-      search.PaymentAtTrialRate();
-      if (static_cast<double>(search.payment) == targetPayment) break;
-      if (static_cast<double>(search.payment) >= targetPayment) {
+      // Every rate the steps still to come can end at shows the same figure: the search may end.
+      if (reach < 0.005 && HundredthsOf(search.rate - reach) == HundredthsOf(search.rate + reach)) {
+        break;
+      }
+      search.RateOfTrial();
+      // Near the end the trial payments are too close to the payment for the bounds to tell.
+      Search::Side side = step >= kLeastBoundedStep ? search.SideOfTrialPayment(targetPayment)
+                                                    : Search::Side::Unknown;
+      if (side == Search::Side::Unknown) {
+        search.PaymentAtTrialRate();
+        if (static_cast<double>(search.payment) == targetPayment) break;
+        side = static_cast<double>(search.payment) >= targetPayment ? Search::Side::Above
+                                                                    : Search::Side::Below;
+      }
+      if (side == Search::Side::Above) {
         search.rate -= static_cast<double>(step);
       } else {
         search.rate += static_cast<double>(step);
       }
+      reach -= static_cast<double>(step);
       step = step / 2.0f;
-      if (!(step >= 0.0001f)) break;
+      if (!(step >= kLeastStep)) break;
     }
   }
-  const double rounded =
-      std::floor(100.0 * search.rate + static_cast<double>(0.05f)) * static_cast<double>(0.01f);
+  const double rounded = HundredthsOf(search.rate) * static_cast<double>(0.01f);
   return std::isfinite(rounded) ? rounded : 0.0;
 }
 
@@ -157,6 +214,19 @@ double ValueAt(double i, const ScheduledPayments& payments) {
   return PresentValue<false>(i, std::log1p(i), payments).value;
 }
 
+// Whether the payments are surely worth less than netAmount at the rate per period i > 0, told
+// without a power: a run from period 0 on is worth at most its amount times (1 + i) x
+// min(count, 1 / i), and ValueAt is far closer to the present value than the margin of a
+// millionth.
+bool SurelyWorthLess(double netAmount, double i, const ScheduledPayments& payments) {
+  const double most = 1 / i;
+  double bound = 0;
+  for (const PaymentRun& run : payments.runs) {
+    if (run.count > 0) bound += run.amount * std::fmin(run.count, most);
+  }
+  return bound * (1 + i) * (1 + 1e-6) < netAmount;
+}
+
 // paymentCount - 1 payments of payment, then the last one.
 ScheduledPayments EqualThenLast(double payment, int16_t paymentCount, double lastPayment) {
   ScheduledPayments payments;
@@ -184,8 +254,10 @@ double ActuarialAnnualRate(double netAmount, const ScheduledPayments& payments,
   double high = negative ? 0 : limit;
   if (negative && ValueAt(low, payments) <= netAmount)
     return -static_cast<double>(kLargestSolvedRate);
-  if (!negative && ValueAt(high, payments) >= netAmount)
+  if (!negative && !SurelyWorthLess(netAmount, high, payments) &&
+      ValueAt(high, payments) >= netAmount) {
     return static_cast<double>(kLargestSolvedRate);
+  }
   // Newton's method on the logarithm of the present value against log(1 + i): a log-sum-exp of
   // straight lines, convex, and itself a straight line for a single payment. Each step from a
   // rate below the actuarial one stays below it (from 0 above it, the first step lands below);
@@ -243,15 +315,15 @@ float AprToHundredth(double netAmount, const ScheduledPayments& payments, int16_
                      double guessPercent) {
   if (!HasActuarialRate(netAmount, payments, periodsPerYear)) return 0;
   // The present value falls as the rate rises: the actuarial rate rounds to the guess's hundredth
-  // when the payments are worth at least the net amount half a hundredth below it and at most
-  // half a hundredth above.
+  // when the payments are worth at most the net amount half a hundredth above it and at least
+  // half a hundredth below (asked second: where fees are financed, the first fails).
   const double perYear = periodsPerYear * 100.0;
   const double hundredth = std::nearbyint(guessPercent * 100.0) / 100.0;
   const double lowest = (hundredth - 0.005) / perYear;
   const double highest = (hundredth + 0.005) / perYear;
   if (std::isfinite(hundredth) && std::fabs(hundredth) < static_cast<double>(kLargestSolvedRate) &&
-      lowest > kLowestRatePerPeriod && ValueAt(lowest, payments) >= netAmount &&
-      ValueAt(highest, payments) <= netAmount) {
+      lowest > kLowestRatePerPeriod && ValueAt(highest, payments) <= netAmount &&
+      ValueAt(lowest, payments) >= netAmount) {
     return static_cast<float>(hundredth);
   }
   return ClampedHundredth(ActuarialAnnualRate(netAmount, payments, periodsPerYear));

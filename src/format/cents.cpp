@@ -45,9 +45,9 @@ constexpr uint64_t kLargestExactInteger = uint64_t{1} << 53;
 // The 16-digit text's cents of a magnitude in [kNoCents, kDigitsLimit). The magnitude is
 // significand / 2^shift exactly, with 3 <= shift <= 62; its 17 digits are significand x 10^t /
 // 2^shift rounded to the nearest, ties to even as std::to_chars rounds the exact value, for the
-// t that puts them in [10^16, 10^17); 2 <= t <= 19, so the product fits 117 bits. (Below 10^15 an
-// exact tie there never decides the cents: its last two digits are a multiple of 25 in the place
-// of a 5 after a 2 or a 7.)
+// t that puts them in [10^16, 10^17); 2 <= t <= 19, so the product fits 117 bits. (Below 10^15 such
+// a tie never decides the cents: its exact digits end in 25 or 75, and a 17th digit of 2 or 3, or
+// of 7 or 8, rounds to the same 16.)
 uint64_t DigitsCents(double magnitude) {
   const auto bits = std::bit_cast<uint64_t>(magnitude);
   const auto biased = static_cast<int>(bits >> kMantissaBits);
@@ -77,7 +77,7 @@ uint64_t DigitsCents(double magnitude) {
 
 // The double nearest cents / 100, ties to even, as the text "dddd.cc" reads back. Below 2^53 the
 // cents are exact and the division rounds once; above, the quotient is worked out to 53 bits with
-// its remainder. (Cents below 10^17, so that cents x 2^scale stays below 2^60.)
+// its remainder: cents x 2^scale is below 2^60, and the scale positive for cents below 10^17.
 double DollarsOfCents(uint64_t cents) {
   if (cents <= kLargestExactInteger) return static_cast<double>(cents) / 100;
   int scale = 60 - static_cast<int>(std::bit_width(cents));

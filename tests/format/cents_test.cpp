@@ -211,8 +211,8 @@ TEST(RoundToCentsByDigits, RoundsTheHardCasesAsTheText) {
       {-0.0001, -0.0},
       {-0.0, 0.0},
       {5e-324, 0.0},
-      // Odd cents past 2^53 (9007199254740997, 51234567890123410 / 10): their nearest double,
-      // which the cents made a double first and divided by 100 miss.
+      // Cents past 2^53 that no double holds (9007199254740997, 51234567890123410): the double
+      // nearest their hundredth, which dividing the double nearest them by 100 misses.
       {0x1.47ae147ae147ep+46, 0x1.47ae147ae147ep+46},
       {0x1.d1f9c6316ff21p+48, 0x1.d1f9c6316ff22p+48},
       // From 10^15 the text decides.

@@ -35,9 +35,28 @@ inline int64_t CentsOf(double amount) {
   return std::llround(amount * 100);
 }
 
+// The whole cents of a magnitude below 10^15 exactly as its 16-digit text rounds them, worked out
+// from the double's binary digits with integers alone: the text's 17 correctly rounded digits,
+// their rounding half up to 16, then half up to the cent. False for a larger magnitude, an
+// infinity or NaN, where the text decides.
+bool TextCentsOfMagnitude(double magnitude, int64_t& cents);
+
+// The same for an amount of either sign: its whole cents, negative for a negative amount (0 for
+// one that rounds to -0.00).
+inline bool TextWholeCentsOf(double value, int64_t& cents) {
+  if (!TextCentsOfMagnitude(value < 0 ? -value : value, cents)) return false;
+  if (value < 0) cents = -cents;
+  return true;
+}
+
 // A money amount rounded to whole cents, exactly as RoundToCentsByText gives it: the binary value
-// is rounded directly where that cannot differ, which is nearly always.
+// is rounded directly where that cannot differ, which is nearly always, and otherwise by
+// RoundToCentsByDigits.
 double RoundToCents(double value);
+
+// RoundToCentsByText's result from TextCentsOfMagnitude's cents below 10^15, without a text;
+// through the text beyond.
+double RoundToCentsByDigits(double value);
 
 // The rounding by definition: the 16-digit text through the picture "###########.##", read back.
 // A magnitude too wide for the picture keeps all its integer digits, never losing the amount;

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "finance/formulas.h"
 #include "format/cents.h"
 
@@ -293,15 +297,15 @@ constexpr int kLanes = 8;
 
 // The rows of the lanes while their balances are whole cents, as RowsInCents makes them: the
 // balance in cents as a double (it is exactly the integer), the interest charged, and the rows
-// left, rows while every lane's next row is in whole cents, is not its last and leaves a
-// balance still owed within the whole cents. A lane without a walk stays where it is.
+// left. A lane walks an amount owed at a rate above 0 whose first row repays principal: each
+// row's interest is then at most the one before, so that every principal is above 0 and the
+// balance only falls. A lane without a walk stays where it is.
 struct LaneRows {
   alignas(64) double owed[kLanes];
   alignas(64) double periodicRate[kLanes];
   alignas(64) double paidShifted[kLanes];  // the payment in cents, plus kRoundingShift
-  alignas(64) double lowest[kLanes];       // the balance after a row must lie above it
   alignas(64) double charges[kLanes];
-  alignas(64) double left[kLanes];  // the rows still to walk (a whole number)
+  int64_t left[kLanes];  // the rows still to walk
 };
 
 // The rest of a lane's walk: what rows apart from the others need.
@@ -326,13 +330,13 @@ void IdleLane(LaneRows& rows, CentsLane& lane, int l) {
   rows.owed[l] = 2000;
   rows.periodicRate[l] = 0.5;
   rows.paidShifted[l] = 1000 + kRoundingShift;
-  rows.lowest[l] = 0;
   rows.charges[l] = 0;
-  rows.left[l] = std::numeric_limits<double>::infinity();
+  rows.left[l] = std::numeric_limits<int64_t>::max();
 }
 
-// Starts lane l on a walk, or walks it at once where it is not whole cents or its interest may
-// be too large for them.
+// Starts lane l on a walk, or walks it at once where a lane does not take it: figures that are not
+// whole cents, an amount not owed, a rate of 0 or so large that an interest could leave the
+// whole cents, or a first row that repays no principal.
 bool StartLane(LaneRows& rows, CentsLane& lane, int l, const AmortizationWalkTerms& terms, int walk,
                AmortizationTotals& totals) {
   const int count = std::max(0, terms.paymentCount);
@@ -340,23 +344,23 @@ bool StartLane(LaneRows& rows, CentsLane& lane, int l, const AmortizationWalkTer
   int64_t balanceCents = 0;
   // Every balance below kExactCentsLimit then makes an interest below kExactInterestCents.
   const double largestRate = 0.96 * kExactInterestCents / static_cast<double>(kExactCentsLimit);
-  if (count == 0 || !(std::fabs(terms.periodicRate) < largestRate) ||
-      !ExactCents(terms.payment, paymentCents) || !ExactCents(terms.amountFinanced, balanceCents)) {
-    totals = AmortizationTotalsOf(terms.amountFinanced, terms.periodicRate, terms.payment,
-                                  terms.paymentCount);
+  const double rate = terms.periodicRate;
+  if (count == 0 || !(terms.amountFinanced > 0) || !(rate > 0 && rate < largestRate) ||
+      !ExactCents(terms.payment, paymentCents) || !ExactCents(terms.amountFinanced, balanceCents) ||
+      !(static_cast<double>(paymentCents) > static_cast<double>(balanceCents) * rate + 1)) {
+    totals = AmortizationTotalsOf(terms.amountFinanced, rate, terms.payment, terms.paymentCount);
     return false;
   }
   lane = CentsLane{};
   lane.payment = terms.payment;
   lane.paidCents = static_cast<double>(paymentCents);
   lane.paymentCents = paymentCents;
-  lane.owed = terms.amountFinanced > 0;
+  lane.owed = true;
   lane.count = count;
   lane.walk = walk;
   rows.owed[l] = static_cast<double>(balanceCents);
-  rows.periodicRate[l] = terms.periodicRate;
+  rows.periodicRate[l] = rate;
   rows.paidShifted[l] = lane.paidCents + kRoundingShift;
-  rows.lowest[l] = lane.owed ? 0.0 : -static_cast<double>(kExactCentsLimit);
   rows.charges[l] = 0;
   rows.left[l] = count;
   return true;
@@ -423,9 +427,8 @@ LaneRow NextLaneRow(LaneRows& rows, CentsLane& lane, int l) {
   return rows.left[l] == 0 ? LaneRow::Ended : LaneRow::Walking;
 }
 
-// Two lanes' figures, a vector of the processor's narrowest width, and their flags (-1 or 0).
+// Two lanes' figures, a vector of the processor's narrowest width.
 using LanePair = double __attribute__((vector_size(2 * sizeof(double))));
-using PairFlags = int64_t __attribute__((vector_size(2 * sizeof(int64_t))));
 constexpr int kPairs = kLanes / 2;
 
 LanePair PairAt(const double* lanes, int pair) {
@@ -437,52 +440,64 @@ void StorePair(double* lanes, int pair, const LanePair& v) {
   std::memcpy(lanes + 2 * pair, &v, sizeof v);
 }
 
+// The next row of the lanes of a pair, in next and rounded, and which of the two it takes as two
+// bits (the first lane's the low one): where the whole cents decide its interest (|off| below
+// kFarFromHalf, as off * off below its square, which errs by far less than the margin), the
+// interest is not 0, and a balance is left owed.
+constexpr double kFarSquared = kFarFromHalf * kFarFromHalf;
+#if defined(__SSE2__)
+int PairRow(const LanePair& owed, const LanePair& rate, const LanePair& paidShifted, LanePair& next,
+            LanePair& rounded) {
+  const LanePair interest = owed * rate;
+  const LanePair shifted = interest + kRoundingShift;
+  rounded = shifted - kRoundingShift;
+  const LanePair off = interest - rounded;
+  next = (owed - paidShifted) + shifted;
+  const __m128d none = _mm_setzero_pd();
+  const __m128d goes = _mm_and_pd(
+      _mm_and_pd(_mm_cmplt_pd(off * off, _mm_set1_pd(kFarSquared)), _mm_cmpneq_pd(rounded, none)),
+      _mm_cmpgt_pd(next, none));
+  return _mm_movemask_pd(goes);
+}
+#else
+int PairRow(const LanePair& owed, const LanePair& rate, const LanePair& paidShifted, LanePair& next,
+            LanePair& rounded) {
+  int bits = 0;
+  for (int l = 0; l < 2; ++l) {
+    const double interest = owed[l] * rate[l];
+    const double shifted = interest + kRoundingShift;
+    rounded[l] = shifted - kRoundingShift;
+    const double off = interest - rounded[l];
+    next[l] = (owed[l] - paidShifted[l]) + shifted;
+    if (off * off < kFarSquared && rounded[l] != 0 && next[l] > 0) bits |= 1 << l;
+  }
+  return bits;
+}
+#endif
+
 // The rows every lane makes together, at most `most` of them, as long as each lane's next row is
-// one that the whole cents decide and leaves a balance above its lowest and within the whole
-// cents. Says which lanes stopped the rows, each still to make its next row (none when `most`
-// were made), and counts the rows made off each lane's left.
-std::array<bool, kLanes> RowsTogether(LaneRows& rows, double most) {
-  LanePair owed[kPairs], charges[kPairs], rate[kPairs], paidShifted[kPairs], middle[kPairs],
-      halfWidth[kPairs];
-  const auto limit = static_cast<double>(kExactCentsLimit);
+// one that the whole cents decide and leaves a balance owed. Says which lanes stopped the rows,
+// each still to make its next row (none when `most` were made), and counts the rows made off
+// each lane's left.
+std::array<bool, kLanes> RowsTogether(LaneRows& rows, int64_t most) {
+  LanePair owed[kPairs], charges[kPairs], rate[kPairs], paidShifted[kPairs];
   for (int p = 0; p < kPairs; ++p) {
     owed[p] = PairAt(rows.owed, p);
     charges[p] = PairAt(rows.charges, p);
     rate[p] = PairAt(rows.periodicRate, p);
     paidShifted[p] = PairAt(rows.paidShifted, p);
-    // Lowest < next < limit as |next - middle| < halfWidth: whole numbers far below 2^53, exact.
-    const LanePair lowest = PairAt(rows.lowest, p);
-    middle[p] = (lowest + limit) / 2;
-    halfWidth[p] = (limit - lowest) / 2;
   }
-  const LanePair sign = {-0.0, -0.0};
   std::array<bool, kLanes> stopped{};
-  double made = 0;
+  int64_t made = 0;
   for (; made < most; ++made) {
     LanePair next[kPairs], rounded[kPairs];
-    PairFlags going[kPairs];
-    PairFlags all = {-1, -1};
+    int bits = 0;
 #pragma GCC unroll 8
     for (int p = 0; p < kPairs; ++p) {
-      const LanePair interest = owed[p] * rate[p];
-      const LanePair shifted = interest + kRoundingShift;
-      rounded[p] = shifted - kRoundingShift;
-      const LanePair off = interest - rounded[p];
-      next[p] = (owed[p] - paidShifted[p]) + shifted;
-      // andnot of the sign bit: the magnitude.
-      const auto magnitude = [&sign](const LanePair& v) {
-        return reinterpret_cast<LanePair>(~reinterpret_cast<PairFlags>(sign) &
-                                          reinterpret_cast<PairFlags>(v));
-      };
-      going[p] = (magnitude(off) < kFarFromHalf) & (rounded[p] != 0) &
-                 (magnitude(next[p] - middle[p]) < halfWidth[p]);
-      all &= going[p];
+      bits |= PairRow(owed[p], rate[p], paidShifted[p], next[p], rounded[p]) << (2 * p);
     }
-    if ((all[0] & all[1]) == 0) {
-      for (int p = 0; p < kPairs; ++p) {
-        stopped[static_cast<size_t>(2 * p)] = going[p][0] == 0;
-        stopped[static_cast<size_t>(2 * p + 1)] = going[p][1] == 0;
-      }
+    if (bits != (1 << kLanes) - 1) {
+      for (int l = 0; l < kLanes; ++l) stopped[static_cast<size_t>(l)] = (bits >> l & 1) == 0;
       break;
     }
 #pragma GCC unroll 8
@@ -495,7 +510,7 @@ std::array<bool, kLanes> RowsTogether(LaneRows& rows, double most) {
     StorePair(rows.owed, p, owed[p]);
     StorePair(rows.charges, p, charges[p]);
   }
-  for (double& left : rows.left) left -= made;
+  for (int64_t& left : rows.left) left -= made;
   return stopped;
 }
 
@@ -525,8 +540,8 @@ void AmortizationTotalsOfMany(std::span<const AmortizationWalkTerms> walks,
   }
   while (walking > 0) {
     // Together up to every lane's last row, which each makes alone.
-    double most = std::numeric_limits<double>::infinity();
-    for (const double left : rows.left) most = std::min(most, left - 1);
+    int64_t most = std::numeric_limits<int64_t>::max();
+    for (const int64_t left : rows.left) most = std::min(most, left - 1);
     const std::array<bool, kLanes> stopped = RowsTogether(rows, most);
     for (int l = 0; l < kLanes; ++l) {
       CentsLane& lane = lanes[l];

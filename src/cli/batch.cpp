@@ -29,10 +29,12 @@ constexpr size_t kPieceBuffer = kPieceSize + kPieceSize / 8;
 constexpr size_t kLargestKept = 4 * kPieceSize;
 // The output of every worker's chunks, shared out: each worker's chunk writes about its share
 // (between one piece and kLongestChunkOutput), and holds twice as many buffers as that takes,
-// at least two.
+// at least two. Where chunks are at their longest (up to 16 jobs), a worker holds so many more,
+// so that it can run further ahead of the oldest chunk before it waits for it to be written.
 constexpr size_t kOutputBudget = 4 << 20;
 constexpr size_t kLongestChunkOutput = 4 * kPieceSize;
 constexpr size_t kLeastBuffers = 2;
+constexpr size_t kBuffersAhead = 4;
 // The writer writes what is ready in order at once, up to so many bytes; on one thread, the
 // output is written in blocks of about that size.
 constexpr size_t kGatheredBytes = 1 << 20;
@@ -143,7 +145,8 @@ class Pipeline {
     const size_t inFlight = std::min<size_t>(kMostChunksInFlight, 6 * static_cast<size_t>(jobs));
     chunkOutput_ =
         std::clamp(kOutputBudget / static_cast<size_t>(jobs), kPieceSize, kLongestChunkOutput);
-    buffersPerWorker_ = std::max(kLeastBuffers, 2 * chunkOutput_ / kPieceSize);
+    buffersPerWorker_ = std::max(kLeastBuffers, 2 * chunkOutput_ / kPieceSize) +
+                        (chunkOutput_ == kLongestChunkOutput ? kBuffersAhead : 0);
     for (int i = 0; i < jobs; ++i) buffers_.push_back(std::make_unique<WorkerBuffers>());
     std::vector<std::thread> workers;
     std::thread writer;

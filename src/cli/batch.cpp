@@ -29,10 +29,12 @@ constexpr size_t kPieceBuffer = kPieceSize + kPieceSize / 8;
 constexpr size_t kLargestKept = 4 * kPieceSize;
 // The output of every worker's chunks, shared out: each worker's chunk writes about its share
 // (between one piece and kLongestChunkOutput), and holds twice as many buffers as that takes,
-// at least two.
+// at least two. Where chunks are at their longest (up to 16 jobs), a worker holds so many more,
+// so that it can run further ahead of the oldest chunk before it waits for it to be written.
 constexpr size_t kOutputBudget = 4 << 20;
 constexpr size_t kLongestChunkOutput = 4 * kPieceSize;
 constexpr size_t kLeastBuffers = 2;
+constexpr size_t kBuffersAhead = 4;
 // The writer writes what is ready in order at once, up to so many bytes; on one thread, the
 // output is written in blocks of about that size.
 constexpr size_t kGatheredBytes = 1 << 20;
@@ -143,7 +145,8 @@ class Pipeline {
     const size_t inFlight = std::min<size_t>(kMostChunksInFlight, 6 * static_cast<size_t>(jobs));
     chunkOutput_ =
         std::clamp(kOutputBudget / static_cast<size_t>(jobs), kPieceSize, kLongestChunkOutput);
-    buffersPerWorker_ = std::max(kLeastBuffers, 2 * chunkOutput_ / kPieceSize);
+    buffersPerWorker_ = std::max(kLeastBuffers, 2 * chunkOutput_ / kPieceSize) +
+                        (chunkOutput_ == kLongestChunkOutput ? kBuffersAhead : 0);
     for (int i = 0; i < jobs; ++i) buffers_.push_back(std::make_unique<WorkerBuffers>());
     std::vector<std::thread> workers;
     std::thread writer;
@@ -202,7 +205,11 @@ class Pipeline {
     workReady_.notify_all();
     writerReady_.notify_all();
     roomReady_.notify_all();
-    for (const std::unique_ptr<WorkerBuffers>& own : buffers_) own->returned.notify_all();
+    for (const std::unique_ptr<WorkerBuffers>& own : buffers_) {
+      // A worker waiting for a buffer sees the flag, or is waiting when it is told.
+      { const std::lock_guard ownLock(own->mutex); }
+      own->returned.notify_all();
+    }
   }
 
   void Abort(BatchResult::End end) {
@@ -216,12 +223,17 @@ class Pipeline {
     return aborted_;
   }
 
+  // Whether the reader that waits for room has it (under the lock).
+  bool Refilled() const {
+    return order_.size() <= refillAt_ &&
+           bytesInFlight_ <= kMostBytesInFlight - kMostBytesInFlight / 4;
+  }
+
+  // A written chunk to fill again (under the lock), or none.
   std::unique_ptr<Chunk> FreeChunk() {
-    std::lock_guard lock(mutex_);
-    if (free_.empty()) return std::make_unique<Chunk>();
+    if (free_.empty()) return nullptr;
     std::unique_ptr<Chunk> chunk = std::move(free_.back());
     free_.pop_back();
-    chunk->Clear();
     return chunk;
   }
 
@@ -235,14 +247,24 @@ class Pipeline {
       const size_t perRow = bytesPerRow_.load(std::memory_order_relaxed);
       const size_t rows = perRow == 0 ? (settings_.schedule ? kChunkSchedules : kChunkRows)
                                       : std::clamp<size_t>(chunkOutput_ / perRow, 1, kChunkRows);
+      std::unique_ptr<Chunk> chunk;
       {
         std::unique_lock lock(mutex_);
-        while (!Stopping() && (order_.size() >= inFlight || bytesInFlight_ >= kMostBytesInFlight)) {
-          roomReady_.wait_for(lock, kStopPoll);
+        // Once the chunks in flight are at their bound, the reader waits until a quarter of them
+        // are written, rather than waking for each.
+        if (!Stopping() && (order_.size() >= inFlight || bytesInFlight_ >= kMostBytesInFlight)) {
+          refillAt_ = inFlight - inFlight / 4;
+          while (!Stopping() && !Refilled()) roomReady_.wait_for(lock, kStopPoll);
+          refillAt_ = 0;
         }
         if (aborted_) return;
+        chunk = FreeChunk();
       }
-      std::unique_ptr<Chunk> chunk = FreeChunk();
+      if (chunk) {
+        chunk->Clear();
+      } else {
+        chunk = std::make_unique<Chunk>();
+      }
       bool ended = false;
       while (chunk->spans.size() < rows && chunk->records.size() < kChunkBytes) {
         const size_t begin = chunk->records.size();
@@ -266,31 +288,36 @@ class Pipeline {
         }
         break;
       }
+      bool queued = false;
       {
         std::lock_guard lock(mutex_);
         if (!chunk->spans.empty() && !aborted_) {
           bytesInFlight_ += chunk->records.size();
           work_.push_back(chunk.get());
           order_.push_back(std::move(chunk));
-          workReady_.notify_one();
+          queued = true;
         }
       }
+      if (queued) workReady_.notify_one();
       if (ended) return;
     }
   }
 
-  // Tells the writer of a change to the chunk it waits on (under the lock).
-  void Changed(const Chunk* chunk) {
-    if (!order_.empty() && order_.front().get() == chunk) writerReady_.notify_one();
-  }
+  // Whether the writer waits on chunk, the oldest (under the lock): it is told of a change once
+  // the lock is let go, so that it does not wake only to wait for the lock.
+  bool Oldest(const Chunk* chunk) const { return !order_.empty() && order_.front().get() == chunk; }
 
-  // A buffer of worker's for its output (under the lock): one of its written ones, a new one
-  // while it has fewer than its share, or once all are taken, the first to come back. False when
-  // the batch ends first.
-  bool TakeBuffer(int worker, std::unique_lock<std::mutex>& lock, Piece& piece) {
+  // A buffer of worker's for its output, under the worker's own lock alone: one of its written
+  // ones, a new one while it has fewer than its share, or once all are taken, the first to come
+  // back. False when the batch ends first.
+  bool TakeBuffer(int worker, Piece& piece) {
     WorkerBuffers& own = *buffers_[static_cast<size_t>(worker)];
-    while (!aborted_ && own.free.empty() && own.taken >= buffersPerWorker_) own.returned.wait(lock);
-    if (aborted_) return false;
+    std::unique_lock ownLock(own.mutex);
+    const auto ending = [this] { return abortedFlag_.load(std::memory_order_relaxed); };
+    while (!ending() && own.free.empty() && own.taken >= buffersPerWorker_) {
+      own.returned.wait(ownLock);
+    }
+    if (ending()) return false;
     piece = Piece{};
     piece.owner = worker;
     if (!own.free.empty()) {
@@ -317,20 +344,24 @@ class Pipeline {
         if (aborted_ || work_.empty()) return;
         chunk = work_.front();
         work_.pop_front();
-        if (piece.owner < 0 && !TakeBuffer(worker, lock, piece)) return;
       }
+      if (piece.owner < 0 && !TakeBuffer(worker, piece)) return;
       size_t written = 0;  // the chunk's output
       auto handOn = [&] {
         written += piece.bytes.size();
-        std::unique_lock lock(mutex_);
-        if (aborted_) {
-          piece.bytes.clear();  // the rest of the row, which is not written
-          return;
+        bool oldest = false;
+        {
+          std::lock_guard lock(mutex_);
+          if (aborted_) {
+            piece.bytes.clear();  // the rest of the row, which is not written
+            return;
+          }
+          chunk->pieces.push_back(std::move(piece));
+          oldest = Oldest(chunk);
         }
-        chunk->pieces.push_back(std::move(piece));
-        Changed(chunk);
+        if (oldest) writerReady_.notify_one();
         // The chunk's output waits to be written once all of its thread's buffers hold some.
-        TakeBuffer(worker, lock, piece);
+        TakeBuffer(worker, piece);
       };
       const auto handOnFull = [&] {
         if (piece.bytes.size() >= kPieceSize) handOn();
@@ -354,20 +385,28 @@ class Pipeline {
       const size_t perRow = std::max<size_t>(1, written / chunk->spans.size());
       const size_t before = bytesPerRow_.load(std::memory_order_relaxed);
       bytesPerRow_.store(std::max(perRow, before - before / 8), std::memory_order_relaxed);
-      std::lock_guard lock(mutex_);
-      chunk->done = true;
-      Changed(chunk);
+      bool oldest = false;
+      {
+        std::lock_guard lock(mutex_);
+        chunk->done = true;
+        oldest = Oldest(chunk);
+      }
+      if (oldest) writerReady_.notify_one();
     }
   }
 
-  // A written piece's buffer back to its thread (under the lock), kept unless it grew too large.
+  // A written piece's buffer back to its thread, under the thread's own lock, kept unless it
+  // grew too large.
   void Keep(Piece piece) {
     if (piece.owner < 0) return;
     WorkerBuffers& own = *buffers_[static_cast<size_t>(piece.owner)];
-    --own.taken;
-    if (piece.bytes.capacity() <= kLargestKept) {
-      piece.bytes.clear();
-      own.free.push_back(std::move(piece.bytes));
+    {
+      const std::lock_guard ownLock(own.mutex);
+      --own.taken;
+      if (piece.bytes.capacity() <= kLargestKept) {
+        piece.bytes.clear();
+        own.free.push_back(std::move(piece.bytes));
+      }
     }
     own.returned.notify_one();
   }
@@ -384,6 +423,7 @@ class Pipeline {
       }
       if (aborted_ || order_.empty()) return;
       size_t gathered = 0;
+      bool room = false;  // the reader waits, and has room
       while (!order_.empty() && gathered < kGatheredBytes && ready.size() < kGatheredPieces) {
         Chunk* head = order_.front().get();
         if (!head->pieces.empty()) {
@@ -397,18 +437,22 @@ class Pipeline {
         bytesInFlight_ -= head->records.size();
         free_.push_back(std::move(order_.front()));
         order_.pop_front();
-        roomReady_.notify_one();
+        room = room || (refillAt_ != 0 && Refilled());
       }
       if (ready.empty()) continue;
       lock.unlock();
+      if (room) roomReady_.notify_one();
+      // The written buffers go back to their threads without the batch's lock.
       const bool written = output_.Write(ready);
+      if (written) {
+        for (Piece& piece : ready) Keep(std::move(piece));
+      }
+      ready.clear();
       lock.lock();
       if (!written) {
         EndWith(BatchResult::End::WriteFailed);
         return;
       }
-      for (Piece& piece : ready) Keep(std::move(piece));
-      ready.clear();
     }
   }
 
@@ -425,9 +469,11 @@ class Pipeline {
   std::deque<std::unique_ptr<Chunk>> order_;  // read and not yet written, in the input's order
   std::deque<Chunk*> work_;                   // waiting for a worker
   std::vector<std::unique_ptr<Chunk>> free_;
-  // A worker's buffers: those written, ready to be filled again, and how many of its own are in
-  // use (being filled, or waiting to be written), at most buffersPerWorker_.
+  // A worker's buffers, under their own lock: those written, ready to be filled again, and how
+  // many of its own are in use (being filled, or waiting to be written), at most
+  // buffersPerWorker_.
   struct WorkerBuffers {
+    std::mutex mutex;
     std::vector<std::string> free;
     size_t taken = 0;
     std::condition_variable returned;
@@ -436,6 +482,7 @@ class Pipeline {
   size_t buffersPerWorker_ = kLeastBuffers;
   size_t chunkOutput_ = kPieceSize;  // the output a chunk is sized to write
   size_t bytesInFlight_ = 0;         // the records of the chunks in order_
+  size_t refillAt_ = 0;  // while the reader waits for room: the chunks in flight it waits for
   bool inputDone_ = false;
   bool writerDone_ = false;
   bool aborted_ = false;

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/command_line.h"
@@ -464,6 +468,54 @@ TEST(Batch, InputAndOutputThatFailAndAStop) {
     TextSink some;
     const BatchResult stop = RunBatch(again, some, settings, stopped);
     EXPECT_EQ(stop.end, BatchResult::End::Stopped);
+    EXPECT_TRUE(some.text.ends_with("\r\n"));
+  }
+}
+
+// A sink that sets stop once it has taken so many bytes, and is slow from then on, as a pipe
+// that is not read, so that the stop is seen before the output is all written.
+class StoppingSink : public TextSink {
+ public:
+  StoppingSink(size_t room, std::atomic<bool>& stop) : room_(room), stop_(stop) {}
+  bool Write(std::string_view bytes) override {
+    if (stop_.load()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    TextSink::Write(bytes);
+    if (text.size() >= room_) stop_.store(true);
+    return true;
+  }
+
+ private:
+  size_t room_;
+  std::atomic<bool>& stop_;
+};
+
+// A write that fails, or a stop, while the workers wait for their buffers to be written ends the
+// batch on every thread: each is woken, and what was written ends on a whole row.
+TEST(Batch, AnEndWhileTheWorkersWaitForTheirBuffers) {
+  std::string input = "id,frequency,amount,rate,years\n";
+  for (int i = 0; i < 200; ++i) {
+    input += std::to_string(i) + ",weekly," + std::to_string(150000 + 977 * i) + ",6.5," +
+             std::to_string(30 + i % 9) + "\n";
+  }
+  ASSERT_GT(Batch(input, OutputFormat::Csv, true).out.size(), size_t{12} << 20);
+  for (const int jobs : {3, 64}) {
+    SCOPED_TRACE(jobs);
+    BatchSettings settings;
+    settings.schedule = true;
+    settings.jobs = jobs;
+    settings.today = kToday;
+    const std::atomic<bool> never{false};
+    TextSource source(input);
+    FullSink full(size_t{3} << 20);
+    const BatchResult written = RunBatch(source, full, settings, never);
+    EXPECT_EQ(written.end, BatchResult::End::WriteFailed);
+    EXPECT_EQ(written.error, ENOSPC);
+
+    std::atomic<bool> stop{false};
+    TextSource again(input);
+    StoppingSink some(size_t{1} << 20, stop);
+    const BatchResult stopped = RunBatch(again, some, settings, stop);
+    EXPECT_EQ(stopped.end, BatchResult::End::Stopped);
     EXPECT_TRUE(some.text.ends_with("\r\n"));
   }
 }

@@ -11,7 +11,8 @@
 //   anchor's: one core's summaries against batch_loop (a hand-written integer-cents loop over
 //   the same loans); the cost of a 2600-payment summary against the fit of monthly ones;
 //   schedules through a pipe on all cores against pipe_floor writing the same bytes through an
-//   enlarged pipe, and on all cores against one; the peak memory of every batch.
+//   enlarged pipe, and on all cores against one, to /dev/null and to a new file; the peak memory
+//   of every batch.
 //   batch_loop and pipe_floor are taken from beside this program.
 #include <fcntl.h>
 #include <signal.h>
@@ -347,6 +348,10 @@ int Figures(const std::string& binary, long loans, int runs) {
     const int file = mkstemp(path);
     if (file < 0) return 1;
     close(file);
+    char written[] = "/tmp/batch_measure_written_XXXXXX";
+    const int out = mkstemp(written);
+    if (out < 0) return 1;
+    close(out);
     for (const char* format : {"csv", "json"}) {
       program(Batch(binary, format, true, nullptr), input, Sink::File, path);
       const Paired p = InTurn(
@@ -366,9 +371,22 @@ int Figures(const std::string& binary, long loans, int runs) {
       std::printf("%-44s %8.3f s  %-30s %8.3f s  %6.2fx  %-10s %s%s\n", name, speedUp.seconds,
                   "the same on 1 job", speedUp.anchorSeconds, speedUp.ratio, ">= 8x (speed)",
                   speedUp.ratio >= 8 ? "met" : "NOT MET", cores.ok ? "" : " (failed)");
+      // To a new file each time, made apart from the time measured.
+      const auto toFile = [&](const char* jobs) {
+        unlink(written);
+        return program(Batch(binary, format, true, jobs), input, Sink::File, written);
+      };
+      const Paired filed = InTurn(
+          runs, [&] { return toFile(nullptr); }, [&] { return toFile("1"); });
+      std::snprintf(name, sizeof name, "%ld %s schedules, all jobs, a file", scheduleLoans, format);
+      const double fileRatio = filed.anchorSeconds / filed.seconds;
+      std::printf("%-44s %8.3f s  %-30s %8.3f s  %6.2fx  %-10s %s%s\n", name, filed.seconds,
+                  "the same on 1 job", filed.anchorSeconds, fileRatio, ">= 8x (speed)",
+                  fileRatio >= 8 ? "met" : "NOT MET", filed.ok ? "" : " (failed)");
       std::fflush(stdout);
     }
     unlink(path);
+    unlink(written);
     const long peak = *std::max_element(peaks.begin(), peaks.end());
     std::printf("%-44s %8.1f MB  (every batch above, at most 15 jobs: under 32 MB)\n",
                 "peak memory of any batch", Megabytes(peak));

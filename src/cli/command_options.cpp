@@ -260,15 +260,16 @@ std::optional<std::string> ChangingTermsTimingConflict(const CommandOptions& opt
   // Terms that change are walked in arrears, at the rate of the payments' frequency.
   const bool column = prefix.empty();
   const bool steps = !options.rateFrom.empty();
-  const std::string stepsName = column ? "rate_from" : "--rate-from";
+  const std::string_view stepsName = column ? "rate_from" : "--rate-from";
   if (options.inAdvance && (options.interestOnly || steps)) {
     return OptionError(column ? "in_advance" : "--in-advance", "",
                        "not with " + std::string(column ? "interest_only" : "--interest-only") +
-                           " or " + stepsName);
+                           " or " + std::string(stepsName));
   }
   if (steps && options.compounding && *options.compounding != options.frequency) {
     return OptionError(column ? "compounding" : "--compounding",
-                       FrequencyOptionName(*options.compounding), "not with " + stepsName);
+                       FrequencyOptionName(*options.compounding),
+                       "not with " + std::string(stepsName));
   }
   return std::nullopt;
 }
@@ -358,12 +359,14 @@ bool ReadFigureInto(std::string_view text, FigureUnit unit, GivenFigure& figure)
     }
     return true;
   };
-  const size_t point = rest.find('.');
+  // The point, and whether a comma comes before it, found in one pass: a figure is a few bytes.
+  size_t point = 0;
+  bool grouped = false;
+  while (point < rest.size() && rest[point] != '.') grouped |= rest[point++] == ',';
+  const bool hasPoint = point < rest.size();
   const std::string_view whole = rest.substr(0, point);
-  const std::string_view fraction =
-      point == std::string_view::npos ? std::string_view() : rest.substr(point + 1);
+  const std::string_view fraction = hasPoint ? rest.substr(point + 1) : std::string_view();
   // Grouped, the whole part is one to three digits, then commas each followed by three.
-  const bool grouped = whole.find(',') != std::string_view::npos;
   if (grouped && whole.front() == ',') return false;
   for (size_t i = 0; i < whole.size(); ++i) {
     const bool commaPlace = grouped && (whole.size() - i) % 4 == 0;
@@ -376,7 +379,7 @@ bool ReadFigureInto(std::string_view text, FigureUnit unit, GivenFigure& figure)
     }
   }
   if (whole.empty() && fraction.empty()) return false;
-  if (point != std::string_view::npos) {
+  if (hasPoint) {
     if (size == kLongestFigure) return false;
     number[size++] = '.';
     for (const char c : fraction) {
@@ -394,8 +397,11 @@ bool ReadFigureInto(std::string_view text, FigureUnit unit, GivenFigure& figure)
   } else {
     value = NumberValue(numberText);
   }
-  figure.text.assign(text);
-  figure.number.assign(numberText);
+  // Cleared and appended, which costs less than a general assignment.
+  figure.text.clear();
+  figure.text.append(text);
+  figure.number.clear();
+  figure.number.append(numberText);
   figure.value = value;
   return true;
 }

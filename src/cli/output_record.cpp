@@ -159,6 +159,25 @@ void PutJson(RowText& row, const FieldValue& value) {
 void PutJsonMembers(RowText& row, std::span<const OutputField> fields) {
   bool first = true;
   for (const OutputField& field : fields) {
+    const std::string_view name = field.name.Text();
+    if (field.name.Plain() && !field.value.IsObject()) {
+      // The comma, the quoted name, the colon and a value of bounded text, in the room taken
+      // once.
+      char* at = row.Room(name.size() + 4 + FieldValue::kLongestValueText);
+      if (!first) *at++ = ',';
+      first = false;
+      *at++ = '"';
+      at = CopyShort(at, name);
+      *at++ = '"';
+      *at++ = ':';
+      if (char* end = field.value.WriteJson(at)) {
+        row.Used(end);
+      } else {
+        row.Used(at);
+        field.value.AppendJson(row.Out());
+      }
+      continue;
+    }
     if (!first) row.Put(',');
     first = false;
     PutJsonName(row, field.name);
@@ -335,9 +354,16 @@ void AppendCsvLine(std::string& out, std::span<const std::span<const OutputField
     bool first = true;
     for (const OutputField& field : fields) {
       if (!InCsv(field)) continue;
-      if (!first) row.Put(',');
+      // The comma and a value of bounded text in the room taken once.
+      char* at = row.Room(1 + FieldValue::kLongestValueText);
+      if (!first) *at++ = ',';
       first = false;
-      PutCsv(row, field.value);
+      if (char* written = field.value.WriteCsv(at)) {
+        row.Used(written);
+      } else {
+        row.Used(at);
+        field.value.AppendCsv(row.Out());
+      }
     }
   }
   row.Put(end);

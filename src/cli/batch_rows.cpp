@@ -184,15 +184,16 @@ void ResetOption(CommandOptions& options, const CommandOption& option,
 
 std::optional<Failure> RowWriter::ReadLoan(Row& row) {
   CommandOptions& loan = row.loan;
-  for (const BatchColumn& column : layout_.columns) {
-    if (column.option != nullptr) ResetOption(loan, *column.option, defaults_);
-  }
+  // Each option is one column's: an empty cell gives its default, any other is read over what
+  // the row before left (a list of texts cleared first).
   for (size_t i = 0; i < layout_.columns.size(); ++i) {
-    const std::string_view text = row.fields[i];
-    if (text.empty()) continue;
     const BatchColumn& column = layout_.columns[i];
     if (column.option == nullptr) continue;
-    if (std::optional<Failure> failure = SetOption(loan, *column.option, column.name, text)) {
+    const CommandOption& option = *column.option;
+    const std::string_view text = row.fields[i];
+    if (text.empty() || option.texts != nullptr) ResetOption(loan, option, defaults_);
+    if (text.empty()) continue;
+    if (std::optional<Failure> failure = SetOption(loan, option, column.name, text)) {
       return failure;
     }
   }

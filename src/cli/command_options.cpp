@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 
 #include "cli/command_output.h"
 #include "cli/help_text.h"
@@ -160,10 +161,16 @@ std::optional<Failure> SetOption(CommandOptions& options, const CommandOption& o
       options.*option.flag = *set;
       break;
     }
-    case OptionValue::Figure:
-      options.*option.figure = ReadFigure(value, option.unit);
-      if (!(options.*option.figure)) return Failure{OptionError(shown, value, kNotANumber)};
+    case OptionValue::Figure: {
+      // Read into the figure already held, so that its texts keep their room.
+      std::optional<GivenFigure>& figure = options.*option.figure;
+      if (!figure) figure.emplace();
+      if (!ReadFigureInto(value, option.unit, *figure)) {
+        figure.reset();
+        return Failure{OptionError(shown, value, kNotANumber)};
+      }
       break;
+    }
     case OptionValue::Frequency: {
       const std::optional<Frequency> frequency = FrequencyNamed(value);
       // The frequencies beyond the screens' are a loan's only.
@@ -253,15 +260,16 @@ std::optional<std::string> ChangingTermsTimingConflict(const CommandOptions& opt
   // Terms that change are walked in arrears, at the rate of the payments' frequency.
   const bool column = prefix.empty();
   const bool steps = !options.rateFrom.empty();
-  const std::string stepsName = column ? "rate_from" : "--rate-from";
+  const std::string_view stepsName = column ? "rate_from" : "--rate-from";
   if (options.inAdvance && (options.interestOnly || steps)) {
     return OptionError(column ? "in_advance" : "--in-advance", "",
                        "not with " + std::string(column ? "interest_only" : "--interest-only") +
-                           " or " + stepsName);
+                           " or " + std::string(stepsName));
   }
   if (steps && options.compounding && *options.compounding != options.frequency) {
     return OptionError(column ? "compounding" : "--compounding",
-                       FrequencyOptionName(*options.compounding), "not with " + stepsName);
+                       FrequencyOptionName(*options.compounding),
+                       "not with " + std::string(stepsName));
   }
   return std::nullopt;
 }
@@ -315,41 +323,93 @@ std::optional<bool> YesOrNo(std::string_view text) {
   return std::nullopt;
 }
 
-std::optional<GivenFigure> ReadFigure(std::string_view text, FigureUnit unit) {
+namespace {
+
+bool IsAsciiDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// The powers of ten that a double holds exactly.
+constexpr std::array<double, 23> kExactPowersOfTen = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+}  // namespace
+
+bool ReadFigureInto(std::string_view text, FigureUnit unit, GivenFigure& figure) {
+  // The number is built here; a text whose number outgrows it is no figure.
+  char number[kLongestFigure];
+  size_t size = 0;
   std::string_view rest = text;
-  std::string number;
-  if (rest.starts_with('-')) {
-    number += '-';
+  const bool negative = rest.starts_with('-');
+  if (negative) {
+    number[size++] = '-';
     rest.remove_prefix(1);
   }
   if (unit == FigureUnit::Money && rest.starts_with('$')) rest.remove_prefix(1);
   if (unit == FigureUnit::Percent && rest.ends_with('%')) rest.remove_suffix(1);
-  const size_t point = rest.find('.');
+  // The digits' value as they are read: exact while at most 19 digits are significant.
+  uint64_t digits = 0;
+  int significant = 0;
+  const auto put = [&](char c) {
+    if (size == kLongestFigure) return false;
+    number[size++] = c;
+    if ((digits != 0 || c != '0') && ++significant <= 19) {
+      digits = digits * 10 + static_cast<uint64_t>(c - '0');
+    }
+    return true;
+  };
+  // The point, and whether a comma comes before it, found in one pass: a figure is a few bytes.
+  size_t point = 0;
+  bool grouped = false;
+  while (point < rest.size() && rest[point] != '.') grouped |= rest[point++] == ',';
+  const bool hasPoint = point < rest.size();
   const std::string_view whole = rest.substr(0, point);
-  const std::string_view fraction =
-      point == std::string_view::npos ? std::string_view() : rest.substr(point + 1);
+  const std::string_view fraction = hasPoint ? rest.substr(point + 1) : std::string_view();
   // Grouped, the whole part is one to three digits, then commas each followed by three.
-  const bool grouped = whole.find(',') != std::string_view::npos;
-  if (grouped && whole.front() == ',') return std::nullopt;
+  if (grouped && whole.front() == ',') return false;
   for (size_t i = 0; i < whole.size(); ++i) {
     const bool commaPlace = grouped && (whole.size() - i) % 4 == 0;
     if (commaPlace) {
-      if (whole[i] != ',') return std::nullopt;
-    } else if (std::isdigit(static_cast<unsigned char>(whole[i]))) {
-      number += whole[i];
+      if (whole[i] != ',') return false;
+    } else if (IsAsciiDigit(whole[i])) {
+      if (!put(whole[i])) return false;
     } else {
-      return std::nullopt;
+      return false;
     }
   }
-  if (!std::all_of(fraction.begin(), fraction.end(),
-                   [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; })) {
-    return std::nullopt;
+  if (whole.empty() && fraction.empty()) return false;
+  if (hasPoint) {
+    if (size == kLongestFigure) return false;
+    number[size++] = '.';
+    for (const char c : fraction) {
+      if (!IsAsciiDigit(c) || !put(c)) return false;
+    }
   }
-  if (whole.empty() && fraction.empty()) return std::nullopt;
-  if (point != std::string_view::npos) number.append(".").append(fraction);
-  if (number.size() > kLongestFigure) return std::nullopt;
-  const double value = NumberValue(number);
-  return GivenFigure{std::string(text), std::move(number), value};
+  const std::string_view numberText(number, size);
+  // A mantissa of at most 2^53 over a power of ten a double holds exactly: one correctly
+  // rounded division, the value every correctly rounded reading gives.
+  const size_t decimals = fraction.size();
+  double value = 0;
+  if (significant <= 19 && digits <= (uint64_t{1} << 53) && decimals < kExactPowersOfTen.size()) {
+    value = static_cast<double>(digits) / kExactPowersOfTen[decimals];
+    if (negative) value = -value;
+  } else {
+    value = NumberValue(numberText);
+  }
+  // Cleared and appended, which costs less than a general assignment.
+  figure.text.clear();
+  figure.text.append(text);
+  figure.number.clear();
+  figure.number.append(numberText);
+  figure.value = value;
+  return true;
+}
+
+std::optional<GivenFigure> ReadFigure(std::string_view text, FigureUnit unit) {
+  GivenFigure figure;
+  if (!ReadFigureInto(text, unit, figure)) return std::nullopt;
+  return figure;
 }
 
 std::string OptionError(std::string_view option, std::string_view value, std::string_view rule) {

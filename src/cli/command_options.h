@@ -578,6 +578,9 @@ std::string_view FrequencyOptionName(Frequency frequency);
 // either plain or grouped in threes by commas (1,000,000.25), at most 32 characters without
 // the commas. Nothing when the text is not such a number.
 std::optional<GivenFigure> ReadFigure(std::string_view text, FigureUnit unit);
+// The same read into figure, whose texts keep their room; false, figure left as it was, when the
+// text is not such a number.
+bool ReadFigureInto(std::string_view text, FigureUnit unit, GivenFigure& figure);
 // The rule of a figure that ReadFigure does not read.
 inline constexpr std::string_view kNotANumber = "not a number";
 

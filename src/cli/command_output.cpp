@@ -3,9 +3,11 @@
 #include "format/cp437.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "format/cents.h"
 #include "format/number_text.h"
@@ -17,6 +19,15 @@ namespace {
 
 constexpr std::string_view kMoneyPicture = "#.##";
 constexpr char kHex[] = "0123456789abcdef";
+// "00" to "99", each number's two digits.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
 
 // The money picture's rendering of a number text, with the 0 before the point that the picture
 // leaves out of an amount below 1.
@@ -70,14 +81,32 @@ bool IsC1(std::string_view text, size_t at) {
 }  // namespace
 
 char* WriteCents(char* at, int64_t cents) {
-  char* end = at;
   uint64_t magnitude = cents < 0 ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
-  if (cents < 0) *end++ = '-';
-  end = std::to_chars(end, at + kLongestNumberText - 3, magnitude / 100).ptr;
-  *end++ = '.';
-  *end++ = static_cast<char>('0' + magnitude % 100 / 10);
-  *end++ = static_cast<char>('0' + magnitude % 10);
-  return end;
+  if (cents < 0) *at++ = '-';
+  // The digits from the last, two at a time, ending at the middle of a scratch; the text (at
+  // most 20 bytes) is then copied from it in one piece of a fixed size, the bytes past its end
+  // falling in the room the caller gives.
+  constexpr size_t kCopied = 24;
+  static_assert(kCopied + 1 <= kLongestNumberText);
+  char scratch[2 * kCopied];
+  char* const end = scratch + kCopied;
+  char* first = end - 2;
+  std::memcpy(first, &kDigitPairs[2 * (magnitude % 100)], 2);
+  *--first = '.';
+  magnitude /= 100;
+  while (magnitude >= 100) {
+    first -= 2;
+    std::memcpy(first, &kDigitPairs[2 * (magnitude % 100)], 2);
+    magnitude /= 100;
+  }
+  if (magnitude >= 10) {
+    first -= 2;
+    std::memcpy(first, &kDigitPairs[2 * magnitude], 2);
+  } else {
+    *--first = static_cast<char>('0' + magnitude);
+  }
+  std::memcpy(at, first, kCopied);
+  return at + (end - first);
 }
 
 void AppendCents(std::string& out, int64_t cents) {

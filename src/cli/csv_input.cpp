@@ -1,6 +1,7 @@
 #include "cli/csv_input.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -18,6 +19,13 @@ static_assert(kCsvBlanks.size() == 2);
 bool IsBlank(char c) {
   return c == kCsvBlanks[0] || c == kCsvBlanks[1];
 }
+
+// The bytes that end an unquoted field: a comma and the line ends.
+constexpr std::array<bool, 256> kEndsUnquoted = [] {
+  std::array<bool, 256> ends{};
+  ends[','] = ends['\n'] = ends['\r'] = true;
+  return ends;
+}();
 
 }  // namespace
 
@@ -91,6 +99,14 @@ RecordReader::Status RecordReader::Next(std::string& into, RecordInfo& info, boo
     bool skipping = skipping_;
     bool ended = false;
     while (position < filled_) {
+      if (state == State::Unquoted || state == State::AfterQuoted) {
+        // Bytes that change nothing outside quotes, at once, up to the last that may be held.
+        const size_t stop = skipping ? filled_ : std::min(filled_, limit);
+        while (position < stop && !kEndsUnquoted[static_cast<unsigned char>(data[position])]) {
+          ++position;
+        }
+        if (position == filled_) break;
+      }
       const char c = data[position++];
       const bool lineEnd = c == '\n' || c == '\r';
       switch (state) {
@@ -198,10 +214,13 @@ bool SplitRecord(std::string_view record, std::vector<std::string_view>& fields,
         return false;
       }
     } else {
-      const size_t comma = record.find(',', i);
-      const size_t end = comma == std::string_view::npos ? record.size() : comma;
-      fields.push_back(TrimBlanks(record.substr(i, end - i), kCsvBlanks));
-      i = end;
+      // Up to the comma, without the blanks that end the field.
+      const size_t begin = i;
+      size_t end = i;
+      while (i < record.size() && record[i] != ',') {
+        if (!IsBlank(record[i++])) end = i;
+      }
+      fields.emplace_back(record.data() + begin, end - begin);
     }
     if (i >= record.size()) return true;
     ++i;  // the comma

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "calendar/dates.h"
 #include "cli/command_output.h"
@@ -56,6 +57,27 @@ bool PlainCsvText(std::string_view text) {
          });
 }
 
+// A text copied to at in pieces of fixed sizes, the last overlapping the one before, which the
+// compiler writes as moves rather than a call (a call costs more than a name's bytes); the end of
+// the copy.
+char* CopyShort(char* at, std::string_view text) {
+  const size_t size = text.size();
+  const char* from = text.data();
+  if (size >= 16) {
+    for (size_t done = 0; done + 16 < size; done += 16) std::memcpy(at + done, from + done, 16);
+    std::memcpy(at + size - 16, from + size - 16, 16);
+  } else if (size >= 8) {
+    std::memcpy(at, from, 8);
+    std::memcpy(at + size - 8, from + size - 8, 8);
+  } else if (size >= 4) {
+    std::memcpy(at, from, 4);
+    std::memcpy(at + size - 4, from + size - 4, 4);
+  } else {
+    for (size_t i = 0; i < size; ++i) at[i] = from[i];
+  }
+  return at + size;
+}
+
 // A row's text built in place and appended to out in one piece, values of unbounded text
 // appended as they come.
 class RowText {
@@ -77,7 +99,7 @@ class RowText {
       Out().append(text);
       return;
     }
-    Used(std::copy(text.begin(), text.end(), Room(text.size())));
+    Used(CopyShort(Room(text.size()), text));
   }
   // out, with what was built so far appended, for a value appended by its own writer.
   std::string& Out() {
@@ -99,7 +121,7 @@ void PutJsonName(RowText& row, const FieldName& name) {
   if (name.Plain()) {
     char* at = row.Room(name.Text().size() + 2);
     *at++ = '"';
-    at = std::copy(name.Text().begin(), name.Text().end(), at);
+    at = CopyShort(at, name.Text());
     *at++ = '"';
     row.Used(at);
   } else {
@@ -116,7 +138,16 @@ void PutCsv(RowText& row, const FieldValue& value) {
   }
 }
 
+void PutJsonMembers(RowText& row, std::span<const OutputField> fields);
+
 void PutJson(RowText& row, const FieldValue& value) {
+  if (value.IsObject()) {
+    // An object's members go on in the same row's text.
+    row.Put('{');
+    PutJsonMembers(row, value.ObjectFields());
+    row.Put('}');
+    return;
+  }
   char* const at = row.Room(FieldValue::kLongestValueText);
   if (char* end = value.WriteJson(at)) {
     row.Used(end);
@@ -125,7 +156,42 @@ void PutJson(RowText& row, const FieldValue& value) {
   }
 }
 
+void PutJsonMembers(RowText& row, std::span<const OutputField> fields) {
+  bool first = true;
+  for (const OutputField& field : fields) {
+    const std::string_view name = field.name.Text();
+    if (field.name.Plain() && !field.value.IsObject()) {
+      // The comma, the quoted name, the colon and a value of bounded text, in the room taken
+      // once.
+      char* at = row.Room(name.size() + 4 + FieldValue::kLongestValueText);
+      if (!first) *at++ = ',';
+      first = false;
+      *at++ = '"';
+      at = CopyShort(at, name);
+      *at++ = '"';
+      *at++ = ':';
+      if (char* end = field.value.WriteJson(at)) {
+        row.Used(end);
+      } else {
+        row.Used(at);
+        field.value.AppendJson(row.Out());
+      }
+      continue;
+    }
+    if (!first) row.Put(',');
+    first = false;
+    PutJsonName(row, field.name);
+    row.Put(':');
+    PutJson(row, field.value);
+  }
+}
+
 }  // namespace
+
+std::span<const OutputField> FieldValue::ObjectFields() const {
+  if (kind_ != Kind::Object) return {};
+  return {value_.fields.data, value_.fields.size};
+}
 
 char* FieldValue::WriteCsv(char* at) const {
   switch (kind_) {
@@ -149,7 +215,7 @@ char* FieldValue::WriteCsv(char* at) const {
     case Kind::Figure: {
       const std::string_view text(value_.text.data, value_.text.size);
       if (text.size() > kLongestValueText || !PlainCsvText(text)) return nullptr;
-      return std::copy(text.begin(), text.end(), at);
+      return CopyShort(at, text);
     }
     case Kind::Object:
       break;
@@ -172,7 +238,7 @@ char* FieldValue::WriteJson(char* at) const {
       const std::string_view text(value_.text.data, value_.text.size);
       if (text.size() > kLongestValueText - 2 || !PlainJsonText(text)) return nullptr;
       *at = '"';
-      char* end = std::copy(text.begin(), text.end(), at + 1);
+      char* end = CopyShort(at + 1, text);
       *end = '"';
       return end + 1;
     }
@@ -278,6 +344,31 @@ void AppendCsvRow(std::string& out, std::span<const OutputField> fields) {
   }
 }
 
+void AppendCsvLine(std::string& out, std::span<const std::span<const OutputField>> lists,
+                   std::string_view end) {
+  RowText row(out);
+  bool firstList = true;
+  for (const std::span<const OutputField> fields : lists) {
+    if (!firstList) row.Put(',');
+    firstList = false;
+    bool first = true;
+    for (const OutputField& field : fields) {
+      if (!InCsv(field)) continue;
+      // The comma and a value of bounded text in the room taken once.
+      char* at = row.Room(1 + FieldValue::kLongestValueText);
+      if (!first) *at++ = ',';
+      first = false;
+      if (char* written = field.value.WriteCsv(at)) {
+        row.Used(written);
+      } else {
+        row.Used(at);
+        field.value.AppendCsv(row.Out());
+      }
+    }
+  }
+  row.Put(end);
+}
+
 void AppendCsvEmptyRow(std::string& out, std::span<const OutputField> fields) {
   bool first = true;
   for (const OutputField& field : fields) {
@@ -295,13 +386,18 @@ void AppendJsonObject(std::string& out, std::span<const OutputField> fields) {
 
 void AppendJsonMembers(std::string& out, std::span<const OutputField> fields) {
   RowText row(out);
+  PutJsonMembers(row, fields);
+}
+
+void AppendJsonMemberLists(std::string& out, std::string_view before,
+                           std::span<const std::span<const OutputField>> lists) {
+  RowText row(out);
+  row.Put(before);
   bool first = true;
-  for (const OutputField& field : fields) {
+  for (const std::span<const OutputField> fields : lists) {
     if (!first) row.Put(',');
     first = false;
-    PutJsonName(row, field.name);
-    row.Put(':');
-    PutJson(row, field.value);
+    PutJsonMembers(row, fields);
   }
 }
 

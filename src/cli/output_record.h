@@ -61,6 +61,10 @@ class FieldValue {
     return FieldValue(Kind::Object, fields);
   }
 
+  // An object's fields, none for any other value.
+  constexpr bool IsObject() const { return kind_ == Kind::Object; }
+  std::span<const OutputField> ObjectFields() const;
+
   void AppendCsv(std::string& out) const;
   void AppendJson(std::string& out) const;
   // The same written at a place with room for kLongestValueText bytes, returning the end of what
@@ -167,12 +171,20 @@ inline constexpr std::string_view kCsvLineEnd = "\r\n";
 void AppendCsvHeader(std::string& out, std::span<const OutputField> fields);
 // The values of the CSV columns, comma-separated, without the line end.
 void AppendCsvRow(std::string& out, std::span<const OutputField> fields);
+// The values of several lists of fields as one CSV row, each list's columns after the one's
+// before, then end (the line end) appended: built in one piece.
+void AppendCsvLine(std::string& out, std::span<const std::span<const OutputField>> lists,
+                   std::string_view end);
 // A row of the same columns with every value empty: only its commas.
 void AppendCsvEmptyRow(std::string& out, std::span<const OutputField> fields);
 // {"name":value,...} of every field.
 void AppendJsonObject(std::string& out, std::span<const OutputField> fields);
 // The object's members without its braces, for an object that goes on.
 void AppendJsonMembers(std::string& out, std::span<const OutputField> fields);
+// before, then the members of several lists of fields, the lists' comma-separated: built in one
+// piece.
+void AppendJsonMemberLists(std::string& out, std::string_view before,
+                           std::span<const std::span<const OutputField>> lists);
 
 // The records of the commands, each one list of fields.
 

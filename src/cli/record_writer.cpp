@@ -63,32 +63,39 @@ class CsvRecordWriter : public RecordWriter {
 
   void Summary(std::string& out, std::span<const OutputField> lead,
                const LoanRecord& record) override {
-    // A schedule's or payoff's rows lead with the same values: kept once.
-    prefix_.clear();
-    Lead(prefix_, lead, false);
-    if (layout_.rows != RecordRows::Summary) return;
-    out += prefix_;
-    AppendCsvRow(out, SummaryFields(*record.loan));
-    out += ',';
-    AppendCsvRow(out, FirstPaymentFields(record.firstPayment));
+    if (layout_.rows != RecordRows::Summary) {
+      // A schedule's or payoff's rows lead with the same values: kept once.
+      prefix_.clear();
+      Lead(prefix_, lead, false);
+      return;
+    }
+    // The summary's row, built in one piece from its lists of columns.
+    std::array<std::span<const OutputField>, 6> lists;
+    size_t count = 0;
+    if (!layout_.lead.empty()) lists[count++] = lead;
+    const std::array<OutputField, 18> summary = SummaryFields(*record.loan);
+    lists[count++] = summary;
+    const std::array<OutputField, 1> first = FirstPaymentFields(record.firstPayment);
+    lists[count++] = first;
+    std::array<OutputField, 4> loanDates;
     if (layout_.loanDates) {
-      out += ',';
-      AppendCsvRow(out, LoanDateFields(*record.loan));
+      loanDates = LoanDateFields(*record.loan);
+      lists[count++] = loanDates;
     }
+    // Without extras of its own, the row leaves their columns empty.
+    std::array<OutputField, 4> extras;
     if (layout_.extras) {
-      out += ',';
-      if (record.extras != nullptr) {
-        AppendCsvRow(out, ExtrasSummaryFields(*record.extras));
-      } else {
-        AppendCsvEmptyRow(out, ExtrasSummaryFields(LoanWithExtras{}));
-      }
+      if (record.extras != nullptr) extras = ExtrasSummaryFields(*record.extras);
+      lists[count++] = extras;
     }
+    std::string steps;
+    std::array<OutputField, 1> stepsField;
     if (layout_.steps) {
-      out += ',';
-      const std::string steps = StepsText(*record.loan);
-      AppendCsvRow(out, StepsFields(steps));
+      steps = StepsText(*record.loan);
+      stepsField = StepsFields(steps);
+      lists[count++] = stepsField;
     }
-    EndRow(out);
+    AppendCsvLine(out, std::span(lists.data(), count), EndOfRow());
   }
 
   void Figures(std::string&, std::span<const OutputField> lead,
@@ -131,9 +138,12 @@ class CsvRecordWriter : public RecordWriter {
     AppendCsvRow(out, fields);
     EndRow(out);
   }
-  void EndRow(std::string& out) const {
-    if (layout_.errorColumn) out += ',';
-    out += kCsvLineEnd;
+  void EndRow(std::string& out) const { out += EndOfRow(); }
+  // What ends each row: its empty error column, when it has one, and the line end.
+  std::string_view EndOfRow() const {
+    static constexpr std::string_view kWithError = ",\r\n";
+    static_assert(kWithError.substr(1) == kCsvLineEnd);
+    return layout_.errorColumn ? kWithError : kCsvLineEnd;
   }
 
   RecordLayout layout_;
@@ -153,18 +163,27 @@ class JsonRecordWriter : public RecordWriter {
 
   void Summary(std::string& out, std::span<const OutputField> lead,
                const LoanRecord& record) override {
-    Open(out, lead);
-    AppendJsonMembers(out, SummaryFields(*record.loan, record.inputs));
-    out += ',';
-    AppendJsonMembers(out, FirstPaymentFields(record.firstPayment));
+    // The object's opening and its members up to the runs of terms, built in one piece.
+    std::array<std::span<const OutputField>, 5> lists;
+    size_t count = 0;
+    if (!lead.empty()) lists[count++] = lead;
+    const std::array<OutputField, 18> summary = SummaryFields(*record.loan, record.inputs);
+    lists[count++] = summary;
+    const std::array<OutputField, 1> first = FirstPaymentFields(record.firstPayment);
+    lists[count++] = first;
+    std::array<OutputField, 4> loanDates;
     if (layout_.loanDates) {
-      out += ',';
-      AppendJsonMembers(out, LoanDateFields(*record.loan));
+      loanDates = LoanDateFields(*record.loan);
+      lists[count++] = loanDates;
     }
+    std::array<OutputField, 4> extras;
+    std::array<OutputField, 1> extrasObject;
     if (record.extras != nullptr) {
-      out += ",\"extras\":";
-      AppendJsonObject(out, ExtrasSummaryFields(*record.extras));
+      extras = ExtrasSummaryFields(*record.extras);
+      extrasObject = {{{"extras", FieldValue::Object(extras)}}};
+      lists[count++] = extrasObject;
     }
+    AppendJsonMemberLists(out, Opening(), std::span(lists.data(), count));
     if (!record.loan->segments.empty()) {
       out += ",\"steps\":[";
       for (size_t i = 0; i < record.loan->segments.size(); ++i) {
@@ -224,8 +243,9 @@ class JsonRecordWriter : public RecordWriter {
 
  private:
   // Each object of an array follows the separator and a line break.
+  std::string_view Opening() const { return layout_.many ? ",\n{" : "{"; }
   void Open(std::string& out, std::span<const OutputField> lead) const {
-    out.append(Separator()).append(layout_.many ? "\n{" : "{");
+    out.append(Opening());
     if (!lead.empty()) {
       AppendJsonMembers(out, lead);
       out += ',';

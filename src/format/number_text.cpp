@@ -18,14 +18,6 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-void TrimTrailingZeros(DecimalDigits& number) {
-  while (!number.digits.empty() && number.digits.back() == '0') {
-    number.digits.pop_back();
-    ++number.exponent;
-  }
-  if (number.digits.empty()) number.exponent = 0;
-}
-
 int SignificantDigits(Precision precision) {
   return precision == Precision::Double ? 16 : 7;
 }
@@ -39,41 +31,119 @@ std::string NonFiniteText(double value) {
   return value < 0 ? "-INF" : " INF";
 }
 
-std::string ExponentForm(const DecimalDigits& number, char letter) {
-  std::string text(1, number.negative ? '-' : ' ');
-  text += number.digits[0];
-  if (number.digits.size() > 1) {
-    text += '.';
-    text.append(number.digits, 1);
+// A finite value's decimal digits held in place: magnitude = digits x 10^exponent, without
+// leading or trailing zeros (none for zero). One more than 17 digits' room takes the carry of
+// rounding up.
+struct HeldDigits {
+  bool negative = false;
+  std::array<char, 18> digits{};
+  int count = 0;
+  int exponent = 0;
+
+  void TrimTrailingZeros() {
+    while (count > 0 && digits[static_cast<size_t>(count - 1)] == '0') {
+      --count;
+      ++exponent;
+    }
+    if (count == 0) exponent = 0;
   }
-  int power = number.exponent + static_cast<int>(number.digits.size()) - 1;
-  text += letter;
-  text += power < 0 ? '-' : '+';
-  std::string magnitude = std::to_string(power < 0 ? -power : power);
-  if (magnitude.size() < 2) text += '0';
-  text += magnitude;
-  return text;
+};
+
+// The value's correctly rounded 17 significant digits.
+HeldDigits HeldSeventeenDigits(double value) {
+  HeldDigits number;
+  number.negative = value < 0;
+  if (value == 0) return number;
+  std::array<char, 32> buffer{};
+  const char* const end = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                        std::fabs(value), std::chars_format::scientific, 16)
+                              .ptr;
+  // "d.dddddddddddddddde+XX": the digit before the point and the 16 after it.
+  number.digits[0] = buffer[0];
+  std::copy_n(buffer.data() + 2, 16, number.digits.data() + 1);
+  number.count = 17;
+  const char* e = buffer.data() + 18;
+  int power = 0;
+  std::from_chars(e + (e[1] == '+' ? 2 : 1), end, power);
+  number.exponent = power - 16;
+  number.TrimTrailingZeros();
+  return number;
 }
 
-std::string PlainForm(const DecimalDigits& number) {
-  std::string text(1, number.negative ? '-' : ' ');
-  const int count = static_cast<int>(number.digits.size());
+// Rounds half up on the digits so that the last kept digit has at least the given power of ten.
+void RoundHeldDigitsAtPower(HeldDigits& number, int power) {
+  if (number.count == 0 || number.exponent >= power) return;
+  const long long drop = static_cast<long long>(power) - number.exponent;
+  if (drop > number.count) {
+    // The first dropped digit is an implicit leading zero.
+    number.count = 0;
+    number.exponent = 0;
+    return;
+  }
+  const auto keep = static_cast<size_t>(number.count - drop);
+  const bool roundUp = number.digits[keep] >= '5';
+  number.count = static_cast<int>(keep);
+  number.exponent = power;
+  if (roundUp) {
+    size_t i = keep;
+    while (i > 0 && number.digits[i - 1] == '9') number.digits[--i] = '0';
+    if (i == 0) {
+      // All nines: a 1 before zeros.
+      std::copy_backward(number.digits.data(), number.digits.data() + keep,
+                         number.digits.data() + keep + 1);
+      number.digits[0] = '1';
+      ++number.count;
+    } else {
+      ++number.digits[i - 1];
+    }
+  }
+  number.TrimTrailingZeros();
+}
+
+// The texts are built here, then made a string once. A plain form is at most a sign, 16 digits,
+// a point and 16 zeros; an exponent form a sign, 17 digits, a point and an exponent.
+constexpr size_t kLongestText = 48;
+
+std::string ExponentForm(const HeldDigits& number, char letter) {
+  std::array<char, kLongestText> text{};
+  char* at = text.data();
+  *at++ = number.negative ? '-' : ' ';
+  *at++ = number.digits[0];
+  if (number.count > 1) {
+    *at++ = '.';
+    at = std::copy_n(number.digits.data() + 1, number.count - 1, at);
+  }
+  const int power = number.exponent + number.count - 1;
+  *at++ = letter;
+  *at++ = power < 0 ? '-' : '+';
+  const int magnitude = power < 0 ? -power : power;
+  if (magnitude < 10) *at++ = '0';
+  at = std::to_chars(at, text.data() + text.size(), magnitude).ptr;
+  return std::string(text.data(), at);
+}
+
+std::string PlainForm(const HeldDigits& number) {
+  std::array<char, kLongestText> text{};
+  char* at = text.data();
+  *at++ = number.negative ? '-' : ' ';
+  const int count = number.count;
+  const char* const digits = number.digits.data();
   if (number.exponent >= 0) {
-    text += number.digits;
-    text.append(static_cast<size_t>(number.exponent), '0');
-    return text;
+    at = std::copy_n(digits, count, at);
+    at = std::fill_n(at, number.exponent, '0');
+    return std::string(text.data(), at);
   }
   const int integerCount = count + number.exponent;
   if (integerCount > 0) {
-    text.append(number.digits, 0, static_cast<size_t>(integerCount));
-    text += '.';
-    text.append(number.digits, static_cast<size_t>(integerCount));
+    at = std::copy_n(digits, integerCount, at);
+    *at++ = '.';
+    at = std::copy_n(digits + integerCount, count - integerCount, at);
   } else {
-    text += '.';
-    text.append(static_cast<size_t>(-integerCount), '0');
-    text += number.digits;
+    *at++ = '.';
+    at = std::fill_n(at, -integerCount, '0');
+    at = std::copy_n(digits, count, at);
   }
-  return text;
+  return std::string(text.data(), at);
 }
 
 // The value as a variable of the given precision holds it.
@@ -83,10 +153,10 @@ double Stored(double value, Precision precision) {
 }
 
 // A finite stored value rounded to its precision's significant digits.
-DecimalDigits RoundedDigits(double value, Precision precision) {
-  DecimalDigits number = SeventeenDigits(value);
+HeldDigits RoundedDigits(double value, Precision precision) {
+  HeldDigits number = HeldSeventeenDigits(value);
   const int count = SignificantDigits(precision);
-  RoundDigitsAtPower(number, number.exponent + static_cast<int>(number.digits.size()) - count);
+  RoundHeldDigitsAtPower(number, number.exponent + number.count - count);
   return number;
 }
 
@@ -104,21 +174,11 @@ std::string IntegerText(double value) {
 }  // namespace
 
 DecimalDigits SeventeenDigits(double value) {
+  const HeldDigits held = HeldSeventeenDigits(value);
   DecimalDigits number;
-  number.negative = value < 0;
-  if (value == 0) return number;
-  std::array<char, 32> buffer{};
-  auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
-                              std::chars_format::scientific, 16);
-  // "d.dddddddddddddddde+XX"
-  const std::string_view text(buffer.data(), static_cast<size_t>(result.ptr - buffer.data()));
-  const size_t e = text.find('e');
-  number.digits += text[0];
-  number.digits.append(text.substr(2, e - 2));
-  int power = 0;
-  std::from_chars(text.data() + e + (text[e + 1] == '+' ? 2 : 1), text.data() + text.size(), power);
-  number.exponent = power - static_cast<int>(number.digits.size()) + 1;
-  TrimTrailingZeros(number);
+  number.negative = held.negative;
+  number.digits.assign(held.digits.data(), static_cast<size_t>(held.count));
+  number.exponent = held.exponent;
   return number;
 }
 
@@ -145,17 +205,21 @@ void RoundDigitsAtPower(DecimalDigits& number, int power) {
       ++number.digits[i - 1];
     }
   }
-  TrimTrailingZeros(number);
+  while (!number.digits.empty() && number.digits.back() == '0') {
+    number.digits.pop_back();
+    ++number.exponent;
+  }
+  if (number.digits.empty()) number.exponent = 0;
 }
 
 std::string NumberText(double value, Precision precision) {
   value = Stored(value, precision);
   if (!std::isfinite(value)) return NonFiniteText(value);
   if (precision == Precision::Integer) return IntegerText(value);
-  const DecimalDigits number = RoundedDigits(value, precision);
-  if (number.digits.empty()) return " 0";
+  const HeldDigits number = RoundedDigits(value, precision);
+  if (number.count == 0) return " 0";
   const int most = SignificantDigits(precision);
-  const int count = static_cast<int>(number.digits.size());
+  const int count = number.count;
   if (number.exponent >= -most && number.exponent + count <= most) return PlainForm(number);
   return ExponentForm(number, ExponentLetter(precision));
 }
@@ -164,8 +228,8 @@ std::string ExponentNumberText(double value, Precision precision) {
   if (precision == Precision::Integer) precision = Precision::Single;
   value = Stored(value, precision);
   if (!std::isfinite(value)) return NonFiniteText(value);
-  const DecimalDigits number = RoundedDigits(value, precision);
-  if (number.digits.empty()) return " 0";
+  const HeldDigits number = RoundedDigits(value, precision);
+  if (number.count == 0) return " 0";
   return ExponentForm(number, ExponentLetter(precision));
 }
 

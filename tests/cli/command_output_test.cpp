@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "format/number_text.h"
 #include "format/picture.h"
@@ -65,6 +68,44 @@ TEST(CommandOutput, MoneyFromWholeCentsIsThePicturesMoney) {
     cents += ' ';
   }
   EXPECT_EQ(cents, "0.00 0.05 -0.05 -1234.50 99999999999.99 ");
+}
+
+TEST(CommandOutput, WholeCentsOfEveryMagnitudeAreTheirDigits) {
+  // By definition: the sign, the whole units' decimal digits, the point and two digits.
+  const auto byDefinition = [](int64_t cents) {
+    const uint64_t magnitude =
+        cents < 0 ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
+    const uint64_t fraction = magnitude % 100;
+    return std::string(cents < 0 ? "-" : "") + std::to_string(magnitude / 100) + "." +
+           static_cast<char>('0' + fraction / 10) + static_cast<char>('0' + fraction % 10);
+  };
+  std::vector<int64_t> values = {0,
+                                 1,
+                                 -1,
+                                 9,
+                                 10,
+                                 99,
+                                 100,
+                                 -100,
+                                 999,
+                                 1000,
+                                 9999,
+                                 10000,
+                                 99999,
+                                 100000,
+                                 std::numeric_limits<int64_t>::max(),
+                                 std::numeric_limits<int64_t>::min()};
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 100000; ++i) {
+    // Every number of digits alike.
+    const auto value = static_cast<int64_t>(random() >> (random() % 64));
+    values.push_back(i % 2 == 0 ? value : -value);
+  }
+  for (const int64_t cents : values) {
+    std::string text;
+    AppendCents(text, cents);
+    ASSERT_EQ(text, byDefinition(cents)) << cents;
+  }
 }
 
 TEST(CommandOutput, CsvJsonAndMessagesNeverCarryARawControlByte) {

@@ -59,6 +59,16 @@ void BM_BatchWalksAtOnce(benchmark::State& state) {
 }
 BENCHMARK(BM_BatchWalksAtOnce)->Unit(benchmark::kMicrosecond);
 
+void BM_BatchWalksAtOnceNarrowest(benchmark::State& state) {
+  const std::vector<qm::AmortizationWalkTerms> walks = BatchWalks();
+  std::vector<qm::AmortizationTotals> totals(walks.size());
+  for (auto _ : state) {
+    qm::AmortizationTotalsOfMany(walks, totals, qm::WalkVectors::Narrowest);
+    benchmark::DoNotOptimize(totals.data());
+  }
+}
+BENCHMARK(BM_BatchWalksAtOnceNarrowest)->Unit(benchmark::kMicrosecond);
+
 void BM_DepreciationSchedule9999(benchmark::State& state) {
   for (auto _ : state) {
     auto schedule = qm::BuildDepreciationSchedule(49995000, 49995000, 9999);

@@ -8,7 +8,7 @@
 #include <limits>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "finance/formulas.h"
@@ -514,10 +514,75 @@ std::array<bool, kLanes> RowsTogether(LaneRows& rows, int64_t most) {
   return stopped;
 }
 
+#if defined(__x86_64__)
+// RowsTogether four lanes to a vector, on a processor with AVX2: the same operations, each the
+// same correctly rounded one, and comparisons of the same sense.
+__attribute__((target("avx2"))) std::array<bool, kLanes> RowsTogetherWide(LaneRows& rows,
+                                                                          int64_t most) {
+  constexpr int kQuads = kLanes / 4;
+  __m256d owed[kQuads], charges[kQuads], rate[kQuads], paidShifted[kQuads];
+  for (int q = 0; q < kQuads; ++q) {
+    owed[q] = _mm256_loadu_pd(rows.owed + 4 * q);
+    charges[q] = _mm256_loadu_pd(rows.charges + 4 * q);
+    rate[q] = _mm256_loadu_pd(rows.periodicRate + 4 * q);
+    paidShifted[q] = _mm256_loadu_pd(rows.paidShifted + 4 * q);
+  }
+  const __m256d shift = _mm256_set1_pd(kRoundingShift);
+  const __m256d far = _mm256_set1_pd(kFarSquared);
+  const __m256d none = _mm256_setzero_pd();
+  const __m256d hundred = _mm256_set1_pd(100);
+  std::array<bool, kLanes> stopped{};
+  int64_t made = 0;
+  for (; made < most; ++made) {
+    __m256d next[kQuads], rounded[kQuads];
+    int bits = 0;
+    for (int q = 0; q < kQuads; ++q) {
+      const __m256d interest = _mm256_mul_pd(owed[q], rate[q]);
+      const __m256d shifted = _mm256_add_pd(interest, shift);
+      rounded[q] = _mm256_sub_pd(shifted, shift);
+      const __m256d off = _mm256_sub_pd(interest, rounded[q]);
+      next[q] = _mm256_add_pd(_mm256_sub_pd(owed[q], paidShifted[q]), shifted);
+      const __m256d goes =
+          _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(_mm256_mul_pd(off, off), far, _CMP_LT_OS),
+                                      _mm256_cmp_pd(rounded[q], none, _CMP_NEQ_UQ)),
+                        _mm256_cmp_pd(next[q], none, _CMP_GT_OS));
+      bits |= _mm256_movemask_pd(goes) << (4 * q);
+    }
+    if (bits != (1 << kLanes) - 1) {
+      for (int l = 0; l < kLanes; ++l) stopped[static_cast<size_t>(l)] = (bits >> l & 1) == 0;
+      break;
+    }
+    for (int q = 0; q < kQuads; ++q) {
+      owed[q] = next[q];
+      charges[q] = _mm256_add_pd(charges[q], _mm256_div_pd(rounded[q], hundred));
+    }
+  }
+  for (int q = 0; q < kQuads; ++q) {
+    _mm256_storeu_pd(rows.owed + 4 * q, owed[q]);
+    _mm256_storeu_pd(rows.charges + 4 * q, charges[q]);
+  }
+  for (int64_t& left : rows.left) left -= made;
+  return stopped;
+}
+
+bool WideVectors() {
+  static const bool wide = __builtin_cpu_supports("avx2");
+  return wide;
+}
+#else
+std::array<bool, kLanes> RowsTogetherWide(LaneRows& rows, int64_t most) {
+  return RowsTogether(rows, most);
+}
+bool WideVectors() {
+  return false;
+}
+#endif
+
 }  // namespace
 
 void AmortizationTotalsOfMany(std::span<const AmortizationWalkTerms> walks,
-                              std::span<AmortizationTotals> totals) {
+                              std::span<AmortizationTotals> totals, WalkVectors vectors) {
+  const bool wide = vectors == WalkVectors::Widest && WideVectors();
   // Each row of a walk waits on the one before (a multiplication and two additions); so many
   // walks side by side keep the processor busy meanwhile.
   LaneRows rows;
@@ -542,7 +607,8 @@ void AmortizationTotalsOfMany(std::span<const AmortizationWalkTerms> walks,
     // Together up to every lane's last row, which each makes alone.
     int64_t most = std::numeric_limits<int64_t>::max();
     for (const int64_t left : rows.left) most = std::min(most, left - 1);
-    const std::array<bool, kLanes> stopped = RowsTogether(rows, most);
+    const std::array<bool, kLanes> stopped =
+        wide ? RowsTogetherWide(rows, most) : RowsTogether(rows, most);
     for (int l = 0; l < kLanes; ++l) {
       CentsLane& lane = lanes[l];
       if (lane.walk < 0 || !(stopped[static_cast<size_t>(l)] || rows.left[l] == 1)) continue;

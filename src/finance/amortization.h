@@ -81,8 +81,12 @@ struct AmortizationWalkTerms {
 };
 // AmortizationTotalsOf of each of walks, into totals (as many), bit for bit: several walks at a
 // time, their rows interleaved, so that each row's wait on the one before it is spent on others.
+// The vectors the walks are made in: the widest the processor has, or the narrowest (which every
+// processor of its kind has); the figures are the same either way.
+enum class WalkVectors { Widest, Narrowest };
 void AmortizationTotalsOfMany(std::span<const AmortizationWalkTerms> walks,
-                              std::span<AmortizationTotals> totals);
+                              std::span<AmortizationTotals> totals,
+                              WalkVectors vectors = WalkVectors::Widest);
 
 // The rows a loan's schedule keeps: every one, or only what a summary reads (row 0 and the last
 // row, when there is a payment).

@@ -302,18 +302,21 @@ TEST(Amortization, ManyWalksAtOnceAreEachWalkAlone) {
   auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
   for (const size_t size : {size_t{0}, size_t{1}, size_t{3}, size_t{5}, size_t{64}, walks.size()}) {
     const std::span<const AmortizationWalkTerms> some(walks.data(), size);
-    std::vector<AmortizationTotals> totals(size);
-    AmortizationTotalsOfMany(some, totals);
-    for (size_t i = 0; i < size; ++i) {
-      const AmortizationWalkTerms& w = some[i];
-      const AmortizationTotals alone =
-          AmortizationTotalsOf(w.amountFinanced, w.periodicRate, w.payment, w.paymentCount);
-      const std::string trace = std::to_string(i) + " of " + std::to_string(size);
-      ASSERT_EQ(totals[i].payments, alone.payments) << trace;
-      ASSERT_EQ(bits(totals[i].last.principal), bits(alone.last.principal)) << trace;
-      ASSERT_EQ(bits(totals[i].last.interest), bits(alone.last.interest)) << trace;
-      ASSERT_EQ(bits(totals[i].last.balance), bits(alone.last.balance)) << trace;
-      ASSERT_EQ(bits(totals[i].financeCharges), bits(alone.financeCharges)) << trace;
+    for (const WalkVectors vectors : {WalkVectors::Widest, WalkVectors::Narrowest}) {
+      std::vector<AmortizationTotals> totals(size);
+      AmortizationTotalsOfMany(some, totals, vectors);
+      for (size_t i = 0; i < size; ++i) {
+        const AmortizationWalkTerms& w = some[i];
+        const AmortizationTotals alone =
+            AmortizationTotalsOf(w.amountFinanced, w.periodicRate, w.payment, w.paymentCount);
+        const std::string trace = std::to_string(i) + " of " + std::to_string(size) +
+                                  (vectors == WalkVectors::Widest ? " widest" : " narrowest");
+        ASSERT_EQ(totals[i].payments, alone.payments) << trace;
+        ASSERT_EQ(bits(totals[i].last.principal), bits(alone.last.principal)) << trace;
+        ASSERT_EQ(bits(totals[i].last.interest), bits(alone.last.interest)) << trace;
+        ASSERT_EQ(bits(totals[i].last.balance), bits(alone.last.balance)) << trace;
+        ASSERT_EQ(bits(totals[i].financeCharges), bits(alone.financeCharges)) << trace;
+      }
     }
   }
 }

@@ -11,7 +11,11 @@
 namespace qm {
 
 RowWriter::RowWriter(const BatchLayout& layout, const BatchSettings& settings)
-    : layout_(layout), settings_(settings), rows_(kTogether) {
+    : layout_(layout),
+      settings_(settings),
+      // A summary alone needs only its schedule's ends.
+      kept_(settings.schedule || layout.extras ? ScheduleRows::All : ScheduleRows::Ends),
+      rows_(kept_ == ScheduleRows::Ends ? kTogether : 1) {
   for (Row& row : rows_) {
     row.passThrough.resize(layout.passThrough.size());
     for (size_t i = 0; i < row.passThrough.size(); ++i) {
@@ -35,10 +39,15 @@ RowWriter::RowWriter(const BatchLayout& layout, const BatchSettings& settings)
 }
 
 void RowWriter::Write(std::span<const Record> records, Piece& piece, AfterRow afterRow) {
-  for (size_t from = 0; from < records.size(); from += kTogether) {
-    const size_t count = std::min(kTogether, records.size() - from);
-    for (size_t i = 0; i < count; ++i)
+  // Only the walks of summaries are made apart: a row whose whole schedule is kept is solved and
+  // written alone, so that a thread holds one schedule at a time.
+  const bool ends = kept_ == ScheduleRows::Ends;
+  const size_t together = ends ? kTogether : 1;
+  for (size_t from = 0; from < records.size(); from += together) {
+    const size_t count = std::min(together, records.size() - from);
+    for (size_t i = 0; i < count; ++i) {
       Start(records[from + i].text, records[from + i].info, rows_[i]);
+    }
     // The walks of every row at once, and again for the rows that need another.
     for (;;) {
       walks_.clear();
@@ -57,7 +66,10 @@ void RowWriter::Write(std::span<const Record> records, Piece& piece, AfterRow af
         ContinueSolvingLoan(*rows_[walkRows_[k]].solving, walked_[k]);
       }
     }
-    for (size_t i = 0; i < count; ++i) Finish(rows_[i], piece, afterRow);
+    for (size_t i = 0; i < count; ++i) {
+      Finish(rows_[i], piece, afterRow);
+      if (!ends) rows_[i].solving.reset();
+    }
   }
 }
 
@@ -92,10 +104,7 @@ void RowWriter::Start(std::string_view record, const RecordReader::RecordInfo& i
                   std::to_string(columns));
   }
   if (std::optional<Failure> failure = ReadLoan(row)) return refuse(failure->reason);
-  // A summary alone needs only its schedule's ends.
-  const ScheduleRows kept =
-      settings_.schedule || layout_.extras ? ScheduleRows::All : ScheduleRows::Ends;
-  Result<LoanInSolving> solving = StartGivenLoan(row.loan, "", kept);
+  Result<LoanInSolving> solving = StartGivenLoan(row.loan, "", kept_);
   if (!solving) return refuse(std::move(solving.error().reason));
   row.solving = std::move(*solving);
   row.state = Row::State::Solving;

@@ -99,7 +99,8 @@ class RowWriter {
 
   const BatchLayout& layout_;
   const BatchSettings& settings_;
-  std::vector<Row> rows_;  // kTogether
+  const ScheduleRows kept_;  // what each row's schedule keeps
+  std::vector<Row> rows_;    // kTogether for summaries, else 1
   std::vector<AmortizationWalkTerms> walks_;
   std::vector<size_t> walkRows_;  // the row of each walk
   std::vector<AmortizationTotals> walked_;

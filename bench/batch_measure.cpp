@@ -11,8 +11,8 @@
 //   anchor's: one core's summaries against batch_loop (a hand-written integer-cents loop over
 //   the same loans); the cost of a 2600-payment summary against the fit of monthly ones;
 //   schedules through a pipe on all cores against pipe_floor writing the same bytes through an
-//   enlarged pipe, and on all cores against one, to /dev/null and to a new file; the peak memory
-//   of every batch.
+//   enlarged pipe, and on all cores against one, to /dev/null and to a new file, with the file's
+//   floor (pipe_floor writing the same bytes to a new file); the peak memory of every batch.
 //   batch_loop and pipe_floor are taken from beside this program.
 #include <fcntl.h>
 #include <signal.h>
@@ -383,6 +383,18 @@ int Figures(const std::string& binary, long loans, int runs) {
       std::printf("%-44s %8.3f s  %-30s %8.3f s  %6.2fx  %-10s %s%s\n", name, filed.seconds,
                   "the same on 1 job", filed.anchorSeconds, fileRatio, ">= 8x (speed)",
                   fileRatio >= 8 ? "met" : "NOT MET", filed.ok ? "" : " (failed)");
+      // The floor of a file: the same bytes written to a new file in large blocks, which bounds
+      // how far all cores can go beyond one.
+      const Paired fileFloor = InTurn(
+          runs, [&] { return toFile(nullptr); },
+          [&] {
+            unlink(written);
+            return Run({floor, path}, Loans(), Sink::File, written);
+          });
+      PrintFigure(name, "pipe_floor to a new file", fileFloor, "<= 1.5x", fileFloor.ratio <= 1.5);
+      std::printf("%-44s %8.2fx  (one job over the file's floor)\n",
+                  "  the most all cores can gain, to a file",
+                  filed.anchorSeconds / fileFloor.anchorSeconds);
       std::fflush(stdout);
     }
     unlink(path);

@@ -384,7 +384,8 @@ int Figures(const std::string& binary, long loans, int runs) {
                   "the same on 1 job", filed.anchorSeconds, fileRatio, ">= 8x (speed)",
                   fileRatio >= 8 ? "met" : "NOT MET", filed.ok ? "" : " (failed)");
       // The floor of a file: the same bytes written to a new file in large blocks, which bounds
-      // how far all cores can go beyond one.
+      // how far all cores can go beyond one (the kernel's writing back of what was written
+      // before can slow either).
       const Paired fileFloor = InTurn(
           runs, [&] { return toFile(nullptr); },
           [&] {
@@ -392,9 +393,6 @@ int Figures(const std::string& binary, long loans, int runs) {
             return Run({floor, path}, Loans(), Sink::File, written);
           });
       PrintFigure(name, "pipe_floor to a new file", fileFloor, "<= 1.5x", fileFloor.ratio <= 1.5);
-      std::printf("%-44s %8.2fx  (one job over the file's floor)\n",
-                  "  the most all cores can gain, to a file",
-                  filed.anchorSeconds / fileFloor.anchorSeconds);
       std::fflush(stdout);
     }
     unlink(path);

@@ -32,9 +32,13 @@ constexpr double kRoundingShift = 6755399441055744.0;
 
 // The whole cents of an amount that is whole cents as a double (what RoundToCents gives),
 // small enough that the sums and differences of a row stay far below 10^9.
+// An amount that is some whole cents over 100 times 100 lies far within a half of them, so the
+// nearest whole number (the shift's rounding) is those cents.
 bool ExactCents(double amount, int64_t& cents) {
-  return std::fabs(amount) < kExactLimit && WholeCentsOf(amount, cents) &&
-         static_cast<double>(cents) / 100 == amount;
+  if (!(std::fabs(amount) < kExactLimit)) return false;
+  const double nearest = (amount * 100 + kRoundingShift) - kRoundingShift;
+  cents = static_cast<int64_t>(nearest);
+  return nearest / 100 == amount;
 }
 
 // The payment after a balance of previous: its interest at periodicRate, the principal the

@@ -49,25 +49,17 @@ void BM_BatchWalksOneAtATime(benchmark::State& state) {
 }
 BENCHMARK(BM_BatchWalksOneAtATime)->Unit(benchmark::kMicrosecond);
 
+// In the widest vectors the processor has (0) and in the narrowest (1).
 void BM_BatchWalksAtOnce(benchmark::State& state) {
   const std::vector<qm::AmortizationWalkTerms> walks = BatchWalks();
   std::vector<qm::AmortizationTotals> totals(walks.size());
+  const auto vectors = state.range(0) == 0 ? qm::WalkVectors::Widest : qm::WalkVectors::Narrowest;
   for (auto _ : state) {
-    qm::AmortizationTotalsOfMany(walks, totals);
+    qm::AmortizationTotalsOfMany(walks, totals, vectors);
     benchmark::DoNotOptimize(totals.data());
   }
 }
-BENCHMARK(BM_BatchWalksAtOnce)->Unit(benchmark::kMicrosecond);
-
-void BM_BatchWalksAtOnceNarrowest(benchmark::State& state) {
-  const std::vector<qm::AmortizationWalkTerms> walks = BatchWalks();
-  std::vector<qm::AmortizationTotals> totals(walks.size());
-  for (auto _ : state) {
-    qm::AmortizationTotalsOfMany(walks, totals, qm::WalkVectors::Narrowest);
-    benchmark::DoNotOptimize(totals.data());
-  }
-}
-BENCHMARK(BM_BatchWalksAtOnceNarrowest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BatchWalksAtOnce)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_DepreciationSchedule9999(benchmark::State& state) {
   for (auto _ : state) {

@@ -54,8 +54,9 @@ void RowWriter::Write(std::span<const Record> records, Piece& piece, AfterRow af
       walkRows_.clear();
       for (size_t i = 0; i < count; ++i) {
         const Row& row = rows_[i];
-        if (row.state == Row::State::Solving && row.solving->walk) {
-          walks_.push_back(*row.solving->walk);
+        if (row.state != Row::State::Solving) continue;
+        if (const std::optional<AmortizationWalkTerms> walk = row.solving->Walk()) {
+          walks_.push_back(*walk);
           walkRows_.push_back(i);
         }
       }

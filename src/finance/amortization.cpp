@@ -114,56 +114,6 @@ CentsRun RowsInCents(Rows& rows, int from, int count, double periodicRate, int64
   return stop({count + 1, true, false});
 }
 
-}  // namespace
-
-// Once the balance and the payment are whole cents, the principal (the payment less the interest)
-// and the balance after it are whole-cent differences that the doubles hold to far better than a
-// thousandth of a cent: rounding them gives exactly these cents, so they are worked out as
-// integers, bit for bit what AmortizationRowAfter gives.
-AmortizationWalk::AmortizationWalk(double amountFinanced, double periodicRate, double payment)
-    : rate_(periodicRate), payment_(payment), balance_(amountFinanced) {
-  paymentExact_ = ExactCents(payment, paymentCents_);
-  balanceExact_ = paymentExact_ && ExactCents(amountFinanced, balanceCents_);
-}
-
-bool AmortizationWalk::WholeCentStep(int64_t& interestCents) {
-  if (!balanceExact_) return false;
-  const double product = balance_ * rate_;
-  // (A zero interest is left to the rounding, which keeps the sign of -0.00.)
-  if (!(std::fabs(product) < kExactLimit) || !WholeCentsOf(product, interestCents) ||
-      interestCents == 0) {
-    return false;
-  }
-  balanceCents_ -= paymentCents_ - interestCents;
-  balance_ = static_cast<double>(balanceCents_) / 100;
-  balanceExact_ = std::fabs(balance_) < kExactLimit;
-  return true;
-}
-
-AmortizationRow AmortizationWalk::RoundedStep() {
-  const AmortizationRow row = AmortizationRowAfter(balance_, rate_, payment_);
-  balanceExact_ = paymentExact_ && ExactCents(row.balance, balanceCents_);
-  balance_ = row.balance;
-  return row;
-}
-
-AmortizationRow AmortizationWalk::Next() {
-  int64_t interestCents = 0;
-  if (WholeCentStep(interestCents)) {
-    return {static_cast<double>(paymentCents_ - interestCents) / 100,
-            static_cast<double>(interestCents) / 100, balance_};
-  }
-  return RoundedStep();
-}
-
-double AmortizationWalk::NextBalance() {
-  int64_t interestCents = 0;
-  if (!WholeCentStep(interestCents)) RoundedStep();
-  return balance_;
-}
-
-namespace {
-
 // A row that the whole cents alone do not decide, after a balance of previous (whose whole cents
 // are balanceCents where balanceExact): in whole cents where the interest's cents are clear of a
 // half cent, else rounded by AmortizationRowAfter. balanceExact and balanceCents are left saying
@@ -188,6 +138,31 @@ AmortizationRow RowAfterBalance(double previous, double periodicRate, double pay
   balanceExact = paymentExact && ExactCents(row.balance, balanceCents);
   return row;
 }
+
+}  // namespace
+
+// Once the balance and the payment are whole cents, the principal (the payment less the interest)
+// and the balance after it are whole-cent differences that the doubles hold to far better than a
+// thousandth of a cent: rounding them gives exactly these cents, so they are worked out as
+// integers, bit for bit what AmortizationRowAfter gives.
+AmortizationWalk::AmortizationWalk(double amountFinanced, double periodicRate, double payment)
+    : rate_(periodicRate), payment_(payment), balance_(amountFinanced) {
+  paymentExact_ = ExactCents(payment, paymentCents_);
+  balanceExact_ = paymentExact_ && ExactCents(amountFinanced, balanceCents_);
+}
+
+AmortizationRow AmortizationWalk::Next() {
+  const AmortizationRow row = RowAfterBalance(balance_, rate_, payment_, paymentCents_,
+                                              paymentExact_, balanceExact_, balanceCents_);
+  balance_ = row.balance;
+  return row;
+}
+
+double AmortizationWalk::NextBalance() {
+  return Next().balance;
+}
+
+namespace {
 
 // The rows a walk keeps: every one, in the schedule.
 class AllRows {
@@ -317,7 +292,6 @@ struct CentsLane {
   double payment = 0;  // as given
   double paidCents = 0;
   int64_t paymentCents = 0;
-  bool owed = false;  // an amount owed, which the row that takes it to 0 or below repays
   int count = 0;
   int walk = -1;  // which of the walks, or -1 for a lane without one
   // The last row's: made by RowAfterBalance (and then lastRow), or in whole cents (its interest
@@ -359,7 +333,6 @@ bool StartLane(LaneRows& rows, CentsLane& lane, int l, const AmortizationWalkTer
   lane.payment = terms.payment;
   lane.paidCents = static_cast<double>(paymentCents);
   lane.paymentCents = paymentCents;
-  lane.owed = true;
   lane.count = count;
   lane.walk = walk;
   rows.owed[l] = static_cast<double>(balanceCents);
@@ -396,7 +369,8 @@ LaneRow RoundedLaneRow(LaneRows& rows, CentsLane& lane, int l) {
   AmortizationRow row = RowAfterBalance(previous, rows.periodicRate[l], lane.payment,
                                         lane.paymentCents, true, balanceExact, balanceCents);
   --rows.left[l];
-  const bool last = lane.owed && row.balance <= 0;
+  // Every lane walks an amount owed, which the row that takes it to 0 or below repays.
+  const bool last = row.balance <= 0;
   if (last) {
     row.principal = previous;
     row.balance = 0;
@@ -424,7 +398,7 @@ LaneRow NextLaneRow(LaneRows& rows, CentsLane& lane, int l) {
   --rows.left[l];
   lane.interest = rounded;
   lane.lastByRow = false;
-  if (lane.owed && rows.owed[l] <= 0) return LaneRow::Repaid;
+  if (rows.owed[l] <= 0) return LaneRow::Repaid;
   if (!(std::fabs(rows.owed[l]) < static_cast<double>(kExactCentsLimit))) {
     return LaneRow::Inexact;
   }

@@ -29,9 +29,6 @@ class AmortizationWalk {
   double Balance() const { return balance_; }
 
  private:
-  bool WholeCentStep(int64_t& interestCents);
-  AmortizationRow RoundedStep();
-
   double rate_;
   double payment_;
   double balance_;

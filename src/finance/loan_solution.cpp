@@ -1014,8 +1014,7 @@ Result<LoanInSolving, LoanRefusal> StartSolvingLoan(const LoanTerms& terms, Sche
     started.ends.emplace(loan.amountFinanced, loan.periodicRateFraction, loan.payment,
                          loan.paymentCount, loan.balloonPayment,
                          loan.solved == SolvedFigure::Payment);
-    started.walk = started.ends->Next();
-    if (!started.walk) EndWalks(started);
+    if (!started.Walk()) EndWalks(started);
     return started;
   } else {
     const bool computed = loan.solved == SolvedFigure::Payment;
@@ -1045,12 +1044,11 @@ Result<LoanInSolving, LoanRefusal> StartSolvingLoan(const LoanTerms& terms, Sche
 
 void ContinueSolvingLoan(LoanInSolving& solving, const AmortizationTotals& walked) {
   solving.ends->Walked(walked);
-  solving.walk = solving.ends->Next();
-  if (!solving.walk) EndWalks(solving);
+  if (!solving.Walk()) EndWalks(solving);
 }
 
 void FinishSolvingLoan(LoanInSolving& solving) {
-  while (const std::optional<AmortizationWalkTerms> walk = solving.walk) {
+  while (const std::optional<AmortizationWalkTerms> walk = solving.Walk()) {
     ContinueSolvingLoan(solving, AmortizationTotalsOf(walk->amountFinanced, walk->periodicRate,
                                                       walk->payment, walk->paymentCount));
   }

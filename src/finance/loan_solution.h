@@ -168,13 +168,13 @@ Result<SolvedLoan, LoanRefusal> SolveLoan(const LoanTerms& terms,
 // SolveLoan a walk at a time, for a batch that walks many loans' schedules at once:
 // StartSolvingLoan does all of it but, for a loan of none of the loan date, payments in advance
 // and changing terms that keeps its schedule's ends alone (ScheduleRows::Ends), the walks of its
-// schedule (LoanEndsWalks), and leaves the first in walk; ContinueSolvingLoan takes each walk's
-// totals (AmortizationTotalsOf's, or AmortizationTotalsOfMany's) and leaves the next, or none
-// once the loan is solved.
+// schedule (LoanEndsWalks), the first of which Walk gives; ContinueSolvingLoan takes each walk's
+// totals (AmortizationTotalsOf's, or AmortizationTotalsOfMany's), after which Walk gives the
+// next, or none once the loan is solved.
 struct LoanInSolving {
   SolvedLoan loan;
-  std::optional<AmortizationWalkTerms> walk;
-  std::optional<LoanEndsWalks> ends;
+  std::optional<LoanEndsWalks> ends;  // the walks of its schedule, while they are being made
+  std::optional<AmortizationWalkTerms> Walk() const { return ends ? ends->Next() : std::nullopt; }
 };
 Result<LoanInSolving, LoanRefusal> StartSolvingLoan(const LoanTerms& terms,
                                                     ScheduleRows kept = ScheduleRows::All);

@@ -431,8 +431,8 @@ TEST(SolveLoan, WalksMadeManyAtOnceChangeNoFigure) {
     std::vector<AmortizationWalkTerms> walks;
     std::vector<size_t> of;
     for (size_t i = 0; i < solving.size(); ++i) {
-      if (solving[i] && solving[i]->walk) {
-        walks.push_back(*solving[i]->walk);
+      if (solving[i] && solving[i]->Walk()) {
+        walks.push_back(*solving[i]->Walk());
         of.push_back(i);
       }
     }

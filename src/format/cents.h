@@ -41,14 +41,6 @@ inline int64_t CentsOf(double amount) {
 // infinity or NaN, where the text decides.
 bool TextCentsOfMagnitude(double magnitude, int64_t& cents);
 
-// The same for an amount of either sign: its whole cents, negative for a negative amount (0 for
-// one that rounds to -0.00).
-inline bool TextWholeCentsOf(double value, int64_t& cents) {
-  if (!TextCentsOfMagnitude(value < 0 ? -value : value, cents)) return false;
-  if (value < 0) cents = -cents;
-  return true;
-}
-
 // A money amount rounded to whole cents, exactly as RoundToCentsByText gives it: the binary value
 // is rounded directly where that cannot differ, which is nearly always, and otherwise by
 // RoundToCentsByDigits.

@@ -45,7 +45,8 @@ void ExpectAsByText(const std::vector<double>& values) {
     }
     int64_t cents = 0;
     int64_t shown = 0;
-    if (TextWholeCentsOf(v, cents)) {
+    if (TextCentsOfMagnitude(std::fabs(v), cents)) {
+      if (v < 0) cents = -cents;
       if (!CentsShownByText(v, shown) || cents != shown) {
         ADD_FAILURE() << std::hexfloat << v << std::defaultfloat << " (" << NumberText(v)
                       << "): cents " << cents << ", shown " << shown;
